@@ -1,0 +1,109 @@
+// Declarative description of one command-line argument.
+//
+// An Arg is a small literal value: every text is a view over storage that
+// outlives the definition (string literals in practice), so argument tables can
+// be `constexpr` arrays and a definition costs no copies and no allocation.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace cmdline {
+
+enum class ArgKind : std::uint8_t { positional, flag, option };
+
+// What a value's text is converted to after the scan.
+enum class ValueType : std::uint8_t { text, path, u64, u32, boolean };
+
+enum class Action : std::uint8_t {
+    set,       // a single value; a second occurrence is an argument conflict
+    set_true,  // a flag: false when absent, true when given
+    append,    // a list positional: every value, in command-line order
+};
+
+class Arg {
+public:
+    static constexpr std::size_t max_conflicts = 4;
+
+    static constexpr Arg positional(std::string_view id) { return Arg(id, ArgKind::positional); }
+    // A flag takes no value; it reads false when absent and true when given.
+    static constexpr Arg flag(std::string_view id) {
+        Arg a(id, ArgKind::flag);
+        a.type_ = ValueType::boolean;
+        a.action_ = Action::set_true;
+        return a;
+    }
+    static constexpr Arg option(std::string_view id) { return Arg(id, ArgKind::option); }
+
+    constexpr Arg long_name(std::string_view name) const { Arg a = *this; a.long_ = name; return a; }
+    constexpr Arg short_name(char name) const { Arg a = *this; a.short_ = name; return a; }
+    constexpr Arg value_name(std::string_view name) const { Arg a = *this; a.value_name_ = name; return a; }
+    constexpr Arg value_type(ValueType type) const { Arg a = *this; a.type_ = type; return a; }
+    constexpr Arg required(bool on = true) const { Arg a = *this; a.required_ = on; return a; }
+    constexpr Arg default_text(std::string_view text) const {
+        Arg a = *this;
+        a.default_ = text;
+        a.has_default_ = true;
+        return a;
+    }
+    constexpr Arg action(Action act) const { Arg a = *this; a.action_ = act; return a; }
+    // Declared on one argument, a conflict binds both ways.
+    constexpr Arg conflicts_with(std::string_view other) const {
+        Arg a = *this;
+        if (a.conflict_count_ < max_conflicts) a.conflicts_[a.conflict_count_++] = other;
+        return a;
+    }
+    // For a list positional: once its first value is taken, every later word is one of its values.
+    constexpr Arg trailing(bool on = true) const { Arg a = *this; a.trailing_ = on; return a; }
+    constexpr Arg help(std::string_view text) const { Arg a = *this; a.help_ = text; return a; }
+
+    constexpr std::string_view id() const { return id_; }
+    constexpr ArgKind kind() const { return kind_; }
+    constexpr bool is_positional() const { return kind_ == ArgKind::positional; }
+    constexpr std::string_view long_name() const { return long_; }
+    constexpr char short_name() const { return short_; }
+    // Empty when none was given; help then shows the id in upper case.
+    constexpr std::string_view value_name() const { return value_name_; }
+    constexpr ValueType value_type() const { return type_; }
+    constexpr bool is_required() const { return required_; }
+    constexpr bool has_default() const { return has_default_; }
+    constexpr std::string_view default_text() const { return default_; }
+    constexpr Action action() const { return action_; }
+    constexpr bool takes_many() const { return action_ == Action::append; }
+    constexpr std::span<const std::string_view> conflicts() const {
+        return std::span<const std::string_view>(conflicts_.data(), conflict_count_);
+    }
+    constexpr bool is_trailing() const { return trailing_; }
+    constexpr std::string_view help() const { return help_; }
+
+private:
+    constexpr Arg(std::string_view id, ArgKind kind) : id_(id), kind_(kind) {}
+
+    std::string_view id_;
+    std::string_view long_;
+    std::string_view value_name_;
+    std::string_view default_;
+    std::string_view help_;
+    std::array<std::string_view, max_conflicts> conflicts_{};
+    std::uint8_t conflict_count_ = 0;
+    ArgKind kind_;
+    ValueType type_ = ValueType::text;
+    Action action_ = Action::set;
+    char short_ = 0;
+    bool required_ = false;
+    bool has_default_ = false;
+    bool trailing_ = false;
+};
+
+// A named set of argument ids. `multiple` allows several members at once;
+// `required` demands at least one.
+struct ArgGroup {
+    std::string_view name;
+    std::span<const std::string_view> members;
+    bool multiple = true;
+    bool required = false;
+};
+
+}  // namespace cmdline

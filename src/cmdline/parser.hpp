@@ -1,0 +1,37 @@
+// Matching an argument vector against a command definition.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "cmdline/command.hpp"
+#include "cmdline/error.hpp"
+#include "cmdline/help.hpp"
+#include "cmdline/matches.hpp"
+
+namespace cmdline {
+
+// Parses `argv` (element 0 is the program name and is skipped) against `root`.
+// Never prints, exits or throws: the outcome is the results or an error value.
+// Errors come back prepared for display against the command they arose in.
+//
+// Order of reporting: errors met while scanning the words are reported as they
+// are met, in command-line order (unknown arguments and subcommands, missing
+// and malformed values, repeats, surplus positionals, help and version
+// requests). When the words of one command end (at the end of the vector or at
+// the name of a subcommand), that command is checked in this order: conflicts
+// between given arguments, then missing required arguments (the first in
+// declaration order), then argument groups, then a required subcommand.
+std::expected<Matches, Error> parse(const Command& root, std::span<const std::string_view> argv,
+                                    const HelpStyle& style = {});
+
+// Strict unsigned conversion: an optional '+' then one or more ASCII digits,
+// within [0, max]. Nothing else (blanks, '-', "0x", separators, exponents).
+std::optional<std::uint64_t> parse_unsigned(std::string_view text, std::uint64_t max);
+
+bool is_valid_utf8(std::string_view text);
+
+}  // namespace cmdline
