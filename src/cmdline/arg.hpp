@@ -27,6 +27,9 @@ class Arg {
 public:
     static constexpr std::size_t max_conflicts = 4;
 
+    // An empty positional; lets argument tables be built as arrays.
+    constexpr Arg() : kind_(ArgKind::positional) {}
+
     static constexpr Arg positional(std::string_view id) { return Arg(id, ArgKind::positional); }
     // A flag takes no value; it reads false when absent and true when given.
     static constexpr Arg flag(std::string_view id) {
