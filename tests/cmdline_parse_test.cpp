@@ -1,18 +1,689 @@
+// Parsing behaviour of the engine, checked on a small invented "mailer" tool.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include "cmdline/parser.hpp"
 
 namespace {
-constexpr cmdline::Arg poll_args[] = {
-    cmdline::Arg::positional("id").required(),
-    cmdline::Arg::positional("mode").default_text("listen"),
-    cmdline::Arg::option("timeout").long_name("timeout").value_type(cmdline::ValueType::u64).default_text("500"),
+
+using cmdline::Action;
+using cmdline::Arg;
+using cmdline::ArgGroup;
+using cmdline::Command;
+using cmdline::ErrorKind;
+using cmdline::Matches;
+using cmdline::MatchedValue;
+using cmdline::ValueSource;
+using cmdline::ValueType;
+
+// ---- the fixture grammar ---------------------------------------------------
+
+constexpr Arg root_args[] = {
+    Arg::flag("verbose").long_name("verbose").short_name('v').help("Print each step"),
+    Arg::option("profile").long_name("profile").short_name('p').value_name("NAME"),
 };
-TEST(Smoke, Parses) {
-    cmdline::Command root = cmdline::Command("prog").version("1.0").subcommand(cmdline::Command("poll").args(poll_args));
-    std::string_view argv[] = {"prog", "poll", "x", "--timeout=5"};
-    auto m = cmdline::parse(root, argv);
+
+constexpr Arg send_args[] = {
+    Arg::positional("to").required().value_name("ADDR"),
+    Arg::positional("subject"),
+    Arg::option("count").long_name("count").short_name('c').value_type(ValueType::u32).default_text("1"),
+    Arg::option("retries").long_name("retries").value_type(ValueType::u64),
+    Arg::option("session_id").long_name("session-id"),
+    Arg::option("attach").long_name("attach").short_name('a').value_type(ValueType::path),
+    Arg::flag("dry_run").long_name("dry-run").short_name('n').conflicts_with("queue"),
+    Arg::flag("queue").long_name("queue").short_name('q'),
+    Arg::flag("urgent").short_name('u'),
+};
+
+constexpr Arg poll_args[] = {
+    Arg::positional("id").required(),
+    Arg::positional("mode").default_text("listen"),
+    Arg::option("timeout").long_name("timeout").value_type(ValueType::u64).default_text("500").value_name("MS"),
+    Arg::flag("once").long_name("once").conflicts_with("timeout"),
+};
+
+constexpr Arg forward_args[] = {
+    Arg::positional("message").required(),
+    Arg::positional("recipient").required(),
+};
+
+// Runs a program over each message: everything after the program is its own.
+constexpr Arg filter_args[] = {
+    Arg::positional("program").required(),
+    Arg::positional("args").action(Action::append).trailing(),
+    Arg::flag("keep").long_name("keep").short_name('k'),
+};
+
+constexpr Arg tag_args[] = {
+    Arg::positional("labels").action(Action::append).required(),
+    Arg::option("folder").long_name("folder"),
+};
+
+constexpr Arg archive_args[] = {
+    Arg::flag("all").long_name("all"),
+    Arg::option("before").long_name("before").value_name("DATE"),
+    Arg::option("folder").long_name("folder"),
+    Arg::flag("compress").long_name("compress"),
+    Arg::flag("sign").long_name("sign"),
+};
+constexpr std::string_view archive_scope[] = {"all", "before", "folder"};
+constexpr std::string_view archive_extras[] = {"compress", "sign"};
+
+constexpr Arg config_args[] = {Arg::flag("global").long_name("global")};
+constexpr Arg config_get_args[] = {Arg::positional("key").required()};
+constexpr Arg admin_args[] = {Arg::flag("force").long_name("force")};
+
+const Command& mailer() {
+    static const Command root =
+        Command("mailer")
+            .about("Send and receive mail")
+            .version("2.4.1")
+            .help_when_empty()
+            .args(root_args)
+            .subcommand(Command("send")
+                            .about("Send a message")
+                            .alias("deliver", false)
+                            .alias("post")
+                            .args(send_args))
+            .subcommand(Command("poll").about("Wait for new mail").args(poll_args))
+            .subcommand(Command("forward").args(forward_args))
+            .subcommand(Command("filter").args(filter_args))
+            .subcommand(Command("tag").args(tag_args))
+            .subcommand(Command("archive")
+                            .args(archive_args)
+                            .group(ArgGroup{"scope", archive_scope, false, true})
+                            .group(ArgGroup{"extras", archive_extras, true, false}))
+            .subcommand(Command("config")
+                            .args(config_args)
+                            .subcommand_required()
+                            .subcommand(Command("get").args(config_get_args)))
+            .subcommand(Command("admin")
+                            .hidden()
+                            .alias("adm")
+                            .args(admin_args)
+                            .help_when_empty()
+                            .subcommand_required()
+                            .subcommand(Command("purge"))
+                            .subcommand(Command("rebuild")));
+    return root;
+}
+
+const Command& sub(std::string_view path) {
+    const Command* c = &mailer();
+    std::size_t i = 0;
+    while (i < path.size()) {
+        std::size_t j = path.find(' ', i);
+        if (j == std::string_view::npos) j = path.size();
+        c = c->find_subcommand(path.substr(i, j - i));
+        i = j + 1;
+    }
+    return *c;
+}
+
+// ---- helpers ---------------------------------------------------------------
+
+std::expected<Matches, cmdline::Error> run(const Command& root, std::vector<std::string_view> words) {
+    words.insert(words.begin(), root.name());
+    return cmdline::parse(root, words);
+}
+
+std::string join(std::span<const std::string_view> items) {
+    std::string out;
+    for (std::string_view s : items) {
+        if (!out.empty()) out += ',';
+        out += s;
+    }
+    return out;
+}
+
+// The values given on the command line, in declaration order, then "> sub"
+// and the subcommand's own values.
+std::string given(const Matches& m) {
+    std::string out;
+    auto add = [&](std::string_view part) {
+        if (!out.empty()) out += ' ';
+        out += part;
+    };
+    for (const MatchedValue& v : m.values()) {
+        if (v.source != ValueSource::command_line) continue;
+        std::string entry(v.id);
+        entry += '=';
+        if (v.many) {
+            entry += join(v.items);
+        } else if (v.type == ValueType::u64 || v.type == ValueType::u32) {
+            entry += std::to_string(v.number);
+        } else if (v.type == ValueType::boolean) {
+            entry += v.boolean ? "true" : "false";
+        } else {
+            entry += v.text;
+        }
+        add(entry);
+    }
+    if (const auto* s = m.subcommand()) {
+        add("> " + std::string(s->name));
+        if (std::string inner = given(*s->matches); !inner.empty()) add(inner);
+    }
+    return out;
+}
+
+std::string describe(const std::vector<std::string_view>& words) {
+    std::string out = "mailer";
+    for (std::string_view w : words) {
+        out += ' ';
+        out += w.size() > 40 ? std::string(w.substr(0, 40)) + "..." : std::string(w);
+    }
+    return out;
+}
+
+// ---- command lines that parse ----------------------------------------------
+
+struct Accepted {
+    std::vector<std::string_view> words;
+    std::string_view expected;
+};
+
+TEST(Parse, AcceptedCommandLines) {
+    const Accepted cases[] = {
+        // Subcommands by exact name or alias; the canonical name is reported.
+        {{"send", "alice"}, "> send to=alice"},
+        {{"deliver", "alice"}, "> send to=alice"},
+        {{"post", "alice"}, "> send to=alice"},
+        {{"adm", "purge"}, "> admin > purge"},
+        {{"admin", "--force", "rebuild"}, "> admin force=true > rebuild"},
+        {{"-v", "send", "alice"}, "verbose=true > send to=alice"},
+        {{"--profile", "work", "send", "alice"}, "profile=work > send to=alice"},
+        // A word that is an option's value is not taken as a subcommand.
+        {{"-p", "send", "send", "alice"}, "profile=send > send to=alice"},
+        // Positionals in declaration order; options anywhere among them.
+        {{"send", "alice", "hello"}, "> send to=alice subject=hello"},
+        {{"send", "-n", "alice", "--retries", "2", "hi", "-u"},
+         "> send to=alice subject=hi retries=2 dry_run=true urgent=true"},
+        // Forms of option values.
+        {{"send", "alice", "--count", "4"}, "> send to=alice count=4"},
+        {{"send", "alice", "--count=4"}, "> send to=alice count=4"},
+        {{"send", "alice", "-c", "4"}, "> send to=alice count=4"},
+        {{"send", "alice", "-c4"}, "> send to=alice count=4"},
+        {{"send", "-nuc5", "alice"}, "> send to=alice count=5 dry_run=true urgent=true"},
+        {{"send", "-nuc", "5", "alice"}, "> send to=alice count=5 dry_run=true urgent=true"},
+        {{"send", "alice", "--session-id=-x"}, "> send to=alice session_id=-x"},
+        {{"send", "alice", "--session-id="}, "> send to=alice session_id="},
+        {{"send", "alice", "--session-id", ""}, "> send to=alice session_id="},
+        {{"send", "alice", "--session-id=a=b"}, "> send to=alice session_id=a=b"},
+        // A lone '-' is an ordinary value.
+        {{"send", "-"}, "> send to=-"},
+        {{"send", "alice", "--attach", "-"}, "> send to=alice attach=-"},
+        {{"send", "alice", "-a", "-"}, "> send to=alice attach=-"},
+        // '--' ends option parsing.
+        {{"send", "--", "--queue"}, "> send to=--queue"},
+        {{"send", "alice", "--", "-u"}, "> send to=alice subject=-u"},
+        {{"send", "--", "alice", "--"}, "> send to=alice subject=--"},
+        {{"send", "--", "-h"}, "> send to=-h"},
+        // A trailing list takes every word after its first value.
+        {{"filter", "grep", "x", "-v", "--x", "--", "-h", "--version"},
+         "> filter program=grep args=x,-v,--x,--,-h,--version"},
+        {{"filter", "grep", "--", "-v", "-k"}, "> filter program=grep args=-v,-k"},
+        {{"filter", "-k", "grep", "x", "-k"}, "> filter program=grep args=x,-k keep=true"},
+        {{"filter", "grep", "-k", "x"}, "> filter program=grep args=x keep=true"},
+        {{"filter", "--", "-k", "-x"}, "> filter program=-k args=-x"},
+        {{"filter", "grep"}, "> filter program=grep"},
+        // A list that is not trailing collects values among options.
+        {{"tag", "a", "--folder", "inbox", "b", "c"}, "> tag labels=a,b,c folder=inbox"},
+        // Groups: one scope member; members of a 'multiple' group together.
+        {{"archive", "--all"}, "> archive all=true"},
+        {{"archive", "--before", "2020-01-01", "--compress", "--sign"},
+         "> archive before=2020-01-01 compress=true sign=true"},
+        // A conflict does not involve defaults.
+        {{"poll", "7", "--once"}, "> poll id=7 once=true"},
+        // A subcommand that only requires a subcommand, given one.
+        {{"config", "--global", "get", "theme"}, "> config global=true > get key=theme"},
+    };
+    for (const Accepted& c : cases) {
+        auto m = run(mailer(), c.words);
+        if (!m) {
+            ADD_FAILURE() << describe(c.words) << ": " << to_string(m.error().kind) << ": " << m.error().message;
+            continue;
+        }
+        EXPECT_EQ(given(*m), c.expected) << describe(c.words);
+    }
+}
+
+// ---- command lines that fail -------------------------------------------------
+
+struct Rejected {
+    std::vector<std::string_view> words;
+    ErrorKind kind;
+    std::string_view mentions;  // a part of the message
+};
+
+TEST(Parse, RejectedCommandLines) {
+    const Rejected cases[] = {
+        // Subcommand names are exact.
+        {{"sen", "alice"}, ErrorKind::invalid_subcommand, "'sen'"},
+        {{"Send", "alice"}, ErrorKind::invalid_subcommand, "'Send'"},
+        {{"-v", "nosuch"}, ErrorKind::invalid_subcommand, "'nosuch'"},
+        {{"config", "put"}, ErrorKind::invalid_subcommand, "'put'"},
+        // Surplus positional.
+        {{"send", "alice", "hi", "extra"}, ErrorKind::unexpected_positional, "'extra'"},
+        {{"config", "get", "a", "b"}, ErrorKind::unexpected_positional, "'b'"},
+        {{"admin", "purge", "now"}, ErrorKind::unexpected_positional, "'now'"},
+        // Missing and refused values.
+        {{"send", "alice", "--count"}, ErrorKind::missing_value, "--count"},
+        {{"send", "alice", "-c"}, ErrorKind::missing_value, "--count"},
+        {{"send", "--count", "-u", "alice"}, ErrorKind::missing_value, "--count"},
+        {{"send", "--session-id", "--", "alice"}, ErrorKind::missing_value, "--session-id"},
+        {{"send", "alice", "-nc"}, ErrorKind::missing_value, "--count"},
+        {{"send", "alice", "--dry-run=yes"}, ErrorKind::unexpected_value, "--dry-run"},
+        // Given twice.
+        {{"send", "alice", "-u", "-u"}, ErrorKind::argument_conflict, "-u"},
+        {{"send", "alice", "-uu"}, ErrorKind::argument_conflict, "-u"},
+        {{"send", "alice", "--queue", "-q"}, ErrorKind::argument_conflict, "--queue"},
+        {{"send", "alice", "--count", "1", "-c", "2"}, ErrorKind::argument_conflict, "--count"},
+        {{"send", "alice", "--count=1", "--count=1"}, ErrorKind::argument_conflict, "--count"},
+        {{"-v", "-v", "send", "alice"}, ErrorKind::argument_conflict, "--verbose"},
+        // Declared conflicts bind both ways.
+        {{"send", "alice", "--dry-run", "--queue"}, ErrorKind::argument_conflict, "--queue"},
+        {{"send", "alice", "--queue", "-n"}, ErrorKind::argument_conflict, "--dry-run"},
+        {{"poll", "7", "--once", "--timeout", "5"}, ErrorKind::argument_conflict, "--timeout"},
+        {{"poll", "7", "--timeout", "5", "--once"}, ErrorKind::argument_conflict, "--once"},
+        // Unknown arguments.
+        {{"send", "alice", "--nope"}, ErrorKind::unknown_argument, "'--nope'"},
+        {{"send", "alice", "-z"}, ErrorKind::unknown_argument, "'-z'"},
+        {{"send", "alice", "-uz"}, ErrorKind::unknown_argument, "'-uz'"},
+        {{"--nope", "send", "alice"}, ErrorKind::unknown_argument, "'--nope'"},
+        {{"filter", "--x", "grep"}, ErrorKind::unknown_argument, "'--x'"},
+        {{"filter", "grep", "-v"}, ErrorKind::unknown_argument, "'-v'"},
+        // Missing required positionals: the first one in declaration order.
+        {{"send"}, ErrorKind::missing_required_argument, "<ADDR>"},
+        {{"send", "-u"}, ErrorKind::missing_required_argument, "<ADDR>"},
+        {{"forward"}, ErrorKind::missing_required_argument, "<MESSAGE>"},
+        {{"forward", "12"}, ErrorKind::missing_required_argument, "<RECIPIENT>"},
+        {{"tag", "--folder", "x"}, ErrorKind::missing_required_argument, "<LABELS>"},
+        {{"config", "get"}, ErrorKind::missing_required_argument, "<KEY>"},
+        // Groups.
+        {{"archive"}, ErrorKind::missing_group_member, "scope"},
+        {{"archive", "--compress"}, ErrorKind::missing_group_member, "scope"},
+        {{"archive", "--all", "--folder", "x"}, ErrorKind::group_conflict, "--folder <FOLDER>"},
+        // Empty command lines and required subcommands.
+        {{}, ErrorKind::help_on_empty_command_line, "Usage: mailer"},
+        {{"admin"}, ErrorKind::help_on_empty_command_line, "Usage: mailer admin"},
+        {{"adm"}, ErrorKind::help_on_empty_command_line, "Usage: mailer admin"},
+        {{"admin", "--force"}, ErrorKind::missing_subcommand, "mailer admin"},
+        {{"config"}, ErrorKind::missing_subcommand, "mailer config"},
+        {{"config", "--global"}, ErrorKind::missing_subcommand, "mailer config"},
+    };
+    for (const Rejected& c : cases) {
+        auto m = run(mailer(), c.words);
+        if (m) {
+            ADD_FAILURE() << describe(c.words) << ": parsed as " << given(*m);
+            continue;
+        }
+        EXPECT_EQ(to_string(m.error().kind), to_string(c.kind)) << describe(c.words) << ": " << m.error().message;
+        EXPECT_NE(m.error().message.find(c.mentions), std::string::npos)
+            << describe(c.words) << ": " << m.error().message;
+    }
+}
+
+TEST(Parse, EmptyArgumentVectorCountsAsEmptyCommandLine) {
+    auto m = cmdline::parse(mailer(), std::span<const std::string_view>{});
+    ASSERT_FALSE(m);
+    EXPECT_EQ(m.error().kind, ErrorKind::help_on_empty_command_line);
+}
+
+// ---- generated help and version --------------------------------------------
+
+struct HelpCase {
+    std::vector<std::string_view> words;
+    std::string_view path;  // whose help is expected
+};
+
+TEST(Parse, HelpRequestsAnswerWithTheNamedCommandsHelp) {
+    const HelpCase cases[] = {
+        {{"-h"}, ""},
+        {{"--help"}, ""},
+        {{"-v", "--help", "nosuch"}, ""},
+        {{"send", "-h"}, "send"},
+        {{"deliver", "--help"}, "send"},
+        {{"send", "alice", "-uh"}, "send"},
+        {{"send", "--count", "3", "--help"}, "send"},
+        {{"filter", "-h", "grep"}, "filter"},
+        {{"admin", "purge", "-h"}, "admin purge"},
+        {{"help"}, ""},
+        {{"help", "send"}, "send"},
+        {{"help", "post"}, "send"},
+        {{"help", "admin", "purge"}, "admin purge"},
+        {{"help", "config", "get"}, "config get"},
+        {{"-v", "help", "config"}, "config"},
+        {{"admin", "help", "rebuild"}, "admin rebuild"},
+    };
+    for (const HelpCase& c : cases) {
+        auto m = run(mailer(), c.words);
+        ASSERT_FALSE(m) << describe(c.words);
+        ASSERT_EQ(m.error().kind, ErrorKind::help_requested) << describe(c.words) << ": " << m.error().message;
+        EXPECT_TRUE(m.error().is_request());
+        std::string path = "mailer";
+        if (!c.path.empty()) path += ' ' + std::string(c.path);
+        EXPECT_EQ(m.error().message, cmdline::render_help(sub(c.path), path)) << describe(c.words);
+    }
+}
+
+TEST(Parse, HelpSubcommandRejectsUnknownNames) {
+    const std::vector<std::string_view> cases[] = {
+        {"help", "nosuch"},
+        {"help", "send", "extra"},
+        {"help", "admin", "nosuch"},
+        {"help", "Send"},
+    };
+    for (const auto& words : cases) {
+        auto m = run(mailer(), words);
+        ASSERT_FALSE(m) << describe(words);
+        EXPECT_EQ(m.error().kind, ErrorKind::invalid_subcommand) << describe(words) << ": " << m.error().message;
+    }
+}
+
+TEST(Parse, VersionOnlyWhereDefined) {
+    for (std::string_view flag : {"-V", "--version"}) {
+        auto m = run(mailer(), {flag});
+        ASSERT_FALSE(m);
+        EXPECT_EQ(m.error().kind, ErrorKind::version_requested);
+        EXPECT_TRUE(m.error().is_request());
+        EXPECT_EQ(m.error().message, "mailer 2.4.1");
+
+        auto on_sub = run(mailer(), {"send", "alice", flag});
+        ASSERT_FALSE(on_sub);
+        EXPECT_EQ(on_sub.error().kind, ErrorKind::unknown_argument) << flag;
+    }
+    // Without a version there is no version flag even on the root.
+    const Command plain = Command("plain");
+    auto m = run(plain, {"--version"});
+    ASSERT_FALSE(m);
+    EXPECT_EQ(m.error().kind, ErrorKind::unknown_argument);
+}
+
+// ---- suggestions -------------------------------------------------------------
+
+struct TipCase {
+    std::vector<std::string_view> words;
+    ErrorKind kind;
+    std::string_view tip;  // empty: no tip at all
+};
+
+TEST(Parse, SuggestionsNameOnlyVisibleCloseNames) {
+    const TipCase cases[] = {
+        {{"sned", "alice"}, ErrorKind::invalid_subcommand, "a similar subcommand exists: 'send'"},
+        {{"delivr", "alice"}, ErrorKind::invalid_subcommand, "a similar subcommand exists: 'deliver'"},
+        {{"help", "sned"}, ErrorKind::invalid_subcommand, "a similar subcommand exists: 'send'"},
+        {{"help", "delivr"}, ErrorKind::invalid_subcommand, "a similar subcommand exists: 'deliver'"},
+        {{"xyzzy"}, ErrorKind::invalid_subcommand, ""},
+        // 'admin' is hidden, and so is the alias 'post' of 'send'.
+        {{"admn"}, ErrorKind::invalid_subcommand, ""},
+        {{"pots", "alice"}, ErrorKind::invalid_subcommand, ""},
+        {{"help", "admn"}, ErrorKind::invalid_subcommand, ""},
+        {{"help", "pots"}, ErrorKind::invalid_subcommand, ""},
+        {{"send", "alice", "--sesion-id", "x"}, ErrorKind::unknown_argument,
+         "a similar argument exists: '--session-id'"},
+        {{"send", "alice", "--session-di=x"}, ErrorKind::unknown_argument,
+         "a similar argument exists: '--session-id'"},
+        {{"send", "alice", "--hlep"}, ErrorKind::unknown_argument, "a similar argument exists: '--help'"},
+        {{"send", "alice", "--zzz"}, ErrorKind::unknown_argument, ""},
+    };
+    for (const TipCase& c : cases) {
+        auto m = run(mailer(), c.words);
+        ASSERT_FALSE(m) << describe(c.words);
+        EXPECT_EQ(m.error().kind, c.kind) << describe(c.words) << ": " << m.error().message;
+        const std::string& msg = m.error().message;
+        if (c.tip.empty()) {
+            EXPECT_EQ(msg.find("similar"), std::string::npos) << describe(c.words) << ": " << msg;
+        } else {
+            EXPECT_NE(msg.find(c.tip), std::string::npos) << describe(c.words) << ": " << msg;
+        }
+    }
+}
+
+TEST(Parse, HugeWordFailsPromptlyWithAShortMessage) {
+    const std::string huge(1 << 20, 'x');
+    const std::string huge_long = "--" + huge;
+    const std::string huge_number(1 << 20, '9');
+    const std::string huge_attached = "--retries=" + huge_number;
+    const std::vector<std::string_view> cases[] = {
+        {huge},
+        {"send", "alice", huge_long},
+        {"send", "alice", huge_attached},
+        {"send", "alice", "hi", huge},
+        {"help", huge},
+    };
+    for (const auto& words : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        auto m = run(mailer(), words);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        ASSERT_FALSE(m) << describe(words);
+        EXPECT_LT(elapsed, std::chrono::seconds(2)) << describe(words);
+        EXPECT_LT(m.error().message.size(), 1000u) << describe(words);
+    }
+}
+
+// ---- order of errors ---------------------------------------------------------
+
+constexpr Arg audit_args[] = {
+    Arg::option("mailbox").long_name("mailbox").required(),
+    Arg::option("limit").long_name("limit").value_type(ValueType::u64),
+    Arg::flag("fast").long_name("fast").conflicts_with("thorough"),
+    Arg::flag("thorough").long_name("thorough"),
+    Arg::flag("all").long_name("all"),
+    Arg::option("since").long_name("since"),
+};
+constexpr std::string_view audit_range[] = {"all", "since"};
+
+TEST(Parse, ErrorsComeInAFixedOrder) {
+    const Command root = Command("mailer").subcommand(Command("audit")
+                                                          .args(audit_args)
+                                                          .group(ArgGroup{"range", audit_range, false, true})
+                                                          .subcommand_required()
+                                                          .subcommand(Command("report")));
+    struct Case {
+        std::vector<std::string_view> words;
+        ErrorKind kind;
+    };
+    const Case cases[] = {
+        // While scanning: whichever comes first on the command line.
+        {{"audit", "--bogus", "--limit", "x"}, ErrorKind::unknown_argument},
+        {{"audit", "--limit", "x", "--bogus"}, ErrorKind::value_validation},
+        {{"audit", "--limit", "--bogus"}, ErrorKind::missing_value},
+        {{"audit", "--fast", "--fast", "--limit", "x"}, ErrorKind::argument_conflict},
+        {{"audit", "--all", "--since", "x", "--bogus"}, ErrorKind::unknown_argument},
+        {{"audit", "--fast", "--thorough", "surplus"}, ErrorKind::invalid_subcommand},
+        {{"audit", "--fast", "--thorough", "-h"}, ErrorKind::help_requested},
+        // After the scan: conflicts, missing required, groups, subcommand.
+        {{"audit", "--fast", "--thorough", "--all", "--since", "x"}, ErrorKind::argument_conflict},
+        {{"audit", "--all", "--since", "x"}, ErrorKind::missing_required_argument},
+        {{"audit"}, ErrorKind::missing_required_argument},
+        {{"audit", "--mailbox", "in", "--all", "--since", "x"}, ErrorKind::group_conflict},
+        {{"audit", "--mailbox", "in"}, ErrorKind::missing_group_member},
+        {{"audit", "--mailbox", "in", "--all"}, ErrorKind::missing_subcommand},
+    };
+    for (const Case& c : cases) {
+        auto m = run(root, c.words);
+        ASSERT_FALSE(m) << describe(c.words);
+        EXPECT_EQ(to_string(m.error().kind), to_string(c.kind)) << describe(c.words) << ": " << m.error().message;
+    }
+    EXPECT_TRUE(run(root, {"audit", "--mailbox", "in", "--all", "report"}));
+}
+
+TEST(Parse, ErrorsCarryUsageAndHelpHint) {
+    auto m = run(mailer(), {"deliver", "alice", "--nope"});
+    ASSERT_FALSE(m);
+    EXPECT_EQ(m.error().usage, "Usage: mailer send [OPTIONS] <ADDR> [SUBJECT]");
+    EXPECT_EQ(m.error().help_hint, "For more information, try 'mailer send --help'.");
+
+    auto nested = run(mailer(), {"adm", "purge", "extra"});
+    ASSERT_FALSE(nested);
+    EXPECT_EQ(nested.error().usage, "Usage: mailer admin purge");
+    EXPECT_EQ(nested.error().help_hint, "For more information, try 'mailer admin purge --help'.");
+
+    auto help_path = run(mailer(), {"help", "config", "nosuch"});
+    ASSERT_FALSE(help_path);
+    EXPECT_EQ(help_path.error().help_hint, "For more information, try 'mailer config --help'.");
+}
+
+// ---- results -----------------------------------------------------------------
+
+TEST(Results, TypedGettersAndSources) {
+    auto m = run(mailer(), {"send", "alice", "--retries", "3", "-u", "--attach", "a.txt"});
     ASSERT_TRUE(m) << m.error().message;
-    EXPECT_EQ(m->subcommand()->matches->u64("timeout").value(), 5u);
+    ASSERT_NE(m->subcommand(), nullptr);
+    EXPECT_EQ(m->subcommand_name(), "send");
+    const Matches& s = *m->subcommand()->matches;
+
+    EXPECT_EQ(s.text("to").value(), "alice");
+    EXPECT_EQ(s.text("subject").value(), std::nullopt);
+    EXPECT_EQ(s.u64("retries").value(), 3u);
+    EXPECT_EQ(s.u32("count").value(), 1u);
+    EXPECT_EQ(s.path("attach").value(), "a.txt");
+    EXPECT_EQ(s.flag("urgent").value(), true);
+    EXPECT_EQ(s.flag("queue").value(), false);
+
+    EXPECT_EQ(s.source("to"), ValueSource::command_line);
+    EXPECT_EQ(s.source("count"), ValueSource::default_value);
+    EXPECT_EQ(s.source("subject"), ValueSource::absent);
+    EXPECT_EQ(m->flag("verbose").value(), false);
 }
+
+TEST(Results, ListsKeepCommandLineOrder) {
+    auto m = run(mailer(), {"filter", "sed", "s/a/b/", "-n", "--", "-n"});
+    ASSERT_TRUE(m) << m.error().message;
+    const Matches& s = *m->subcommand()->matches;
+    const auto items = s.items("args");
+    ASSERT_TRUE(items);
+    EXPECT_EQ(join(*items), "s/a/b/,-n,--,-n");
+
+    auto tags = run(mailer(), {"tag", "c", "a", "--folder", "x", "b"});
+    ASSERT_TRUE(tags) << tags.error().message;
+    EXPECT_EQ(join(tags->subcommand()->matches->items("labels").value()), "c,a,b");
+
+    auto none = run(mailer(), {"filter", "sed"});
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->subcommand()->matches->items("args").value().empty());
 }
+
+TEST(Results, ReadingAgainstTheDefinitionReportsMismatches) {
+    auto m = run(mailer(), {"send", "alice", "--retries", "3"});
+    ASSERT_TRUE(m);
+    const Matches& s = *m->subcommand()->matches;
+    struct Read {
+        std::string_view what;
+        bool ok;
+    };
+    const Read reads[] = {
+        {"text(nosuch)", s.text("nosuch").has_value()},
+        {"u64(nosuch)", s.u64("nosuch").has_value()},
+        {"flag(nosuch)", s.flag("nosuch").has_value()},
+        {"items(nosuch)", s.items("nosuch").has_value()},
+        {"u32(retries)", s.u32("retries").has_value()},
+        {"u64(count)", s.u64("count").has_value()},
+        {"text(count)", s.text("count").has_value()},
+        {"path(to)", s.path("to").has_value()},
+        {"text(attach)", s.text("attach").has_value()},
+        {"flag(to)", s.flag("to").has_value()},
+        {"text(urgent)", s.text("urgent").has_value()},
+        {"items(to)", s.items("to").has_value()},
+    };
+    for (const Read& r : reads) EXPECT_FALSE(r.ok) << r.what;
+    EXPECT_EQ(s.text("nosuch").error().kind, ErrorKind::definition_mismatch);
+    EXPECT_EQ(s.u32("retries").error().kind, ErrorKind::definition_mismatch);
+    EXPECT_EQ(s.items("to").error().kind, ErrorKind::definition_mismatch);
+
+    auto f = run(mailer(), {"filter", "x"});
+    ASSERT_TRUE(f);
+    const auto wrong = f->subcommand()->matches->text("args");
+    ASSERT_FALSE(wrong);
+    EXPECT_EQ(wrong.error().kind, ErrorKind::definition_mismatch);
+}
+
+TEST(Results, HandBuiltResultsReadMissingIdsAsAbsent) {
+    Matches m;
+    m.set_text("name", "bob").set_u64("size", 12).set_u32("port", 25).set_flag("tls", true).add_item("cc", "x");
+    m.add_item("cc", "y").set_path("dir", "/tmp");
+
+    EXPECT_EQ(m.text("name").value(), "bob");
+    EXPECT_EQ(m.u64("size").value(), 12u);
+    EXPECT_EQ(m.u32("port").value(), 25u);
+    EXPECT_EQ(m.flag("tls").value(), true);
+    EXPECT_EQ(m.path("dir").value(), "/tmp");
+    EXPECT_EQ(join(m.items("cc").value()), "x,y");
+
+    EXPECT_EQ(m.text("other").value(), std::nullopt);
+    EXPECT_EQ(m.u64("other").value(), std::nullopt);
+    EXPECT_EQ(m.u32("other").value(), std::nullopt);
+    EXPECT_EQ(m.flag("other").value(), std::nullopt);
+    EXPECT_EQ(m.path("other").value(), std::nullopt);
+    EXPECT_TRUE(m.items("other").value().empty());
+
+    // An entry that exists is still read with its own type only.
+    EXPECT_EQ(m.u64("name").error().kind, ErrorKind::definition_mismatch);
+    EXPECT_EQ(m.text("size").error().kind, ErrorKind::definition_mismatch);
+    EXPECT_EQ(m.items("name").error().kind, ErrorKind::definition_mismatch);
+}
+
+TEST(Results, TakeSubcommandHandsOverAndClears) {
+    auto m = run(mailer(), {"post", "alice"});
+    ASSERT_TRUE(m);
+    auto taken = m->take_subcommand();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->name, "send");
+    ASSERT_NE(taken->matches, nullptr);
+    EXPECT_EQ(taken->matches->text("to").value(), "alice");
+    EXPECT_EQ(m->subcommand(), nullptr);
+    EXPECT_EQ(m->subcommand_name(), "");
+    EXPECT_FALSE(m->take_subcommand());
+
+    Matches built;
+    Matches inner;
+    inner.set_text("to", "bob");
+    built.set_subcommand("send", std::move(inner));
+    auto handed = built.take_subcommand();
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(handed->matches->text("to").value(), "bob");
+    EXPECT_EQ(built.subcommand(), nullptr);
+}
+
+// ---- concurrency -------------------------------------------------------------
+
+std::string outcome(const std::expected<Matches, cmdline::Error>& m) {
+    if (m) return given(*m);
+    return std::string(to_string(m.error().kind)) + ": " + m.error().message + "|" + m.error().usage;
+}
+
+TEST(Parse, ConcurrentParsesOfOneDefinitionAgree) {
+    const std::vector<std::vector<std::string_view>> lines = {
+        {"send", "alice", "-nuc5"},   {"deliver", "bob", "--retries=9", "hi"},
+        {"filter", "g", "--", "-h"},  {"sned"},
+        {"send", "--sesion-id", "x"}, {"help", "admin", "purge"},
+        {"archive", "--all", "--folder", "x"}, {"poll", "1", "--timeout", "-1"},
+        {"-V"},                       {"tag", "a", "--folder", "f", "b"},
+    };
+    std::vector<std::string> expected;
+    for (const auto& words : lines) expected.push_back(outcome(run(mailer(), words)));
+
+    constexpr int thread_count = 8;
+    constexpr int rounds = 200;
+    std::vector<int> mismatches(thread_count, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < thread_count; ++t) {
+        threads.emplace_back([&, t] {
+            for (int r = 0; r < rounds; ++r) {
+                for (std::size_t i = 0; i < lines.size(); ++i) {
+                    const std::size_t k = (i + static_cast<std::size_t>(t)) % lines.size();
+                    if (outcome(run(mailer(), lines[k])) != expected[k]) ++mismatches[t];
+                }
+            }
+        });
+    }
+    for (std::thread& th : threads) th.join();
+    for (int t = 0; t < thread_count; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+}
+
+}  // namespace

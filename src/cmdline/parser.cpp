@@ -83,6 +83,19 @@ void append_tip(std::string& out, std::string_view what, std::string_view prefix
 
 bool starts_with_dash(std::string_view word) { return word.size() > 1 && word[0] == '-'; }
 
+// The visible subcommand name or visible alias of `command` closest to `word`.
+std::string_view similar_subcommand(const Command& command, std::string_view word) {
+    Suggester suggester(word);
+    for (const Command& s : command.subcommands()) {
+        if (s.is_hidden()) continue;
+        suggester.consider(s.name());
+        for (const Alias& a : s.aliases()) {
+            if (!a.hidden) suggester.consider(a.name);
+        }
+    }
+    return suggester.best();
+}
+
 class Scanner {
 public:
     Scanner(std::span<const std::string_view> argv, const HelpStyle& style)
@@ -293,13 +306,9 @@ std::expected<void, Error> Scanner::on_help_subcommand(const Frame& frame) {
         const std::string_view word = words_[pos_];
         const Command* sub = target->find_subcommand(word);
         if (!sub) {
-            Suggester suggester(word);
-            for (const Command& s : target->subcommands()) {
-                if (!s.is_hidden()) suggester.consider(s.name());
-            }
             std::string msg = "unrecognized subcommand ";
             append_quoted(msg, word);
-            append_tip(msg, "subcommand", "", suggester.best());
+            append_tip(msg, "subcommand", "", similar_subcommand(*target, word));
             Error e = make_error(ErrorKind::invalid_subcommand, std::move(msg));
             prepare_for_display(e, *target, path, style_);
             return std::unexpected(std::move(e));
@@ -444,17 +453,9 @@ std::expected<void, Error> Scanner::scan(const Frame& frame, Matches& matches) {
         }
         if (!arg) {
             if (command.has_subcommands() && !any_positional) {
-                Suggester suggester(word);
-                for (const Command& s : command.subcommands()) {
-                    if (s.is_hidden()) continue;
-                    suggester.consider(s.name());
-                    for (const Alias& a : s.aliases()) {
-                        if (!a.hidden) suggester.consider(a.name);
-                    }
-                }
                 std::string msg = "unrecognized subcommand ";
                 append_quoted(msg, word);
-                append_tip(msg, "subcommand", "", suggester.best());
+                append_tip(msg, "subcommand", "", similar_subcommand(command, word));
                 return std::unexpected(fail(frame, ErrorKind::invalid_subcommand, std::move(msg)));
             }
             std::string msg = "unexpected argument ";

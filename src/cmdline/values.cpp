@@ -16,7 +16,7 @@ std::optional<std::uint64_t> parse_unsigned(std::string_view text, std::uint64_t
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < '0' || c > '9') return std::nullopt;
         const std::uint64_t digit = c - '0';
-        if (value > (max - digit) / 10) return std::nullopt;
+        if (digit > max || value > (max - digit) / 10) return std::nullopt;
         value = value * 10 + digit;
     }
     return value;

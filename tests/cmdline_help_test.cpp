@@ -1,0 +1,226 @@
+// Generated help, usage and version texts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/help.hpp"
+
+namespace {
+
+using cmdline::Action;
+using cmdline::Arg;
+using cmdline::Command;
+using cmdline::HelpStyle;
+using cmdline::ValueType;
+
+constexpr std::string_view timeout_help =
+    "Give up waiting after this many milliseconds have passed without a single new message arriving "
+    "in the chosen folder";
+
+constexpr Arg root_args[] = {
+    Arg::flag("verbose").long_name("verbose").short_name('v').help("Print each step"),
+};
+constexpr Arg send_args[] = {
+    Arg::option("to").long_name("to").value_name("ADDR").required().help("Recipient"),
+    Arg::positional("files").action(Action::append).help("Files to attach"),
+};
+constexpr Arg poll_args[] = {
+    Arg::positional("id").required().help("Message id to wait on"),
+    Arg::positional("mode").default_text("listen").help("How to wait"),
+    Arg::option("timeout").long_name("timeout").value_type(ValueType::u64).default_text("500").value_name("MS")
+        .help(timeout_help),
+    Arg::flag("once").long_name("once").short_name('o').help("Stop after the first message"),
+    Arg::flag("quiet").short_name('q'),
+    Arg::option("folder").long_name("folder"),
+    Arg::option("notification-command").long_name("notification-command").value_name("PROGRAM")
+        .help("Program to run for each new message"),
+};
+constexpr Arg purge_args[] = {Arg::positional("key").required()};
+
+const Command& mailer() {
+    static const Command root =
+        Command("mailer")
+            .about("Send and receive mail")
+            .long_about("Send and receive mail from the command line, one message or a whole folder at a time.")
+            .version("2.4.1")
+            .args(root_args)
+            .subcommand(Command("send").about("Send a message").alias("deliver", false).alias("post").args(send_args))
+            .subcommand(Command("admin").hidden().about("Maintenance tasks").subcommand(Command("purge").args(purge_args)))
+            .subcommand(Command("poll").about("Wait for new mail").alias("wt").args(poll_args))
+            .subcommand(Command("archive").about("Move old mail away").subcommand_required()
+                            .subcommand(Command("now")));
+    return root;
+}
+
+const Command& sub(std::string_view name) { return *mailer().find_subcommand(name); }
+
+std::vector<std::string> lines_of(std::string_view text) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i <= text.size()) {
+        std::size_t j = text.find('\n', i);
+        if (j == std::string_view::npos) j = text.size();
+        out.emplace_back(text.substr(i, j - i));
+        i = j + 1;
+    }
+    return out;
+}
+
+// The lines of one section ("Commands:", "Options:", ...), up to the blank line.
+std::vector<std::string> section(std::string_view help, std::string_view heading) {
+    std::vector<std::string> out;
+    bool inside = false;
+    for (const std::string& line : lines_of(help)) {
+        if (inside && line.empty()) break;
+        if (inside) out.push_back(line);
+        if (line == heading) inside = true;
+    }
+    return out;
+}
+
+std::string first_word(std::string_view line) {
+    const std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string_view::npos) return {};
+    return std::string(line.substr(start, line.find(' ', start) - start));
+}
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+TEST(Help, UsageLines) {
+    struct Case {
+        const Command* command;
+        std::string_view path;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {&mailer(), "mailer", "Usage: mailer [OPTIONS] [COMMAND]"},
+        {&sub("poll"), "mailer poll", "Usage: mailer poll [OPTIONS] <ID> [MODE]"},
+        {&sub("send"), "mailer send", "Usage: mailer send [OPTIONS] --to <ADDR> [FILES]..."},
+        {&sub("archive"), "mailer archive", "Usage: mailer archive <COMMAND>"},
+        {&sub("admin").subcommands()[0], "mailer admin purge", "Usage: mailer admin purge <KEY>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cmdline::render_usage(*c.command, c.path), c.expected);
+}
+
+TEST(Help, CommandsListVisibleOnesInOrderWithHelpLast) {
+    const std::string help = cmdline::render_help(mailer(), "mailer");
+    std::vector<std::string> names;
+    for (const std::string& line : section(help, "Commands:")) names.push_back(first_word(line));
+    EXPECT_EQ(names, (std::vector<std::string>{"send", "poll", "archive", "help"}));
+
+    EXPECT_FALSE(contains(help, "admin")) << help;
+    EXPECT_FALSE(contains(help, "Maintenance")) << help;
+    EXPECT_FALSE(contains(help, "post")) << help;
+    EXPECT_FALSE(contains(help, "wt")) << help;
+    EXPECT_TRUE(contains(help, "[aliases: deliver]")) << help;
+    EXPECT_TRUE(contains(help, "Wait for new mail")) << help;
+}
+
+TEST(Help, AboutUsageArgumentsAndOptions) {
+    const std::string root = cmdline::render_help(mailer(), "mailer");
+    EXPECT_TRUE(root.starts_with("Send and receive mail from the command line")) << root;
+    EXPECT_TRUE(contains(root, "\nUsage: mailer [OPTIONS] [COMMAND]\n")) << root;
+    EXPECT_TRUE(contains(root, "-V, --version")) << root;
+    EXPECT_FALSE(contains(root, "Arguments:")) << root;
+
+    const std::string poll = cmdline::render_help(sub("poll"), "mailer poll");
+    EXPECT_TRUE(poll.starts_with("Wait for new mail\n\nUsage: mailer poll [OPTIONS] <ID> [MODE]\n")) << poll;
+    EXPECT_FALSE(contains(poll, "--version")) << poll;
+    EXPECT_FALSE(contains(poll, "Commands:")) << poll;
+
+    const auto arguments = section(poll, "Arguments:");
+    ASSERT_EQ(arguments.size(), 2u) << poll;
+    EXPECT_EQ(first_word(arguments[0]), "<ID>");
+    EXPECT_TRUE(contains(arguments[0], "Message id to wait on"));
+    EXPECT_EQ(first_word(arguments[1]), "[MODE]");
+    EXPECT_TRUE(contains(arguments[1], "How to wait [default: listen]")) << arguments[1];
+
+    const std::string options = [&] {
+        std::string joined;
+        for (const std::string& line : section(poll, "Options:")) joined += line + '\n';
+        return joined;
+    }();
+    EXPECT_TRUE(contains(options, "--timeout <MS>")) << options;
+    EXPECT_TRUE(contains(options, "[default: 500]")) << options;
+    EXPECT_TRUE(contains(options, "-o, --once")) << options;
+    EXPECT_TRUE(contains(options, "Stop after the first message")) << options;
+    EXPECT_TRUE(contains(options, "  -q\n")) << options;
+    EXPECT_TRUE(contains(options, "--folder <FOLDER>")) << options;
+    EXPECT_TRUE(contains(options, "-h, --help")) << options;
+    // Flags read false when absent; no default is shown for them.
+    EXPECT_EQ(options.find("[default:"), options.rfind("[default:")) << options;
+}
+
+TEST(Help, LongTextsWrapWithinTheWidthUnderTheirColumn) {
+    for (std::size_t width : {50u, 64u, 80u}) {
+        const std::string help = cmdline::render_help(sub("poll"), "mailer poll", HelpStyle{width, false});
+        const auto lines = lines_of(help);
+        for (const std::string& line : lines) {
+            EXPECT_LE(line.size(), width) << "width " << width << ": '" << line << "'";
+            EXPECT_FALSE(line.ends_with(' ')) << "width " << width << ": '" << line << "'";
+        }
+
+        // The timeout description: first line after its name, the rest hanging
+        // under its first word, nothing lost.
+        std::size_t at = 0;
+        while (at < lines.size() && !contains(lines[at], "--timeout <MS>")) ++at;
+        ASSERT_LT(at, lines.size()) << help;
+        const std::size_t column = lines[at].find("Give");
+        ASSERT_NE(column, std::string::npos) << help;
+        std::string text = lines[at].substr(column);
+        std::size_t continued = 0;
+        for (std::size_t k = at + 1; k < lines.size() && lines[k].starts_with(std::string(column, ' ')); ++k) {
+            EXPECT_NE(lines[k][column], ' ') << "width " << width << ": '" << lines[k] << "'";
+            text += ' ' + lines[k].substr(column);
+            ++continued;
+        }
+        EXPECT_GT(continued, 0u) << help;
+        EXPECT_EQ(text, std::string(timeout_help) + " [default: 500]") << "width " << width;
+    }
+}
+
+TEST(Help, AboutParagraphWrapsWithinTheWidth) {
+    const std::string help = cmdline::render_help(mailer(), "mailer", HelpStyle{40, false});
+    for (const std::string& line : lines_of(help)) {
+        EXPECT_LE(line.size(), 40u) << "'" << line << "'";
+        EXPECT_FALSE(line.ends_with(' ')) << "'" << line << "'";
+    }
+}
+
+TEST(Help, StyledHeadingsOnlyWhenAsked) {
+    const std::string plain = cmdline::render_help(sub("poll"), "mailer poll");
+    EXPECT_FALSE(contains(plain, "\x1b[")) << plain;
+    const std::string styled = cmdline::render_help(sub("poll"), "mailer poll", HelpStyle{100, true});
+    EXPECT_TRUE(contains(styled, "\x1b[1mUsage:\x1b[0m")) << styled;
+    EXPECT_TRUE(contains(styled, "\x1b[1mOptions:\x1b[0m")) << styled;
+}
+
+TEST(Help, DisplayNamesAndVersion) {
+    struct Case {
+        Arg arg;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {poll_args[0], "<ID>"},
+        {poll_args[1], "[MODE]"},
+        {poll_args[2], "--timeout <MS>"},
+        {poll_args[3], "--once"},
+        {poll_args[4], "-q"},
+        {send_args[1], "[FILES]..."},
+        {Arg::option("level").short_name('l'), "-l <LEVEL>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cmdline::display_name(c.arg), c.expected);
+    EXPECT_EQ(cmdline::render_version(mailer()), "mailer 2.4.1");
+}
+
+TEST(Help, PreparedErrorsCarryUsageAndHint) {
+    cmdline::Error e = cmdline::make_error(cmdline::ErrorKind::missing_value, "a value is required");
+    cmdline::prepare_for_display(e, sub("poll"), "mailer poll");
+    EXPECT_EQ(e.usage, "Usage: mailer poll [OPTIONS] <ID> [MODE]");
+    EXPECT_EQ(e.help_hint, "For more information, try 'mailer poll --help'.");
+    EXPECT_EQ(e.message, "a value is required");
+}
+
+}  // namespace
