@@ -206,6 +206,17 @@ std::expected<void, Error> Scanner::take_option_value(const Frame& frame, Matche
         std::string msg = "a value is required for '";
         msg += display_name(arg);
         msg += "' but none was supplied";
+        if (pos_ + 1 < words_.size()) {
+            // The next word looks like an option; say how to pass it as the value.
+            msg += "\n\n  tip: to pass ";
+            append_quoted(msg, words_[pos_ + 1]);
+            msg += " as the value, write ";
+            std::string joined = arg.long_name().empty() ? std::string("-") + arg.short_name()
+                                                          : "--" + std::string(arg.long_name());
+            joined += '=';
+            joined.append(words_[pos_ + 1]);
+            append_quoted(msg, joined);
+        }
         return std::unexpected(fail(frame, ErrorKind::missing_value, std::move(msg)));
     }
     return store(frame, *slot, arg, value, ValueSource::command_line);
