@@ -1,0 +1,168 @@
+// Top-level dispatch through Cli::parse_args: requests and rejections at the
+// root, exact name matching, hidden commands and aliases, the root help listing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/root.hpp"
+
+namespace {
+
+using zorv::Cli;
+using zorv::Commands;
+using zorv::ParseErrorKind;
+
+std::string variant_name(const Commands& command) {
+    std::string text;
+    command.render(text);
+    return text.substr(0, text.find(' '));
+}
+
+struct RequestRow {
+    std::vector<std::string_view> args;
+    ParseErrorKind kind;
+};
+
+TEST(RootDispatch, RequestsComeBackAsErrorsOfTheirKind) {
+    const std::vector<RequestRow> rows = {
+        {{"zorv"}, ParseErrorKind::help_on_empty_command_line},
+        {{"zorv", "--version"}, ParseErrorKind::version_requested},
+        {{"zorv", "-V"}, ParseErrorKind::version_requested},
+        {{"zorv", "help"}, ParseErrorKind::help_requested},
+        {{"zorv", "--help"}, ParseErrorKind::help_requested},
+        {{"zorv", "-h"}, ParseErrorKind::help_requested},
+    };
+    for (const RequestRow& row : rows) {
+        SCOPED_TRACE(std::string(row.args.back()));
+        const auto result = Cli::parse_args(row.args);
+        ASSERT_FALSE(result.has_value());
+        EXPECT_EQ(result.error().kind, row.kind) << zorv::to_string(result.error().kind);
+    }
+}
+
+TEST(RootDispatch, VersionRequestCarriesTheVersion) {
+    for (std::string_view flag : {"--version", "-V"}) {
+        const auto result = Cli::parse_args({"zorv", flag});
+        ASSERT_FALSE(result.has_value()) << flag;
+        EXPECT_NE(result.error().message.find("1.11.10"), std::string::npos) << result.error().message;
+    }
+}
+
+TEST(RootDispatch, BareProgramNameAnswersWithTheRootHelp) {
+    const auto empty = Cli::parse_args({"zorv"});
+    const auto help = Cli::parse_args({"zorv", "--help"});
+    ASSERT_FALSE(empty.has_value());
+    ASSERT_FALSE(help.has_value());
+    EXPECT_EQ(empty.error().message, help.error().message);
+}
+
+// Names that are not commands, however close, and a version flag where the
+// root's own is not inherited.
+TEST(RootDispatch, RejectsWhatIsNotExactlyACommand) {
+    const std::vector<std::vector<std::string_view>> rows = {
+        {"zorv", "foobar"},      {"zorv", "SETUP"},  {"zorv", "set"},  {"zorv", "Send"},
+        {"zorv", "Deliver"},     {"zorv", "setup-"}, {"zorv", "psyche-wrapper"},
+        {"zorv", "setup", "--version"}, {"zorv", "setup", "t", "-V"},
+    };
+    for (const auto& args : rows) {
+        std::string line;
+        for (std::string_view a : args) line.append(a).append(" ");
+        SCOPED_TRACE(line);
+        const auto result = Cli::parse_args(args);
+        ASSERT_FALSE(result.has_value()) << "accepted as " << variant_name(*result->command);
+        EXPECT_FALSE(result.error().is_request()) << zorv::to_string(result.error().kind);
+        EXPECT_NE(result.error().kind, ParseErrorKind::help_on_empty_command_line);
+    }
+}
+
+TEST(RootDispatch, AliasesAndHiddenCommandsParseLikeListedNames) {
+    struct Row {
+        std::vector<std::string_view> args;
+        Commands expected;
+    };
+    const std::vector<Row> rows = {
+        {{"zorv", "deliver", "t"}, {Commands::Send{"t", std::nullopt, std::nullopt, false}}},
+        {{"zorv", "ask", "t"}, {Commands::Ring{"t", std::nullopt}}},
+        {{"zorv", "reply", "s"}, {Commands::Reply{"s", std::nullopt}}},
+        {{"zorv", "signoff", "a"}, {Commands::Signoff{"a", std::nullopt}}},
+        {{"zorv", "stash", "a"}, {Commands::Stash{"a", std::nullopt}}},
+        {{"zorv", "version-remind", "1.10.9"}, {Commands::VersionRemind{"1.10.9"}}},
+        {{"zorv", "hook-subagent-start"}, {Commands::HookSubagentStart{}}},
+        {{"zorv", "hook-subagent-stop"}, {Commands::HookSubagentStop{}}},
+        {{"zorv", "_psyche-wrapper", "a", "60", "2", "s"}, {Commands::PsycheWrapper{"a", 60, 2, "s", "0"}}},
+        {{"zorv", "_spine-wrapper", "sp", "tc"}, {Commands::SpineWrapper{"sp", "tc"}}},
+        {{"zorv", "_touch-wrapper", "sp", "tc"}, {Commands::TouchWrapper{"sp", "tc"}}},
+        {{"zorv", "hook-check"}, {Commands::HookCheck{}}},
+        {{"zorv", "hook-idle"}, {Commands::HookIdle{}}},
+        {{"zorv", "hook-prompt"}, {Commands::HookPrompt{}}},
+        {{"zorv", "_echo-commune", "u", "s", "p"}, {Commands::EchoCommune{false, false, "u", "s", "p"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.args[1]));
+        const auto result = Cli::parse_args(row.args);
+        ASSERT_TRUE(result.has_value()) << zorv::to_string(result.error().kind) << ": " << result.error().message;
+        ASSERT_TRUE(result->command.has_value());
+        std::string actual;
+        std::string expected;
+        result->command->render(actual);
+        row.expected.render(expected);
+        EXPECT_EQ(*result->command, row.expected) << actual << "\n  expected " << expected;
+    }
+}
+
+// The names in the "Commands:" section of a help text, one per listing line.
+// Wrapped about texts continue on deeper-indented lines, which name nothing.
+std::vector<std::string> listed_commands(const std::string& help) {
+    std::vector<std::string> names;
+    const std::size_t heading = help.find("\nCommands:\n");
+    if (heading == std::string::npos) return names;
+    std::size_t pos = heading + std::string_view("\nCommands:\n").size();
+    while (pos < help.size()) {
+        std::size_t end = help.find('\n', pos);
+        if (end == std::string::npos) end = help.size();
+        const std::string_view line(help.data() + pos, end - pos);
+        if (line.empty()) break;
+        if (line.size() > 2 && line.starts_with("  ") && line[2] != ' ') {
+            const std::string_view rest = line.substr(2);
+            names.emplace_back(rest.substr(0, rest.find(' ')));
+        }
+        pos = end + 1;
+    }
+    return names;
+}
+
+TEST(RootHelp, ListsTheSixteenVisibleCommandsInTableOrderThenHelp) {
+    const auto result = Cli::parse_args({"zorv", "--help"});
+    ASSERT_FALSE(result.has_value());
+    const std::vector<std::string> expected = {
+        "setup",  "poll",           "send",    "ring",           "list",                 "whoami",
+        "stop",   "cleanup-session", "gsd-setup", "reboot",       "session-resume",       "plugin-session-start",
+        "live",   "new-alarm",      "list-working", "doctor",      "help",
+    };
+    EXPECT_EQ(listed_commands(result.error().message), expected) << result.error().message;
+}
+
+TEST(RootHelp, NamesNoHiddenCommandAndNoAlias) {
+    const auto result = Cli::parse_args({"zorv", "help"});
+    ASSERT_FALSE(result.has_value());
+    const std::string& help = result.error().message;
+    const std::vector<std::string> listed = listed_commands(help);
+    ASSERT_FALSE(listed.empty()) << help;
+    for (std::string_view unlisted :
+         {"signoff", "stash", "reply", "version-remind", "hook-subagent-start", "hook-subagent-stop",
+          "_psyche-wrapper", "_spine-wrapper", "_touch-wrapper", "hook-check", "hook-idle", "hook-prompt",
+          "_echo-commune", "deliver", "ask"}) {
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), unlisted), 0) << unlisted;
+    }
+    // Hidden names are not leaked anywhere else in the text either; "ask" may
+    // appear, but only inside ring's own about text.
+    for (std::string_view hidden : {"deliver", "_psyche-wrapper", "hook-subagent-start", "version-remind"}) {
+        EXPECT_EQ(help.find(hidden), std::string::npos) << hidden;
+    }
+    EXPECT_NE(help.find("(alias: ask)"), std::string::npos);
+}
+
+}  // namespace
