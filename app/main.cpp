@@ -1,0 +1,156 @@
+// The `zorv` front end: parses its own command line with the zorv grammar and
+// shows the outcome. What each command does is handled elsewhere; on success
+// this program prints the parsed command in its one-line rendering.
+//
+// Exit statuses:
+//   0  a command was parsed, or help or the version was asked for
+//   1  the output could not be written, or memory ran out
+//   2  the command line was rejected (a bare `zorv` included: it gets the
+//      help on stderr)
+//
+// Start-up is kept small on purpose: no iostreams, no locale, nothing global
+// that allocates. Output goes out with write(2), one call per stream.
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/root.hpp"
+#include "cmdline/help.hpp"
+#include "cmdline/parser.hpp"
+
+namespace {
+
+constexpr std::size_t default_width = 100;
+constexpr std::uint64_t max_width = 1000;  // COLUMNS beyond this is taken as garbage
+
+constexpr int exit_ok = 0;
+constexpr int exit_failure = 1;
+constexpr int exit_usage = 2;
+
+// Writes all of `text`, retrying after signals and short writes.
+bool write_all(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Colour follows the no-color.org convention: a non-empty NO_COLOR turns it
+// off; otherwise only a terminal gets escape sequences.
+bool colour_allowed() {
+    const char* no_color = std::getenv("NO_COLOR");
+    return no_color == nullptr || no_color[0] == '\0';
+}
+
+bool styled_stream(int fd, bool colour) { return colour && ::isatty(fd) == 1; }
+
+// COLUMNS when it holds a sane positive integer, else the width of the
+// terminal on stdout, else a fixed default.
+std::size_t help_width() {
+    if (const char* columns = std::getenv("COLUMNS")) {
+        const auto value = cmdline::parse_unsigned(columns, max_width);
+        if (value && *value > 0) return static_cast<std::size_t>(*value);
+    }
+    winsize ws{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
+    return default_width;
+}
+
+void ensure_newline(std::string& text) {
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    text += '\n';
+}
+
+// "error: <message>", a blank line, the usage line and the hint to --help.
+std::string error_report(const zorv::ParseError& error, bool styled) {
+    std::string out = styled ? "\x1b[1;31merror:\x1b[0m " : "error: ";
+    out += error.message;
+    ensure_newline(out);
+    if (!error.usage.empty()) {
+        out += '\n';
+        out += error.usage;
+        ensure_newline(out);
+    }
+    if (!error.help_hint.empty()) {
+        if (error.usage.empty()) out += '\n';
+        out += error.help_hint;
+        ensure_newline(out);
+    }
+    return out;
+}
+
+int run(std::span<const std::string_view> args) {
+    const bool colour = colour_allowed();
+    const bool out_styled = styled_stream(STDOUT_FILENO, colour);
+    const bool err_styled = styled_stream(STDERR_FILENO, colour);
+    const std::size_t width = help_width();
+
+    // Texts are styled for the stream they are bound for: stdout for results,
+    // help and version, stderr for rejections. The parse is deterministic, so
+    // a rejection is simply parsed again when the two streams differ.
+    auto result = zorv::Cli::parse_args(args, cmdline::HelpStyle{width, out_styled});
+    if (!result && !result.error().is_request() && err_styled != out_styled)
+        result = zorv::Cli::parse_args(args, cmdline::HelpStyle{width, err_styled});
+
+    if (result) {
+        if (!result->command) {
+            // Not reachable from a command line (the grammar answers a bare
+            // `zorv` with its help); treated as the usage error it would be.
+            const cmdline::Command root = zorv::Cli::build_command();
+            zorv::ParseError error{cmdline::ErrorKind::missing_subcommand,
+                                   "a subcommand is required but one was not provided", {}, {}};
+            cmdline::prepare_for_display(error, root, zorv::program_name,
+                                         cmdline::HelpStyle{width, err_styled});
+            write_all(STDERR_FILENO, error_report(error, err_styled));
+            return exit_usage;
+        }
+        std::string line;
+        result->command->render(line);
+        line += '\n';
+        return write_all(STDOUT_FILENO, line) ? exit_ok : exit_failure;
+    }
+
+    zorv::ParseError& error = result.error();
+    if (error.is_request()) {
+        ensure_newline(error.message);
+        return write_all(STDOUT_FILENO, error.message) ? exit_ok : exit_failure;
+    }
+    if (error.kind == cmdline::ErrorKind::help_on_empty_command_line) {
+        ensure_newline(error.message);
+        write_all(STDERR_FILENO, error.message);
+        return exit_usage;
+    }
+    write_all(STDERR_FILENO, error_report(error, err_styled));
+    return exit_usage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        std::vector<std::string_view> args;
+        args.reserve(argc > 0 ? static_cast<std::size_t>(argc) : 1);
+        if (argc <= 0) args.emplace_back(zorv::program_name);  // exec'd with an empty argv
+        for (int i = 0; i < argc; ++i) args.emplace_back(argv[i]);
+        return run(args);
+    } catch (const std::bad_alloc&) {
+        write_all(STDERR_FILENO, "error: out of memory\n");
+    } catch (...) {
+        write_all(STDERR_FILENO, "error: internal failure\n");
+    }
+    return exit_failure;
+}

@@ -1,0 +1,310 @@
+// The `zorv` executable as a user meets it: streams, exit statuses, colour and
+// width, run as a child process with a controlled environment.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int status = -1;  // exit status, or -1 when the child did not exit normally
+    std::string out;
+    std::string err;
+};
+
+std::vector<char*> c_strings(std::vector<std::string>& texts) {
+    std::vector<char*> out;
+    for (std::string& t : texts) out.push_back(t.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+int wait_for(pid_t pid) {
+    int wstatus = 0;
+    while (::waitpid(pid, &wstatus, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+}
+
+// Reads every given descriptor to its end; out[i] collects fds[i].
+void drain(std::vector<int> fds, std::vector<std::string*> out) {
+    std::vector<pollfd> polled;
+    for (int fd : fds) polled.push_back(pollfd{fd, POLLIN, 0});
+    std::size_t open = fds.size();
+    while (open > 0) {
+        if (::poll(polled.data(), polled.size(), 10000) <= 0) {
+            ADD_FAILURE() << "child output timed out";
+            break;
+        }
+        for (std::size_t i = 0; i < polled.size(); ++i) {
+            if (polled[i].fd < 0 || polled[i].revents == 0) continue;
+            std::array<char, 4096> buffer;
+            const ssize_t n = ::read(polled[i].fd, buffer.data(), buffer.size());
+            if (n > 0) {
+                out[i]->append(buffer.data(), static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {  // end of file, or EIO once a pty closes
+                polled[i].fd = -1;
+                --open;
+            }
+        }
+    }
+}
+
+// Runs zorv with `args` (after the program name) in exactly the environment
+// `env`, stdin from /dev/null, stdout and stderr into pipes.
+Outcome run(std::initializer_list<std::string> args, std::vector<std::string> env = {}) {
+    std::vector<std::string> argv{"zorv"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    env.push_back("PATH=/usr/bin:/bin");
+
+    int out_pipe[2];
+    int err_pipe[2];
+    if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "pipe";
+        return {};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
+
+    pid_t pid = 0;
+    auto c_argv = c_strings(argv);
+    auto c_env = c_strings(env);
+    const int rc = ::posix_spawn(&pid, ZORV_EXE, &actions, nullptr, c_argv.data(), c_env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out_pipe[1]);
+    ::close(err_pipe[1]);
+    Outcome outcome;
+    if (rc == 0) {
+        drain({out_pipe[0], err_pipe[0]}, {&outcome.out, &outcome.err});
+        outcome.status = wait_for(pid);
+    } else {
+        ADD_FAILURE() << "posix_spawn: " << rc;
+    }
+    ::close(out_pipe[0]);
+    ::close(err_pipe[0]);
+    return outcome;
+}
+
+// Runs zorv with stdout and stderr on one terminal of `cols` columns; returns
+// what the terminal received, with the terminal's CR before LF removed.
+Outcome run_on_terminal(std::initializer_list<std::string> args, std::vector<std::string> env,
+                        unsigned short cols) {
+    std::vector<std::string> argv{"zorv"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    env.push_back("PATH=/usr/bin:/bin");
+
+    int master = -1;
+    int slave = -1;
+    winsize size{};
+    size.ws_row = 50;
+    size.ws_col = cols;
+    if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+        ADD_FAILURE() << "openpty";
+        return {};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, slave, 1);
+    posix_spawn_file_actions_adddup2(&actions, slave, 2);
+    posix_spawn_file_actions_addclose(&actions, master);
+    posix_spawn_file_actions_addclose(&actions, slave);
+
+    pid_t pid = 0;
+    auto c_argv = c_strings(argv);
+    auto c_env = c_strings(env);
+    const int rc = ::posix_spawn(&pid, ZORV_EXE, &actions, nullptr, c_argv.data(), c_env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(slave);
+    Outcome outcome;
+    if (rc == 0) {
+        std::string raw;
+        drain({master}, {&raw});
+        outcome.status = wait_for(pid);
+        for (char c : raw) {
+            if (c != '\r') outcome.out += c;
+        }
+    } else {
+        ADD_FAILURE() << "posix_spawn: " << rc;
+    }
+    ::close(master);
+    return outcome;
+}
+
+bool has_escape(const Outcome& o) {
+    return o.out.find('\x1b') != std::string::npos || o.err.find('\x1b') != std::string::npos;
+}
+
+std::size_t longest_line(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    std::size_t longest = 0;
+    while (std::getline(lines, line)) longest = std::max(longest, line.size());
+    return longest;
+}
+
+TEST(Process, ACommandPrintsItsRenderingOnStdout) {
+    const Outcome o = run({"setup", "x"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "Setup { id: \"x\", mode: \"listen\" }\n");
+    EXPECT_EQ(o.err, "");
+}
+
+TEST(Process, HelpAndVersionGoToStdoutWithOneTrailingNewline) {
+    struct Case {
+        std::initializer_list<std::string> args;
+        std::string starts_with;
+    };
+    for (const Case& c : {Case{{"--help"}, "Carrier zorv messaging for Claude Code\n\nUsage: zorv"},
+                          Case{{"help"}, "Carrier zorv messaging for Claude Code\n\nUsage: zorv"},
+                          Case{{"live", "start", "-h"}, ""},
+                          Case{{"-V"}, "zorv 1.11.10\n"},
+                          Case{{"--version"}, "zorv 1.11.10\n"}}) {
+        const Outcome o = run(c.args);
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.out.rfind(c.starts_with, 0), 0u) << o.out;
+        ASSERT_GE(o.out.size(), 2u);
+        EXPECT_EQ(o.out.back(), '\n');
+        EXPECT_NE(o.out[o.out.size() - 2], '\n') << "more than one trailing newline";
+        EXPECT_EQ(o.err, "");
+    }
+    EXPECT_EQ(run({"-V"}).out, "zorv 1.11.10\n");
+}
+
+TEST(Process, ABareCommandLineGetsTheHelpOnStderrAndFails) {
+    const Outcome o = run({});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, run({"--help"}).out);
+
+    const Outcome live = run({"live"});
+    EXPECT_EQ(live.status, 2);
+    EXPECT_EQ(live.err, run({"live", "--help"}).out);
+}
+
+TEST(Process, RejectionsReportErrorUsageAndHintOnStderr) {
+    struct Case {
+        std::initializer_list<std::string> args;
+        std::string message;  // first line after "error: "
+        std::string usage;
+        std::string hint;
+    };
+    const Case cases[] = {
+        {{"list", "--all", "--offline"},
+         "the argument '--offline' cannot be used with '--all'",
+         "Usage: zorv list [OPTIONS]",
+         "For more information, try 'zorv list --help'."},
+        {{"poll", "x", "--timeout", "soon"},
+         "invalid value 'soon' for '--timeout <TIMEOUT>': expected an unsigned integer from 0 to 18446744073709551615",
+         "Usage: zorv poll [OPTIONS] <ID> [MODE]",
+         "For more information, try 'zorv poll --help'."},
+        {{"frobnicate"},
+         "unrecognized subcommand 'frobnicate'",
+         "Usage: zorv [COMMAND]",
+         "For more information, try 'zorv --help'."},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run(c.args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.out, "");
+        const std::string expected_start = "error: " + c.message + "\n";
+        EXPECT_EQ(o.err.rfind(expected_start, 0), 0u) << o.err;
+        const std::string expected_end = "\n\n" + c.usage + "\n" + c.hint + "\n";
+        ASSERT_GE(o.err.size(), expected_end.size());
+        EXPECT_EQ(o.err.substr(o.err.size() - expected_end.size()), expected_end) << o.err;
+    }
+}
+
+TEST(Process, TyposSuggestOnlyCloseVisibleNames) {
+    struct Case {
+        std::initializer_list<std::string> args;
+        std::string tip;  // empty: no suggestion at all
+    };
+    const Case cases[] = {
+        {{"sned"}, "tip: a similar subcommand exists: 'send'"},
+        {{"live", "strat"}, "tip: a similar subcommand exists: 'start'"},
+        {{"poll", "x", "--sesion-id", "a"}, "tip: a similar argument exists: '--session-id'"},
+        {{"hook-chek"}, ""},  // hook-check is hidden
+        {{"delivr", "t"}, ""},  // deliver is a hidden alias
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run(c.args);
+        EXPECT_EQ(o.status, 2);
+        if (c.tip.empty()) {
+            EXPECT_EQ(o.err.find("similar"), std::string::npos) << o.err;
+        } else {
+            EXPECT_NE(o.err.find(c.tip), std::string::npos) << o.err;
+        }
+    }
+}
+
+TEST(Process, PipesAndNoColorGetPlainText) {
+    for (std::vector<std::string> env : {std::vector<std::string>{}, std::vector<std::string>{"NO_COLOR=1"}}) {
+        for (auto args : {std::initializer_list<std::string>{"--help"}, {}, {"sned"}, {"setup", "x"}}) {
+            EXPECT_FALSE(has_escape(run(args, env)));
+        }
+    }
+}
+
+TEST(Process, ColumnsSetsTheHelpWidth) {
+    EXPECT_LE(longest_line(run({"list", "--help"}, {"COLUMNS=60"}).out), 60u);
+    // Not a sane positive integer: the default width of 100.
+    for (std::string bad : {"0", "-5", "abc", "99999", ""}) {
+        EXPECT_EQ(run({"list", "--help"}, {"COLUMNS=" + bad}).out, run({"list", "--help"}).out) << bad;
+    }
+}
+
+TEST(Process, ATerminalGetsColourUnlessNoColorIsSet) {
+    struct Case {
+        std::vector<std::string> env;
+        bool colour;
+    };
+    for (const Case& c : {Case{{}, true}, Case{{"NO_COLOR="}, true}, Case{{"NO_COLOR=1"}, false}}) {
+        const Outcome help = run_on_terminal({"--help"}, c.env, 80);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(has_escape(help), c.colour);
+        const Outcome error = run_on_terminal({"sned"}, c.env, 80);
+        EXPECT_EQ(error.status, 2);
+        EXPECT_EQ(has_escape(error), c.colour);
+        if (c.colour) {
+            EXPECT_EQ(error.out.rfind("\x1b[1;31merror:\x1b[0m ", 0), 0u) << error.out;
+        } else {
+            EXPECT_EQ(error.out.rfind("error: ", 0), 0u) << error.out;
+        }
+    }
+}
+
+TEST(Process, ATerminalsWidthShapesHelpAndColumnsOverridesIt) {
+    EXPECT_LE(longest_line(run_on_terminal({"list", "--help"}, {"NO_COLOR=1"}, 60).out), 60u);
+    EXPECT_GT(longest_line(run_on_terminal({"list", "--help"}, {"NO_COLOR=1", "COLUMNS=120"}, 60).out), 100u);
+}
+
+TEST(Process, OddCommandLinesNeverCrash) {
+    const std::string huge(100000, 'a');
+    const std::string bad_utf8 = "\xff\xfe";
+    for (auto args : {std::initializer_list<std::string>{huge}, {"send", huge, huge},
+                      {"setup", bad_utf8}, {"--", "--"}, {"-"}, {"--="}, {"live", "--"},
+                      {"help", "help", "help"}, {"poll", "x", "--timeout", "99999999999999999999999"}}) {
+        const Outcome o = run(args);
+        EXPECT_TRUE(o.status == 0 || o.status == 2) << o.status << " " << o.err.substr(0, 200);
+    }
+}
+
+}  // namespace
