@@ -475,6 +475,8 @@ std::expected<void, Error> Scanner::scan(const Frame& frame, Matches& matches) {
             return std::unexpected(fail(frame, ErrorKind::unexpected_positional, std::move(msg)));
         }
         MatchedValue* slot = matches.find_mutable(arg->id());
+        // A trailing list takes this word and every later one: size it once.
+        if (arg->is_trailing() && slot->items.empty()) slot->items.reserve(words_.size() - pos_);
         if (auto r = store(frame, *slot, *arg, word, ValueSource::command_line); !r) return r;
         any_positional = true;
         if (arg->takes_many()) {
