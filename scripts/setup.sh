@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when they are missing.
+#   scripts/setup.sh            what the build and the test suite need
+#   scripts/setup.sh --checks   also valgrind, clang 19 with libFuzzer, hyperfine
 set -euo pipefail
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libicu-dev pkg-config)
+if [ "${1:-}" = "--checks" ]; then
+  # clang 19: libstdc++ 12's <expected> needs a clang newer than Debian's default 14.
+  packages+=(valgrind clang-19 libclang-rt-19-dev hyperfine)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -277,6 +277,9 @@ TEST(Parse, RejectedCommandLines) {
         {{"send", "--count", "-u", "alice"}, ErrorKind::missing_value, "--count"},
         {{"send", "--session-id", "--", "alice"}, ErrorKind::missing_value, "--session-id"},
         {{"send", "alice", "-nc"}, ErrorKind::missing_value, "--count"},
+        // A hyphen word after an option is not taken as its value; the tip says how.
+        {{"send", "alice", "--count", "-5"}, ErrorKind::missing_value, "write '--count=-5'"},
+        {{"send", "alice", "-c", "-5"}, ErrorKind::missing_value, "write '--count=-5'"},
         {{"send", "alice", "--dry-run=yes"}, ErrorKind::unexpected_value, "--dry-run"},
         // Given twice.
         {{"send", "alice", "-u", "-u"}, ErrorKind::argument_conflict, "-u"},
