@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer target parse_fuzz with clang in a build directory of its
+# own and fuzzes the grammar, starting from the committed corpus, for a bounded
+# time. New inputs go to a temporary directory, never into fuzz/corpus/. Exits
+# non-zero when the fuzzer finds a crash or a broken invariant; the input that
+# did it is printed and kept in the artifacts directory.
+#
+#   scripts/fuzz.sh [seconds]        default 60
+#
+# Environment:
+#   FUZZ_CXX          clang++ to build with (default: the newest clang++ found
+#                     whose standard library has <expected>)
+#   FUZZ_BUILD_DIR    build directory (default: $TMPDIR/zorv-fuzz-build)
+#   FUZZ_JOBS         fuzzing processes (default 1; more uses libFuzzer's fork mode)
+#   FUZZ_ARTIFACTS    where crashing inputs are written (default: a temp dir)
+#   FUZZ_KEEP_CORPUS  directory that receives the new inputs (default: a temp dir, removed)
+#   FUZZ_ARGS         extra libFuzzer options
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+jobs=${FUZZ_JOBS:-1}
+tmp=${TMPDIR:-/tmp}
+build=${FUZZ_BUILD_DIR:-$tmp/zorv-fuzz-build}
+
+if ! [[ $seconds =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
+  echo "usage: $0 [seconds]" >&2
+  exit 2
+fi
+
+# libstdc++ 12's <expected> needs a clang that reports C++20 concepts in
+# full; clang 14 does not, so look for a newer one first.
+has_expected() {
+  printf '#include <expected>\nstd::expected<int, int> e{1};\nint main() { return *e - 1; }\n' |
+    "$1" -std=c++2b -x c++ - -fsyntax-only >/dev/null 2>&1
+}
+cxx=${FUZZ_CXX:-}
+if [ -z "$cxx" ]; then
+  for candidate in clang++-21 clang++-20 clang++-19 clang++-18 clang++-17 clang++-16 clang++; do
+    if command -v "$candidate" >/dev/null && has_expected "$candidate"; then
+      cxx=$candidate
+      break
+    fi
+  done
+fi
+if [ -z "$cxx" ]; then
+  echo "fuzz.sh: no clang++ with std::expected found (Debian: apt-get install clang-19 libclang-rt-19-dev)" >&2
+  exit 2
+fi
+
+echo "fuzz.sh: building parse_fuzz with $cxx in $build"
+cmake -S "$root" -B "$build" -G Ninja \
+  -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZORV_FUZZ=ON -DZORV_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target parse_fuzz
+
+new_inputs=${FUZZ_KEEP_CORPUS:-}
+cleanup_dirs=()
+if [ -z "$new_inputs" ]; then
+  new_inputs=$(mktemp -d "$tmp/zorv-fuzz-corpus.XXXXXX")
+  cleanup_dirs+=("$new_inputs")
+fi
+mkdir -p "$new_inputs"
+artifacts=${FUZZ_ARTIFACTS:-$(mktemp -d "$tmp/zorv-fuzz-artifacts.XXXXXX")}
+mkdir -p "$artifacts"
+trap 'rm -rf "${cleanup_dirs[@]}"' EXIT
+
+mode=()
+if [ "$jobs" -gt 1 ]; then
+  mode=(-fork="$jobs")
+fi
+
+echo "fuzz.sh: fuzzing for ${seconds}s (${jobs} process(es)); crashes go to $artifacts/"
+set +e
+# The first directory receives new inputs; the committed corpus is only read.
+"$build/fuzz/parse_fuzz" "${mode[@]}" \
+  -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+  -dict="$root/fuzz/zorv.dict" -artifact_prefix="$artifacts/" -print_final_stats=1 \
+  ${FUZZ_ARGS:-} \
+  "$new_inputs" "$root/fuzz/corpus"
+status=$?
+set -e
+
+if [ "$status" -ne 0 ]; then
+  echo "fuzz.sh: parse_fuzz failed with status $status" >&2
+  for f in "$artifacts"/*; do
+    [ -e "$f" ] || continue
+    echo "--- $f" >&2
+    od -An -c "$f" | head -20 >&2
+  done
+  exit "$status"
+fi
+echo "fuzz.sh: no crash in ${seconds}s"
