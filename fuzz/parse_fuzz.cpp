@@ -22,6 +22,7 @@
 #include "cli/root.hpp"
 #include "cmdline/error.hpp"
 #include "cmdline/parser.hpp"
+#include "fuzz_words.hpp"
 
 namespace {
 
@@ -29,18 +30,6 @@ namespace {
 
 void require(bool condition) {
     if (!condition) violated();
-}
-
-std::vector<std::string_view> split_words(std::string_view input) {
-    std::vector<std::string_view> words{"zorv"};
-    std::size_t start = 0;
-    while (start < input.size()) {
-        std::size_t nul = input.find('\0', start);
-        if (nul == std::string_view::npos) nul = input.size();
-        words.push_back(input.substr(start, nul - start));
-        start = nul + 1;
-    }
-    return words;
 }
 
 bool has_raw_control(std::string_view text) {
@@ -186,7 +175,7 @@ void check_render_text(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string_view> words = split_words(input);
+    const std::vector<std::string_view> words = fuzz::split_words(input);
 
     const auto first = zorv::Cli::parse_args(words);
     const auto second = zorv::Cli::parse_args(words);

@@ -80,6 +80,8 @@ int run_cases(std::span<const CaseEntry> registry, int argc, char** argv, const 
         args.push_back(argv[i]);
     }
     int count = static_cast<int>(args.size());
+    // GoogleTest moves the terminating null along when it removes its flags.
+    args.push_back(nullptr);
     testing::InitGoogleTest(&count, args.data());
     for (const CaseEntry& entry : registry) {
         const std::string name(entry.name);

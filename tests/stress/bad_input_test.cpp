@@ -13,6 +13,7 @@
 #include "cli/root.hpp"
 #include "cmdline/error.hpp"
 #include "cmdline/parser.hpp"
+#include "fuzz/fuzz_words.hpp"
 
 namespace {
 
@@ -151,18 +152,6 @@ constexpr FuzzRegression fuzz_regressions[] = {
     {"dash_dash_only", std::string_view("--\0", 3)},
 };
 
-std::vector<std::string_view> split_words(std::string_view input) {
-    std::vector<std::string_view> words{"zorv"};
-    std::size_t start = 0;
-    while (start < input.size()) {
-        std::size_t nul = input.find('\0', start);
-        if (nul == std::string_view::npos) nul = input.size();
-        words.push_back(input.substr(start, nul - start));
-        start = nul + 1;
-    }
-    return words;
-}
-
 std::string outcome(const std::expected<zorv::Cli, zorv::ParseError>& result) {
     if (result) {
         std::string out = "ok: ";
@@ -175,7 +164,7 @@ std::string outcome(const std::expected<zorv::Cli, zorv::ParseError>& result) {
 TEST(FuzzRegressions, EachGivesAStableCommandOrError) {
     for (const FuzzRegression& r : fuzz_regressions) {
         SCOPED_TRACE(r.name);
-        const auto words = split_words(r.bytes);
+        const auto words = fuzz::split_words(r.bytes);
         const auto first = zorv::Cli::parse_args(words);
         const auto second = zorv::Cli::parse_args(words);
         EXPECT_EQ(outcome(first), outcome(second));
