@@ -7,29 +7,10 @@
 #include <vector>
 
 #include "command_cases.hpp"
+#include "support/help_text.hpp"
 
 namespace zorv::command_cases {
 namespace {
-
-// Names in the "Commands:" section of a help text: entry lines start with two
-// blanks and the name; wrapped description lines start deeper.
-std::vector<std::string> listed_commands(const std::string& help) {
-    std::vector<std::string> names;
-    std::istringstream in(help);
-    std::string line;
-    bool inside = false;
-    while (std::getline(in, line)) {
-        if (!inside) {
-            inside = line == "Commands:";
-            continue;
-        }
-        if (line.empty()) break;
-        if (line.size() > 2 && line.starts_with("  ") && line[2] != ' ') {
-            names.push_back(line.substr(2, line.find(' ', 2) - 2));
-        }
-    }
-    return names;
-}
 
 std::string root_help(std::vector<std::string_view> words) {
     const auto result = parse_words(words);
@@ -69,7 +50,7 @@ TEST(HelpListing, RootHelpListsVisibleCommandsInTableOrder) {
     for (auto words : {std::vector<std::string_view>{"--help"}, std::vector<std::string_view>{"help"}}) {
         SCOPED_TRACE(std::string(words.front()));
         const std::string help = root_help(words);
-        std::vector<std::string> listed = listed_commands(help);
+        std::vector<std::string> listed = test_support::listed_commands(help);
         // The generated `help` subcommand may be listed too; it is not ours.
         std::erase(listed, "help");
         EXPECT_EQ(listed, visible) << help;
@@ -78,7 +59,7 @@ TEST(HelpListing, RootHelpListsVisibleCommandsInTableOrder) {
 
 TEST(HelpListing, HiddenCommandsParseButAreNotListed) {
     const std::string help = root_help({"--help"});
-    const std::vector<std::string> listed = listed_commands(help);
+    const std::vector<std::string> listed = test_support::listed_commands(help);
     ASSERT_FALSE(listed.empty()) << help;
     for (const auto& words : hidden_vectors) {
         const std::string name(words.front());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/root.hpp"
+#include "support/help_text.hpp"
 
 namespace {
 
@@ -113,27 +114,6 @@ TEST(RootDispatch, AliasesAndHiddenCommandsParseLikeListedNames) {
     }
 }
 
-// The names in the "Commands:" section of a help text, one per listing line.
-// Wrapped about texts continue on deeper-indented lines, which name nothing.
-std::vector<std::string> listed_commands(const std::string& help) {
-    std::vector<std::string> names;
-    const std::size_t heading = help.find("\nCommands:\n");
-    if (heading == std::string::npos) return names;
-    std::size_t pos = heading + std::string_view("\nCommands:\n").size();
-    while (pos < help.size()) {
-        std::size_t end = help.find('\n', pos);
-        if (end == std::string::npos) end = help.size();
-        const std::string_view line(help.data() + pos, end - pos);
-        if (line.empty()) break;
-        if (line.size() > 2 && line.starts_with("  ") && line[2] != ' ') {
-            const std::string_view rest = line.substr(2);
-            names.emplace_back(rest.substr(0, rest.find(' ')));
-        }
-        pos = end + 1;
-    }
-    return names;
-}
-
 TEST(RootHelp, ListsTheSixteenVisibleCommandsInTableOrderThenHelp) {
     const auto result = Cli::parse_args({"zorv", "--help"});
     ASSERT_FALSE(result.has_value());
@@ -142,14 +122,14 @@ TEST(RootHelp, ListsTheSixteenVisibleCommandsInTableOrderThenHelp) {
         "stop",   "cleanup-session", "gsd-setup", "reboot",       "session-resume",       "plugin-session-start",
         "live",   "new-alarm",      "list-working", "doctor",      "help",
     };
-    EXPECT_EQ(listed_commands(result.error().message), expected) << result.error().message;
+    EXPECT_EQ(test_support::listed_commands(result.error().message), expected) << result.error().message;
 }
 
 TEST(RootHelp, NamesNoHiddenCommandAndNoAlias) {
     const auto result = Cli::parse_args({"zorv", "help"});
     ASSERT_FALSE(result.has_value());
     const std::string& help = result.error().message;
-    const std::vector<std::string> listed = listed_commands(help);
+    const std::vector<std::string> listed = test_support::listed_commands(help);
     ASSERT_FALSE(listed.empty()) << help;
     for (std::string_view unlisted :
          {"signoff", "stash", "reply", "version-remind", "hook-subagent-start", "hook-subagent-stop",

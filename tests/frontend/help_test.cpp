@@ -18,6 +18,7 @@
 #include "cli/root.hpp"
 #include "cmdline/command.hpp"
 #include "cmdline/help.hpp"
+#include "support/help_text.hpp"
 
 namespace {
 
@@ -85,21 +86,6 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// The first word of each entry under "Commands:".
-std::vector<std::string> listed_commands(const std::string& help) {
-    std::vector<std::string> names;
-    const std::size_t start = help.find("\nCommands:\n");
-    if (start == std::string::npos) return names;
-    std::istringstream lines(help.substr(start + 11));
-    std::string line;
-    while (std::getline(lines, line) && !line.empty()) {
-        // Entries are indented by two; continuation lines of a wrapped about by more.
-        if (line.size() > 2 && line[0] == ' ' && line[1] == ' ' && line[2] != ' ')
-            names.push_back(line.substr(2, line.find(' ', 2) - 2));
-    }
-    return names;
-}
-
 TEST(HelpListing, RootListsTheVisibleCommandsInTableOrderThenHelp) {
     const std::vector<std::string> expected{
         "setup",           "poll",       "send",           "ring",
@@ -108,7 +94,7 @@ TEST(HelpListing, RootListsTheVisibleCommandsInTableOrderThenHelp) {
         "live",            "new-alarm",  "list-working",   "doctor",
         "help"};
     for (std::size_t width : {40u, 80u, 100u, 200u}) {
-        EXPECT_EQ(listed_commands(help_of({}, width).message), expected) << "width " << width;
+        EXPECT_EQ(test_support::listed_commands(help_of({}, width).message), expected) << "width " << width;
     }
     // `help` answers like --help.
     auto via_subcommand = zorv::Cli::parse_args({"zorv", "help"});
@@ -122,7 +108,7 @@ TEST(HelpListing, LiveListsItsFifteenSubcommandsThenHelp) {
         "start",          "stop",   "list",       "commune",       "pulse-wait", "list-psyches",
         "psyche-download", "clear-psyche", "suppress-drift", "revive", "boot-spine", "signoff",
         "amend-signoff",  "fork",   "pick-spec",  "help"};
-    EXPECT_EQ(listed_commands(help_of({"live"}).message), expected);
+    EXPECT_EQ(test_support::listed_commands(help_of({"live"}).message), expected);
 }
 
 std::string unwrapped(std::string_view text);
@@ -194,7 +180,7 @@ TEST(HiddenNames, NoHelpPageListsThem) {
         for (auto w : page) where.append(" ").append(w);
         const std::size_t usage = help.message.find("Usage:");
         const std::string usage_line = help.message.substr(usage, help.message.find('\n', usage) - usage);
-        const auto listed = listed_commands(help.message);
+        const auto listed = test_support::listed_commands(help.message);
         // The texts this page shows as written: a hidden name may appear only
         // as often as they mention it ("alias: ask" in the about of ring).
         const cmdline::Command* command = &root;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/root.hpp"
+#include "support/help_text.hpp"
 
 namespace {
 
@@ -314,25 +315,6 @@ INSTANTIATE_TEST_SUITE_P(PsycheAndPicker, LiveCommandLine, testing::ValuesIn(psy
 
 // ---- help of the group -------------------------------------------------------
 
-// Names listed under "Commands:" in a help text, in the order shown.
-std::vector<std::string> listed_commands(const std::string& help) {
-    std::vector<std::string> names;
-    std::istringstream in(help);
-    std::string line;
-    bool inside = false;
-    while (std::getline(in, line)) {
-        if (!inside) {
-            inside = line == "Commands:";
-            continue;
-        }
-        if (line.empty()) break;
-        if (line.size() > 2 && line.starts_with("  ") && line[2] != ' ') {
-            names.push_back(line.substr(2, line.find(' ', 2) - 2));
-        }
-    }
-    return names;
-}
-
 TEST(LiveHelp, BareLiveAnswersWithHelpListingSubcommandsInTableOrder) {
     const auto result = Cli::parse_args({"zorv", "live"});
     ASSERT_FALSE(result.has_value());
@@ -343,7 +325,7 @@ TEST(LiveHelp, BareLiveAnswersWithHelpListingSubcommandsInTableOrder) {
         "psyche-download", "clear-psyche", "suppress-drift", "revive", "boot-spine", "signoff",
         "amend-signoff",  "fork",    "pick-spec",     "help",
     };
-    EXPECT_EQ(listed_commands(result.error().message), expected) << result.error().message;
+    EXPECT_EQ(test_support::listed_commands(result.error().message), expected) << result.error().message;
 
     // It is the same help that an explicit request gets.
     const auto asked = Cli::parse_args({"zorv", "live", "--help"});
