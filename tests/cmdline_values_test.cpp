@@ -2,9 +2,11 @@
 // similarity measure behind suggestions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -239,6 +241,46 @@ TEST(Suggest, EditDistanceCountsEditsAndAdjacentSwaps) {
     // Past the limit the answer is only "too far".
     EXPECT_GT(cmdline::edit_distance("kitten", "sitting", 2), 2u);
     EXPECT_GT(cmdline::edit_distance("a", "abcdefgh", 3), 3u);
+}
+
+// The full optimal-string-alignment table, with no band and no early exit.
+std::size_t reference_distance(std::string_view a, std::string_view b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+TEST(Suggest, BoundedDistanceAgreesWithTheFullTable) {
+    // Short words over three letters, so that swaps, repeats and near misses
+    // are common; every limit the suggester uses and a generous one.
+    std::mt19937 random(20261215);
+    const auto word = [&random] {
+        std::string w(random() % 9, 'a');
+        for (char& ch : w) ch = static_cast<char>('a' + random() % 3);
+        return w;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const std::string a = word();
+        const std::string b = word();
+        const std::size_t exact = reference_distance(a, b);
+        for (std::size_t limit : {1u, 2u, 3u, 10u}) {
+            const std::size_t got = cmdline::edit_distance(a, b, limit);
+            if (exact <= limit) {
+                ASSERT_EQ(got, exact) << "'" << a << "' / '" << b << "' within " << limit;
+            } else {
+                ASSERT_GT(got, limit) << "'" << a << "' / '" << b << "' within " << limit;
+            }
+        }
+    }
 }
 
 TEST(Suggest, KeepsTheClosestPlausibleCandidate) {
