@@ -94,34 +94,40 @@ std::string error_report(const zorv::ParseError& error, bool styled) {
 }
 
 int run(std::span<const std::string_view> args) {
+    // Hooks run this on every tool use, and nearly always with a valid command:
+    // that path needs neither the terminal's width nor whether a stream is a
+    // terminal, so those system calls wait until a text is to be shown.
+    auto result = zorv::Cli::parse_args(args, cmdline::HelpStyle{default_width, false});
+    if (result && result->command) {
+        std::string line;
+        result->command->render(line);
+        line += '\n';
+        return write_all(STDOUT_FILENO, line) ? exit_ok : exit_failure;
+    }
+
     const bool colour = colour_allowed();
     const bool out_styled = styled_stream(STDOUT_FILENO, colour);
     const bool err_styled = styled_stream(STDERR_FILENO, colour);
     const std::size_t width = help_width();
 
-    // Texts are styled for the stream they are bound for: stdout for results,
-    // help and version, stderr for rejections. The parse is deterministic, so
-    // a rejection is simply parsed again when the two streams differ.
-    auto result = zorv::Cli::parse_args(args, cmdline::HelpStyle{width, out_styled});
-    if (!result && !result.error().is_request() && err_styled != out_styled)
-        result = zorv::Cli::parse_args(args, cmdline::HelpStyle{width, err_styled});
+    // Texts are styled for the stream they are bound for: stdout for help and
+    // version, stderr for rejections. The parse is deterministic, so it is
+    // simply run again with the style of that stream.
+    if (!result) {
+        const bool to_stdout = result.error().is_request();
+        result = zorv::Cli::parse_args(args, cmdline::HelpStyle{width, to_stdout ? out_styled : err_styled});
+    }
 
     if (result) {
-        if (!result->command) {
-            // Not reachable from a command line (the grammar answers a bare
-            // `zorv` with its help); treated as the usage error it would be.
-            const cmdline::Command root = zorv::Cli::build_command();
-            zorv::ParseError error{cmdline::ErrorKind::missing_subcommand,
-                                   "a subcommand is required but one was not provided", {}, {}};
-            cmdline::prepare_for_display(error, root, zorv::program_name,
-                                         cmdline::HelpStyle{width, err_styled});
-            write_all(STDERR_FILENO, error_report(error, err_styled));
-            return exit_usage;
-        }
-        std::string line;
-        result->command->render(line);
-        line += '\n';
-        return write_all(STDOUT_FILENO, line) ? exit_ok : exit_failure;
+        // Parsed, yet no command: not reachable from a command line (the
+        // grammar answers a bare `zorv` with its help); treated as the usage
+        // error it would be.
+        const cmdline::Command root = zorv::Cli::build_command();
+        zorv::ParseError error{cmdline::ErrorKind::missing_subcommand,
+                               "a subcommand is required but one was not provided", {}, {}};
+        cmdline::prepare_for_display(error, root, zorv::program_name, cmdline::HelpStyle{width, err_styled});
+        write_all(STDERR_FILENO, error_report(error, err_styled));
+        return exit_usage;
     }
 
     zorv::ParseError& error = result.error();

@@ -39,6 +39,9 @@ constexpr Arg poll_args[] = {
 };
 constexpr Arg purge_args[] = {Arg::positional("key").required()};
 
+constexpr cmdline::Alias send_aliases[] = {{"deliver", false}, {"post", true}};
+constexpr cmdline::Alias poll_aliases[] = {{"wt", true}};
+
 const Command& mailer() {
     static const Command root =
         Command("mailer")
@@ -46,9 +49,9 @@ const Command& mailer() {
             .long_about("Send and receive mail from the command line, one message or a whole folder at a time.")
             .version("2.4.1")
             .args(root_args)
-            .subcommand(Command("send").about("Send a message").alias("deliver", false).alias("post").args(send_args))
+            .subcommand(Command("send").about("Send a message").aliases(send_aliases).args(send_args))
             .subcommand(Command("admin").hidden().about("Maintenance tasks").subcommand(Command("purge").args(purge_args)))
-            .subcommand(Command("poll").about("Wait for new mail").alias("wt").args(poll_args))
+            .subcommand(Command("poll").about("Wait for new mail").aliases(poll_aliases).args(poll_args))
             .subcommand(Command("archive").about("Move old mail away").subcommand_required()
                             .subcommand(Command("now")));
     return root;

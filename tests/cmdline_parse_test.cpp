@@ -12,6 +12,7 @@
 namespace {
 
 using cmdline::Action;
+using cmdline::Alias;
 using cmdline::Arg;
 using cmdline::ArgGroup;
 using cmdline::Command;
@@ -78,6 +79,10 @@ constexpr Arg config_args[] = {Arg::flag("global").long_name("global")};
 constexpr Arg config_get_args[] = {Arg::positional("key").required()};
 constexpr Arg admin_args[] = {Arg::flag("force").long_name("force")};
 
+constexpr Alias send_aliases[] = {{"deliver", false}, {"post", true}};
+constexpr Alias admin_aliases[] = {{"adm", true}};
+constexpr ArgGroup archive_groups[] = {{"scope", archive_scope, false, true}, {"extras", archive_extras, true, false}};
+
 const Command& mailer() {
     static const Command root =
         Command("mailer")
@@ -87,8 +92,7 @@ const Command& mailer() {
             .args(root_args)
             .subcommand(Command("send")
                             .about("Send a message")
-                            .alias("deliver", false)
-                            .alias("post")
+                            .aliases(send_aliases)
                             .args(send_args))
             .subcommand(Command("poll").about("Wait for new mail").args(poll_args))
             .subcommand(Command("forward").args(forward_args))
@@ -96,15 +100,14 @@ const Command& mailer() {
             .subcommand(Command("tag").args(tag_args))
             .subcommand(Command("archive")
                             .args(archive_args)
-                            .group(ArgGroup{"scope", archive_scope, false, true})
-                            .group(ArgGroup{"extras", archive_extras, true, false}))
+                            .groups(archive_groups))
             .subcommand(Command("config")
                             .args(config_args)
                             .subcommand_required()
                             .subcommand(Command("get").args(config_get_args)))
             .subcommand(Command("admin")
                             .hidden()
-                            .alias("adm")
+                            .aliases(admin_aliases)
                             .args(admin_args)
                             .help_when_empty()
                             .subcommand_required()
@@ -480,11 +483,12 @@ constexpr Arg audit_args[] = {
     Arg::option("since").long_name("since"),
 };
 constexpr std::string_view audit_range[] = {"all", "since"};
+constexpr ArgGroup audit_groups[] = {{"range", audit_range, false, true}};
 
 TEST(Parse, ErrorsComeInAFixedOrder) {
     const Command root = Command("mailer").subcommand(Command("audit")
                                                           .args(audit_args)
-                                                          .group(ArgGroup{"range", audit_range, false, true})
+                                                          .groups(audit_groups)
                                                           .subcommand_required()
                                                           .subcommand(Command("report")));
     struct Case {

@@ -29,7 +29,10 @@ template <class Variant>
 void define_command_set(cmdline::Command& parent) {
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         parent.reserve_subcommands(parent.subcommands().size() + sizeof...(I));
-        (parent.subcommand(define_command<std::variant_alternative_t<I, Variant>>()), ...);
+        // Each described in place: no temporary definitions on the stack.
+        (define_command<std::variant_alternative_t<I, Variant>>(
+             parent.add_subcommand(std::variant_alternative_t<I, Variant>::info.name)),
+         ...);
     }(std::make_index_sequence<std::variant_size_v<Variant>>{});
 }
 

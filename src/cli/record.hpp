@@ -159,14 +159,20 @@ inline constexpr auto id_table = make_id_table<R>();
 
 // ---- definition ----------------------------------------------------------
 
+// The record's hidden alias, when it has one, and its argument group named
+// after the variant with every argument id, as tables the definition views.
 template <Record R>
-cmdline::Command define_command() {
-    cmdline::Command command(R::info.name);
+inline constexpr cmdline::Alias alias_table[] = {{R::info.hidden_alias, true}};
+
+template <Record R>
+inline constexpr cmdline::ArgGroup group_table[] = {{R::info.variant, id_table<R>, true, false}};
+
+// Describes `command`, freshly named after the record, from the record.
+template <Record R>
+void define_command(cmdline::Command& command) {
     command.about(R::info.about).hidden(R::info.hidden).args(arg_table<R>);
-    if (!R::info.hidden_alias.empty()) command.alias(R::info.hidden_alias, true);
-    if constexpr (field_count<R> > 0) {
-        command.group(cmdline::ArgGroup{R::info.variant, id_table<R>, true, false});
-    }
+    if constexpr (!R::info.hidden_alias.empty()) command.aliases(alias_table<R>);
+    if constexpr (field_count<R> > 0) command.groups(group_table<R>);
     std::apply(
         [&](const auto&... f) {
             [[maybe_unused]] auto nest = [&](const auto& one) {
@@ -180,7 +186,6 @@ cmdline::Command define_command() {
             (nest(f), ...);
         },
         R::fields());
-    return command;
 }
 
 // ---- conversion ----------------------------------------------------------

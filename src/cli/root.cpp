@@ -5,13 +5,13 @@
 namespace zorv {
 namespace {
 
-constexpr cmdline::ArgGroup root_group{"Cli", {}, true, false};
+constexpr cmdline::ArgGroup root_groups[] = {{"Cli", {}, true, false}};
 
 }  // namespace
 
 cmdline::Command Cli::build_command() {
     cmdline::Command root(program_name);
-    root.about(program_about).version(program_version).help_when_empty().group(root_group);
+    root.about(program_about).version(program_version).help_when_empty().groups(root_groups);
     Commands::define_subcommands(root);
     return root;
 }

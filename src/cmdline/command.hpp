@@ -1,11 +1,11 @@
 // Declarative description of a command: its texts, arguments, groups,
 // settings and subcommands, built with a chain of setters.
 //
-// Arguments are held as a view over a table that outlives the definition (a
-// `constexpr` array in practice); only the list of subcommands is owned.
+// Arguments, aliases and groups are held as views over tables that outlive
+// the definition (`constexpr` arrays in practice), which keeps a definition
+// small and cheap to build; only the list of subcommands is owned.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -22,9 +22,6 @@ struct Alias {
 
 class Command {
 public:
-    static constexpr std::size_t max_aliases = 4;
-    static constexpr std::size_t max_groups = 4;
-
     explicit Command(std::string_view name) : name_(name) {}
 
     Command& about(std::string_view text) & { about_ = text; return *this; }
@@ -32,17 +29,15 @@ public:
     // Only a command with a version gets the generated -V/--version flag.
     Command& version(std::string_view text) & { version_ = text; return *this; }
     Command& hidden(bool on = true) & { hidden_ = on; return *this; }
-    Command& alias(std::string_view name, bool hidden = true) & {
-        if (alias_count_ < max_aliases) aliases_[alias_count_++] = Alias{name, hidden};
-        return *this;
-    }
+    Command& aliases(std::span<const Alias> table) & { aliases_ = table; return *this; }
     Command& args(std::span<const Arg> table) & { args_ = table; return *this; }
-    Command& group(ArgGroup g) & {
-        if (group_count_ < max_groups) groups_[group_count_++] = g;
-        return *this;
-    }
+    Command& groups(std::span<const ArgGroup> table) & { groups_ = table; return *this; }
     Command& reserve_subcommands(std::size_t n) & { subcommands_.reserve(n); return *this; }
     Command& subcommand(Command sub) & { subcommands_.push_back(std::move(sub)); return *this; }
+    // Appends a subcommand named `name` and returns it, to be described in
+    // place. The reference holds until the next subcommand is added, unless
+    // room was reserved for it.
+    Command& add_subcommand(std::string_view name) & { return subcommands_.emplace_back(name); }
     // Nothing at all after this command's name answers with its help.
     Command& help_when_empty(bool on = true) & { help_when_empty_ = on; return *this; }
     // Words but no subcommand chosen is an error.
@@ -53,9 +48,9 @@ public:
     Command&& long_about(std::string_view t) && { return std::move(long_about(t)); }
     Command&& version(std::string_view t) && { return std::move(version(t)); }
     Command&& hidden(bool on = true) && { return std::move(hidden(on)); }
-    Command&& alias(std::string_view n, bool h = true) && { return std::move(alias(n, h)); }
+    Command&& aliases(std::span<const Alias> t) && { return std::move(aliases(t)); }
     Command&& args(std::span<const Arg> t) && { return std::move(args(t)); }
-    Command&& group(ArgGroup g) && { return std::move(group(g)); }
+    Command&& groups(std::span<const ArgGroup> t) && { return std::move(groups(t)); }
     Command&& reserve_subcommands(std::size_t n) && { return std::move(reserve_subcommands(n)); }
     Command&& subcommand(Command s) && { return std::move(subcommand(std::move(s))); }
     Command&& help_when_empty(bool on = true) && { return std::move(help_when_empty(on)); }
@@ -66,9 +61,9 @@ public:
     std::string_view long_about() const { return long_about_; }
     std::string_view version() const { return version_; }
     bool is_hidden() const { return hidden_; }
-    std::span<const Alias> aliases() const { return {aliases_.data(), alias_count_}; }
+    std::span<const Alias> aliases() const { return aliases_; }
     std::span<const Arg> args() const { return args_; }
-    std::span<const ArgGroup> groups() const { return {groups_.data(), group_count_}; }
+    std::span<const ArgGroup> groups() const { return groups_; }
     const std::vector<Command>& subcommands() const { return subcommands_; }
     std::vector<Command>& subcommands() { return subcommands_; }
     bool has_subcommands() const { return !subcommands_.empty(); }
@@ -88,11 +83,9 @@ private:
     std::string_view long_about_;
     std::string_view version_;
     std::span<const Arg> args_;
-    std::array<Alias, max_aliases> aliases_{};
-    std::array<ArgGroup, max_groups> groups_{};
+    std::span<const Alias> aliases_;
+    std::span<const ArgGroup> groups_;
     std::vector<Command> subcommands_;
-    std::uint8_t alias_count_ = 0;
-    std::uint8_t group_count_ = 0;
     bool hidden_ = false;
     bool help_when_empty_ = false;
     bool subcommand_required_ = false;
