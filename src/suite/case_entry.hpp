@@ -29,12 +29,18 @@ struct CaseEntry {
     CaseFunction function = nullptr;
 };
 
-// A plain case: not ignored, expecting no failure.
-constexpr CaseEntry plain_case(std::string_view name, CaseFunction function, std::string_view source_path) {
+// A plain case: not ignored, expecting no failure. `line` and `col` (from 1)
+// place the case's name in its source, where reports point.
+constexpr CaseEntry plain_case(std::string_view name, CaseFunction function, std::string_view source_path,
+                               std::uint32_t line, std::uint32_t col) {
     CaseEntry e;
     e.name = name;
     e.function = function;
     e.source_path = source_path;
+    e.start_line = line;
+    e.start_col = col;
+    e.end_line = line;
+    e.end_col = col + static_cast<std::uint32_t>(name.size());
     return e;
 }
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,17 +99,24 @@ TEST(Registry, EveryEntryIsAPlainRunnableCase) {
     }
 }
 
-// Reports point at the source of a case, so that source must define it.
-TEST(Registry, SourcePathNamesTheFileThatDefinesTheCase) {
+// Reports point at the source of a case: the span must hold the name where
+// its function is defined.
+TEST(Registry, SourceSpanPointsAtTheNameOfTheCaseFunction) {
     for (const suite::CaseEntry& entry : suite::registry) {
         SCOPED_TRACE(std::string(entry.name));
         ASSERT_FALSE(entry.source_path.empty());
         std::ifstream in(std::string(FRAME_PROJECT_SOURCE_DIR) + "/" + std::string(entry.source_path));
         ASSERT_TRUE(in.good()) << entry.source_path;
-        std::stringstream text;
-        text << in.rdbuf();
-        EXPECT_NE(text.str().find("void " + std::string(entry.name) + "()"), std::string::npos)
-            << entry.source_path;
+        std::string line;
+        for (std::uint32_t n = 0; n < entry.start_line && std::getline(in, line); ++n) {
+        }
+        ASSERT_GE(entry.start_col, 1u);
+        EXPECT_EQ(entry.end_line, entry.start_line);
+        EXPECT_EQ(entry.end_col - entry.start_col, entry.name.size());
+        ASSERT_GE(line.size(), entry.start_col - 1 + entry.name.size()) << line;
+        EXPECT_EQ(line.substr(entry.start_col - 1, entry.name.size()), entry.name)
+            << entry.source_path << ":" << entry.start_line << ": " << line;
+        EXPECT_TRUE(line.starts_with("void ")) << line;
     }
 }
 

@@ -35,8 +35,8 @@ void d_expects_failure() { suite::check_eq(std::string("a"), "b"); }
 constexpr std::string_view source = __FILE__;
 
 constexpr std::array registry = {
-    suite::plain_case("a_fails_variant_check", &a_fails_variant_check, source),
-    suite::plain_case("b_passes_after_a_failure", &b_passes_after_a_failure, source),
+    suite::plain_case("a_fails_variant_check", &a_fails_variant_check, source, 15, 6),
+    suite::plain_case("b_passes_after_a_failure", &b_passes_after_a_failure, source, 21, 6),
     suite::CaseEntry{.name = "c_ignored",
                      .ignore = true,
                      .ignore_message = "needs a running perch daemon",
