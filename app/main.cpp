@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/command_set.hpp"
 #include "cli/root.hpp"
 #include "cmdline/help.hpp"
 #include "cmdline/parser.hpp"
@@ -119,12 +120,10 @@ int run(std::span<const std::string_view> args) {
     }
 
     if (result) {
-        // Parsed, yet no command: not reachable from a command line (the
-        // grammar answers a bare `zorv` with its help); treated as the usage
-        // error it would be.
+        // Parsed, yet no command (`zorv --`): the grammar accepts it, but
+        // there is nothing to run, so it is reported as the usage error it is.
         const cmdline::Command root = zorv::Cli::build_command();
-        zorv::ParseError error{cmdline::ErrorKind::missing_subcommand,
-                               "a subcommand is required but one was not provided", {}, {}};
+        zorv::ParseError error = zorv::missing_subcommand_error();
         cmdline::prepare_for_display(error, root, zorv::program_name, cmdline::HelpStyle{width, err_styled});
         write_all(STDERR_FILENO, error_report(error, err_styled));
         return exit_usage;

@@ -12,10 +12,11 @@ namespace test_support {
 // are indented deeper and name nothing.
 inline std::vector<std::string> listed_commands(std::string_view help) {
     std::vector<std::string> names;
-    constexpr std::string_view heading = "Commands:\n";
-    std::size_t pos = help.starts_with(heading) ? 0 : help.find("\nCommands:\n");
+    // Help always opens with the about text, so the heading follows a line.
+    constexpr std::string_view heading = "\nCommands:\n";
+    std::size_t pos = help.find(heading);
     if (pos == std::string_view::npos) return names;
-    pos = help.find('\n', pos + (pos == 0 ? 0 : 1)) + 1;
+    pos += heading.size();
     while (pos < help.size()) {
         std::size_t end = help.find('\n', pos);
         if (end == std::string_view::npos) end = help.size();
