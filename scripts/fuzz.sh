@@ -10,7 +10,9 @@
 # Environment:
 #   FUZZ_CXX          clang++ to build with (default: the newest clang++ found
 #                     whose standard library has <expected>)
-#   FUZZ_BUILD_DIR    build directory (default: $TMPDIR/zorv-fuzz-build)
+#   FUZZ_BUILD_DIR    build directory (default: build-fuzz in the project, so a
+#                     cache left in a shared temp dir by another checkout never
+#                     clashes with this one)
 #   FUZZ_JOBS         fuzzing processes (default 1; more uses libFuzzer's fork mode)
 #   FUZZ_ARTIFACTS    where crashing inputs are written (default: a temp dir)
 #   FUZZ_KEEP_CORPUS  directory that receives the new inputs (default: a temp dir, removed)
@@ -21,7 +23,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 jobs=${FUZZ_JOBS:-1}
 tmp=${TMPDIR:-/tmp}
-build=${FUZZ_BUILD_DIR:-$tmp/zorv-fuzz-build}
+build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 
 if ! [[ $seconds =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   echo "usage: $0 [seconds]" >&2

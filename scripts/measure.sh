@@ -6,12 +6,12 @@
 #   scripts/measure.sh            build if needed, then print the table
 #   scripts/measure.sh --scale    also run scale_bench and print t(100k)/t(10k)
 #
-# Environment: BUILD_DIR (default /tmp/bench_build), LOW/HIGH iteration
+# Environment: BUILD_DIR (default build-bench in the project), LOW/HIGH iteration
 # counts (default 10/110), NO_BUILD=1 to use the binaries as they are.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-/tmp/bench_build}
+build=${BUILD_DIR:-$root/build-bench}
 low=${LOW:-10}
 high=${HIGH:-110}
 scale=0
