@@ -79,20 +79,24 @@ std::size_t alarm_message_words(const Cli& cli) {
     return alarm ? alarm->message.size() : static_cast<std::size_t>(-1);
 }
 
-void amend_signoff_words(benchmark::State& state) {
+// `n` generated message words after `head`; `message_words` reads back how
+// many the parse kept.
+template <class MessageWords>
+void time_message_words(benchmark::State& state, std::initializer_list<std::string_view> head,
+                        MessageWords message_words) {
     const auto n = static_cast<std::size_t>(state.range(0));
-    const CommandLine line({"zorv", "live", "amend-signoff", "tansy"}, n);
-    time_parse(state, line, true, [&](const Cli& cli) { return live_message_words(cli) == n; });
+    const CommandLine line(head, n);
+    time_parse(state, line, true, [&](const Cli& cli) { return message_words(cli) == n; });
     state.SetComplexityN(state.range(0));
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
+void amend_signoff_words(benchmark::State& state) {
+    time_message_words(state, {"zorv", "live", "amend-signoff", "tansy"}, live_message_words);
+}
+
 void new_alarm_words(benchmark::State& state) {
-    const auto n = static_cast<std::size_t>(state.range(0));
-    const CommandLine line({"zorv", "new-alarm", "tansy", "600"}, n);
-    time_parse(state, line, true, [&](const Cli& cli) { return alarm_message_words(cli) == n; });
-    state.SetComplexityN(state.range(0));
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+    time_message_words(state, {"zorv", "new-alarm", "tansy", "600"}, alarm_message_words);
 }
 
 void huge_value(benchmark::State& state) {
@@ -104,25 +108,19 @@ void huge_value(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * mebibyte));
 }
 
-constexpr auto no_check = [](const Cli&) { return true; };
-
-void huge_unknown_command(benchmark::State& state) {
-    const CommandLine line({"zorv"}, long_word("", mebibyte));
-    time_parse(state, line, false, no_check);
+// A rejected command line ending in one word of a mebibyte that begins with `prefix`.
+void time_huge_rejection(benchmark::State& state, std::initializer_list<std::string_view> head,
+                         std::string_view prefix) {
+    const CommandLine line(head, long_word(prefix, mebibyte));
+    time_parse(state, line, false, [](const Cli&) { return true; });
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * mebibyte));
 }
 
-void huge_unknown_long_flag(benchmark::State& state) {
-    const CommandLine line({"zorv", "poll", "myid"}, long_word("--", mebibyte));
-    time_parse(state, line, false, no_check);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * mebibyte));
-}
+void huge_unknown_command(benchmark::State& state) { time_huge_rejection(state, {"zorv"}, ""); }
 
-void huge_unknown_root_flag(benchmark::State& state) {
-    const CommandLine line({"zorv"}, long_word("--", mebibyte));
-    time_parse(state, line, false, no_check);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * mebibyte));
-}
+void huge_unknown_long_flag(benchmark::State& state) { time_huge_rejection(state, {"zorv", "poll", "myid"}, "--"); }
+
+void huge_unknown_root_flag(benchmark::State& state) { time_huge_rejection(state, {"zorv"}, "--"); }
 
 }  // namespace
 

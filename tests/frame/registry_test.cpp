@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/case_vectors.hpp"
 #include "suite/registry.hpp"
 
 namespace {
@@ -117,6 +118,42 @@ TEST(Registry, SourceSpanPointsAtTheNameOfTheCaseFunction) {
         EXPECT_EQ(line.substr(entry.start_col - 1, entry.name.size()), entry.name)
             << entry.source_path << ":" << entry.start_line << ": " << line;
         EXPECT_TRUE(line.starts_with("void ")) << line;
+    }
+}
+
+// The words of the first `Cli::parse_args({...})` between `from` and the
+// next function definition; empty when the function parses nothing.
+std::vector<std::string> first_parse_vector(std::istream& in) {
+    std::string body;
+    for (std::string line; std::getline(in, line) && !line.starts_with("void ");) body.append(line).push_back(' ');
+    constexpr std::string_view call = "Cli::parse_args({";
+    const auto start = body.find(call);
+    if (start == std::string::npos) return {};
+    const auto end = body.find("})", start);
+    std::vector<std::string> words;
+    for (auto open = body.find('"', start); open < end; open = body.find('"', open + 1)) {
+        const auto close = body.find('"', open + 1);
+        words.push_back(body.substr(open + 1, close - open - 1));
+        open = close;
+    }
+    return words;
+}
+
+// The benchmarks and the instruction counts time the cases' own command
+// lines: their copy must follow every change to a case.
+TEST(Registry, BenchmarkVectorsAreTheCasesOwn) {
+    ASSERT_EQ(std::size(bench::case_vectors), suite::registry.size());
+    for (std::size_t i = 0; i < suite::registry.size(); ++i) {
+        const suite::CaseEntry& entry = suite::registry[i];
+        SCOPED_TRACE(std::string(entry.name));
+        EXPECT_EQ(bench::case_vectors[i].name, entry.name);
+        std::ifstream in(std::string(FRAME_PROJECT_SOURCE_DIR) + "/" + std::string(entry.source_path));
+        std::string line;
+        for (std::uint32_t n = 0; n < entry.start_line && std::getline(in, line); ++n) {
+        }
+        const std::vector<std::string> in_case = first_parse_vector(in);
+        const std::vector<std::string> in_bench(bench::case_vectors[i].argv.begin(), bench::case_vectors[i].argv.end());
+        EXPECT_EQ(in_bench, in_case);
     }
 }
 
