@@ -98,7 +98,7 @@ int run(std::span<const std::string_view> args) {
     // Hooks run this on every tool use, and nearly always with a valid command:
     // that path needs neither the terminal's width nor whether a stream is a
     // terminal, so those system calls wait until a text is to be shown.
-    auto result = zorv::Cli::parse_args(args, cmdline::HelpStyle{default_width, false});
+    auto result = zorv::Cli::parse_raw(args);
     if (result && result->command) {
         std::string line;
         result->command->render(line);
@@ -106,30 +106,17 @@ int run(std::span<const std::string_view> args) {
         return write_all(STDOUT_FILENO, line) ? exit_ok : exit_failure;
     }
 
+    // Parsed, yet no command (`zorv --`): the grammar accepts it, but there is
+    // nothing to run, so it is reported as the usage error it is.
+    zorv::ParseError error = result ? zorv::missing_subcommand_error() : std::move(result.error());
+
+    // Texts are rendered once, styled for the stream they are bound for:
+    // stdout for help and version, stderr for everything else.
     const bool colour = colour_allowed();
-    const bool out_styled = styled_stream(STDOUT_FILENO, colour);
-    const bool err_styled = styled_stream(STDERR_FILENO, colour);
-    const std::size_t width = help_width();
+    const int fd = error.is_request() ? STDOUT_FILENO : STDERR_FILENO;
+    const bool styled = styled_stream(fd, colour);
+    cmdline::prepare_for_display(error, zorv::Cli::build_command(), cmdline::HelpStyle{help_width(), styled});
 
-    // Texts are styled for the stream they are bound for: stdout for help and
-    // version, stderr for rejections. The parse is deterministic, so it is
-    // simply run again with the style of that stream.
-    if (!result) {
-        const bool to_stdout = result.error().is_request();
-        result = zorv::Cli::parse_args(args, cmdline::HelpStyle{width, to_stdout ? out_styled : err_styled});
-    }
-
-    if (result) {
-        // Parsed, yet no command (`zorv --`): the grammar accepts it, but
-        // there is nothing to run, so it is reported as the usage error it is.
-        const cmdline::Command root = zorv::Cli::build_command();
-        zorv::ParseError error = zorv::missing_subcommand_error();
-        cmdline::prepare_for_display(error, root, zorv::program_name, cmdline::HelpStyle{width, err_styled});
-        write_all(STDERR_FILENO, error_report(error, err_styled));
-        return exit_usage;
-    }
-
-    zorv::ParseError& error = result.error();
     if (error.is_request()) {
         ensure_newline(error.message);
         return write_all(STDOUT_FILENO, error.message) ? exit_ok : exit_failure;
@@ -139,7 +126,7 @@ int run(std::span<const std::string_view> args) {
         write_all(STDERR_FILENO, error.message);
         return exit_usage;
     }
-    write_all(STDERR_FILENO, error_report(error, err_styled));
+    write_all(STDERR_FILENO, error_report(error, styled));
     return exit_usage;
 }
 

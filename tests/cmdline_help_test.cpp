@@ -42,18 +42,23 @@ constexpr Arg purge_args[] = {Arg::positional("key").required()};
 constexpr cmdline::Alias send_aliases[] = {{"deliver", false}, {"post", true}};
 constexpr cmdline::Alias poll_aliases[] = {{"wt", true}};
 
+constexpr Command admin_subcommands[] = {Command("purge").args(purge_args)};
+constexpr Command archive_subcommands[] = {Command("now")};
+constexpr Command mailer_subcommands[] = {
+    Command("send").about("Send a message").aliases(send_aliases).args(send_args),
+    Command("admin").hidden().about("Maintenance tasks").subcommands(admin_subcommands),
+    Command("poll").about("Wait for new mail").aliases(poll_aliases).args(poll_args),
+    Command("archive").about("Move old mail away").subcommand_required().subcommands(archive_subcommands),
+};
+
 const Command& mailer() {
-    static const Command root =
+    static constexpr Command root =
         Command("mailer")
             .about("Send and receive mail")
             .long_about("Send and receive mail from the command line, one message or a whole folder at a time.")
             .version("2.4.1")
             .args(root_args)
-            .subcommand(Command("send").about("Send a message").aliases(send_aliases).args(send_args))
-            .subcommand(Command("admin").hidden().about("Maintenance tasks").subcommand(Command("purge").args(purge_args)))
-            .subcommand(Command("poll").about("Wait for new mail").aliases(poll_aliases).args(poll_args))
-            .subcommand(Command("archive").about("Move old mail away").subcommand_required()
-                            .subcommand(Command("now")));
+            .subcommands(mailer_subcommands);
     return root;
 }
 

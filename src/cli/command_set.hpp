@@ -14,26 +14,22 @@
 namespace zorv {
 
 inline ParseError missing_subcommand_error() {
-    return cmdline::make_error(ParseErrorKind::missing_subcommand,
-                               "a subcommand is required but one was not provided");
+    ParseError e;
+    e.kind = ParseErrorKind::missing_subcommand;
+    return cmdline::make_error(std::move(e));
 }
 
 inline ParseError unrecognised_subcommand_error(std::string_view name) {
-    std::string message = "the subcommand '";
-    message += name;
-    message += "' wasn't recognized";
-    return cmdline::make_error(ParseErrorKind::unrecognised_subcommand, std::move(message));
+    ParseError e;
+    e.kind = ParseErrorKind::unrecognised_subcommand;
+    e.word = name;
+    return cmdline::make_error(std::move(e));
 }
 
+// Gives `parent` the commands of the set as its subcommands.
 template <class Variant>
 void define_command_set(cmdline::Command& parent) {
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-        parent.reserve_subcommands(parent.subcommands().size() + sizeof...(I));
-        // Each described in place: no temporary definitions on the stack.
-        (define_command<std::variant_alternative_t<I, Variant>>(
-             parent.add_subcommand(std::variant_alternative_t<I, Variant>::info.name)),
-         ...);
-    }(std::make_index_sequence<std::variant_size_v<Variant>>{});
+    parent = parent.subcommands(command_table<Variant>);
 }
 
 template <class Variant>

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "cli/parse_error.hpp"
@@ -167,33 +169,54 @@ inline constexpr cmdline::Alias alias_table[] = {{R::info.hidden_alias, true}};
 template <Record R>
 inline constexpr cmdline::ArgGroup group_table[] = {{R::info.variant, id_table<R>, true, false}};
 
-// Describes `command`, freshly named after the record, from the record.
+template <class Variant>
+using CommandTable = std::array<cmdline::Command, std::variant_size_v<Variant>>;
+
+template <class Variant>
+constexpr CommandTable<Variant> make_command_table();
+
+// The commands of a closed set of records, in variant order, as constant data.
+template <class Variant>
+inline constexpr CommandTable<Variant> command_table = make_command_table<Variant>();
+
+// The command a record describes, named after it.
 template <Record R>
-void define_command(cmdline::Command& command) {
-    command.about(R::info.about).hidden(R::info.hidden).args(arg_table<R>);
-    if constexpr (!R::info.hidden_alias.empty()) command.aliases(alias_table<R>);
-    if constexpr (field_count<R> > 0) command.groups(group_table<R>);
+constexpr cmdline::Command make_command() {
+    cmdline::Command command = cmdline::Command(R::info.name).about(R::info.about).hidden(R::info.hidden);
+    command = command.args(arg_table<R>);
+    if constexpr (!R::info.hidden_alias.empty()) command = command.aliases(alias_table<R>);
+    if constexpr (field_count<R> > 0) command = command.groups(group_table<R>);
     std::apply(
         [&](const auto&... f) {
             [[maybe_unused]] auto nest = [&](const auto& one) {
                 using F = std::remove_cvref_t<decltype(one)>;
                 if constexpr (is_nested_field<F>::value) {
                     using T = std::remove_cvref_t<decltype(std::declval<R&>().*(one.member))>;
-                    T::define_subcommands(command);
-                    command.subcommand_required().help_when_empty();
+                    command = command.subcommands(command_table<typename T::Variant>)
+                                  .subcommand_required()
+                                  .help_when_empty();
                 }
             };
             (nest(f), ...);
         },
         R::fields());
+    return command;
+}
+
+template <class Variant>
+constexpr CommandTable<Variant> make_command_table() {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return CommandTable<Variant>{make_command<std::variant_alternative_t<I, Variant>>()...};
+    }(std::make_index_sequence<std::variant_size_v<Variant>>{});
 }
 
 // ---- conversion ----------------------------------------------------------
 
 inline ParseError missing_field(std::string_view id) {
-    std::string message = "the following required argument was not provided: ";
-    message += id;
-    return cmdline::make_error(ParseErrorKind::missing_required_argument, std::move(message));
+    ParseError e;
+    e.kind = ParseErrorKind::missing_required_argument;
+    e.argument = id;
+    return cmdline::make_error(std::move(e));
 }
 
 namespace record_detail {

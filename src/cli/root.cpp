@@ -10,8 +10,9 @@ constexpr cmdline::ArgGroup root_groups[] = {{"Cli", {}, true, false}};
 }  // namespace
 
 cmdline::Command Cli::build_command() {
-    cmdline::Command root(program_name);
-    root.about(program_about).version(program_version).help_when_empty().groups(root_groups);
+    cmdline::Command root =
+        cmdline::Command(program_name).about(program_about).version(program_version).help_when_empty().groups(
+            root_groups);
     Commands::define_subcommands(root);
     return root;
 }
@@ -24,19 +25,18 @@ std::expected<Cli, ParseError> Cli::from_matches(cmdline::Matches& matches) {
     return Cli{std::move(*command)};
 }
 
+std::expected<Cli, ParseError> Cli::parse_raw(std::span<const std::string_view> args) {
+    const cmdline::Command definition = build_command();
+    auto matches = cmdline::parse_raw(definition, args);
+    if (!matches) return std::unexpected(std::move(matches.error()));
+    return from_matches(*matches);
+}
+
 std::expected<Cli, ParseError> Cli::parse_args(std::span<const std::string_view> args,
                                                const cmdline::HelpStyle& style) {
-    std::expected<Cli, ParseError> result = [&]() -> std::expected<Cli, ParseError> {
-        const cmdline::Command definition = build_command();
-        auto matches = cmdline::parse(definition, args, style);
-        if (!matches) return std::unexpected(std::move(matches.error()));
-        return from_matches(*matches);
-    }();
-    if (!result && result.error().usage.empty()) {
-        // A conversion error: prepared for display against a fresh definition.
-        const cmdline::Command definition = build_command();
-        cmdline::prepare_for_display(result.error(), definition, program_name, style);
-    }
+    auto result = parse_raw(args);
+    // A conversion error names no command: it is prepared against the root.
+    if (!result) cmdline::prepare_for_display(result.error(), build_command(), style);
     return result;
 }
 

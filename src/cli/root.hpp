@@ -24,10 +24,14 @@ struct Cli {
     std::optional<Commands> command;
 
     // Parses an argument vector whose element 0 is the program name. Never
-    // prints and never aborts: every outcome is returned. `style` shapes the
-    // help texts that help requests carry.
+    // prints and never aborts: every outcome is returned. An error comes back
+    // prepared for display in `style`; a help request's message is the help.
     static std::expected<Cli, ParseError> parse_args(std::span<const std::string_view> args,
                                                      const cmdline::HelpStyle& style = {});
+    // The same parse with the error left unprepared (kind, facts, message; a
+    // request names only its command), for a caller that renders once it
+    // knows the stream: cmdline::prepare_for_display(error, build_command(), style).
+    static std::expected<Cli, ParseError> parse_raw(std::span<const std::string_view> args);
     static std::expected<Cli, ParseError> parse_args(std::initializer_list<std::string_view> args) {
         return parse_args(std::span<const std::string_view>(args.begin(), args.size()));
     }

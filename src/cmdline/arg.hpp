@@ -52,10 +52,16 @@ public:
         return a;
     }
     constexpr Arg action(Action act) const { Arg a = *this; a.action_ = act; return a; }
-    // Declared on one argument, a conflict binds both ways.
+    // Declared on one argument, a conflict binds both ways. Past
+    // `max_conflicts` the table is marked overflowed, and the definition
+    // check reports it, rather than a conflict being dropped unseen.
     constexpr Arg conflicts_with(std::string_view other) const {
         Arg a = *this;
-        if (a.conflict_count_ < max_conflicts) a.conflicts_[a.conflict_count_++] = other;
+        if (a.conflict_count_ < max_conflicts) {
+            a.conflicts_[a.conflict_count_++] = other;
+        } else {
+            a.conflicts_overflowed_ = true;
+        }
         return a;
     }
     // For a list positional: once its first value is taken, every later word is one of its values.
@@ -78,7 +84,9 @@ public:
     constexpr std::span<const std::string_view> conflicts() const {
         return std::span<const std::string_view>(conflicts_.data(), conflict_count_);
     }
+    constexpr bool conflicts_overflowed() const { return conflicts_overflowed_; }
     constexpr bool is_trailing() const { return trailing_; }
+    constexpr bool takes_value() const { return kind_ != ArgKind::flag; }
     constexpr std::string_view help() const { return help_; }
 
 private:
@@ -98,6 +106,7 @@ private:
     bool required_ = false;
     bool has_default_ = false;
     bool trailing_ = false;
+    bool conflicts_overflowed_ = false;
 };
 
 // A named set of argument ids. `multiple` allows several members at once;

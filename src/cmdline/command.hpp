@@ -1,15 +1,15 @@
 // Declarative description of a command: its texts, arguments, groups,
 // settings and subcommands, built with a chain of setters.
 //
-// Arguments, aliases and groups are held as views over tables that outlive
-// the definition (`constexpr` arrays in practice), which keeps a definition
-// small and cheap to build; only the list of subcommands is owned.
+// A Command is a small literal value. Arguments, aliases, groups and
+// subcommands are all views over tables that outlive the definition
+// (`constexpr` arrays in practice), so a whole command tree can be constant
+// data: building a definition costs nothing and no reference into it dangles.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "cmdline/arg.hpp"
 
@@ -22,60 +22,83 @@ struct Alias {
 
 class Command {
 public:
-    explicit Command(std::string_view name) : name_(name) {}
+    constexpr Command() = default;
+    constexpr explicit Command(std::string_view name) : name_(name) {}
 
-    Command& about(std::string_view text) & { about_ = text; return *this; }
-    Command& long_about(std::string_view text) & { long_about_ = text; return *this; }
+    [[nodiscard]] constexpr Command about(std::string_view text) const { Command c = *this; c.about_ = text; return c; }
+    [[nodiscard]] constexpr Command long_about(std::string_view text) const { Command c = *this; c.long_about_ = text; return c; }
     // Only a command with a version gets the generated -V/--version flag.
-    Command& version(std::string_view text) & { version_ = text; return *this; }
-    Command& hidden(bool on = true) & { hidden_ = on; return *this; }
-    Command& aliases(std::span<const Alias> table) & { aliases_ = table; return *this; }
-    Command& args(std::span<const Arg> table) & { args_ = table; return *this; }
-    Command& groups(std::span<const ArgGroup> table) & { groups_ = table; return *this; }
-    Command& reserve_subcommands(std::size_t n) & { subcommands_.reserve(n); return *this; }
-    Command& subcommand(Command sub) & { subcommands_.push_back(std::move(sub)); return *this; }
-    // Appends a subcommand named `name` and returns it, to be described in
-    // place. The reference holds until the next subcommand is added, unless
-    // room was reserved for it.
-    Command& add_subcommand(std::string_view name) & { return subcommands_.emplace_back(name); }
+    [[nodiscard]] constexpr Command version(std::string_view text) const { Command c = *this; c.version_ = text; return c; }
+    [[nodiscard]] constexpr Command hidden(bool on = true) const { Command c = *this; c.hidden_ = on; return c; }
+    [[nodiscard]] constexpr Command aliases(std::span<const Alias> table) const { Command c = *this; c.aliases_ = table; return c; }
+    [[nodiscard]] constexpr Command args(std::span<const Arg> table) const { Command c = *this; c.args_ = table; return c; }
+    [[nodiscard]] constexpr Command groups(std::span<const ArgGroup> table) const { Command c = *this; c.groups_ = table; return c; }
+    [[nodiscard]] constexpr Command subcommands(std::span<const Command> table) const {
+        Command c = *this;
+        c.subcommands_ = table.data();
+        c.subcommand_count_ = table.size();
+        return c;
+    }
     // Nothing at all after this command's name answers with its help.
-    Command& help_when_empty(bool on = true) & { help_when_empty_ = on; return *this; }
+    [[nodiscard]] constexpr Command help_when_empty(bool on = true) const { Command c = *this; c.help_when_empty_ = on; return c; }
     // Words but no subcommand chosen is an error.
-    Command& subcommand_required(bool on = true) & { subcommand_required_ = on; return *this; }
+    [[nodiscard]] constexpr Command subcommand_required(bool on = true) const {
+        Command c = *this;
+        c.subcommand_required_ = on;
+        return c;
+    }
+    // Off: the command gets no generated -h/--help flag.
+    [[nodiscard]] constexpr Command help_flag(bool on) const { Command c = *this; c.help_flag_ = on; return c; }
 
-    // Rvalue forms so a definition can be written as one expression.
-    Command&& about(std::string_view t) && { return std::move(about(t)); }
-    Command&& long_about(std::string_view t) && { return std::move(long_about(t)); }
-    Command&& version(std::string_view t) && { return std::move(version(t)); }
-    Command&& hidden(bool on = true) && { return std::move(hidden(on)); }
-    Command&& aliases(std::span<const Alias> t) && { return std::move(aliases(t)); }
-    Command&& args(std::span<const Arg> t) && { return std::move(args(t)); }
-    Command&& groups(std::span<const ArgGroup> t) && { return std::move(groups(t)); }
-    Command&& reserve_subcommands(std::size_t n) && { return std::move(reserve_subcommands(n)); }
-    Command&& subcommand(Command s) && { return std::move(subcommand(std::move(s))); }
-    Command&& help_when_empty(bool on = true) && { return std::move(help_when_empty(on)); }
-    Command&& subcommand_required(bool on = true) && { return std::move(subcommand_required(on)); }
-
-    std::string_view name() const { return name_; }
-    std::string_view about() const { return about_; }
-    std::string_view long_about() const { return long_about_; }
-    std::string_view version() const { return version_; }
-    bool is_hidden() const { return hidden_; }
-    std::span<const Alias> aliases() const { return aliases_; }
-    std::span<const Arg> args() const { return args_; }
-    std::span<const ArgGroup> groups() const { return groups_; }
-    const std::vector<Command>& subcommands() const { return subcommands_; }
-    std::vector<Command>& subcommands() { return subcommands_; }
-    bool has_subcommands() const { return !subcommands_.empty(); }
-    bool is_help_when_empty() const { return help_when_empty_; }
-    bool is_subcommand_required() const { return subcommand_required_; }
+    constexpr std::string_view name() const { return name_; }
+    constexpr std::string_view about() const { return about_; }
+    constexpr std::string_view long_about() const { return long_about_; }
+    constexpr std::string_view version() const { return version_; }
+    constexpr bool is_hidden() const { return hidden_; }
+    constexpr std::span<const Alias> aliases() const { return aliases_; }
+    constexpr std::span<const Arg> args() const { return args_; }
+    constexpr std::span<const ArgGroup> groups() const { return groups_; }
+    constexpr std::span<const Command> subcommands() const { return {subcommands_, subcommand_count_}; }
+    constexpr bool has_subcommands() const { return subcommand_count_ != 0; }
+    constexpr bool is_help_when_empty() const { return help_when_empty_; }
+    constexpr bool is_subcommand_required() const { return subcommand_required_; }
+    constexpr bool has_help_flag() const { return help_flag_; }
 
     // Exact match on the name or any alias, hidden or not.
-    bool answers_to(std::string_view word) const;
-    const Command* find_subcommand(std::string_view word) const;
-    const Arg* find_arg(std::string_view id) const;
-    const Arg* find_long(std::string_view long_name) const;
-    const Arg* find_short(char short_name) const;
+    constexpr bool answers_to(std::string_view word) const {
+        if (word == name_) return true;
+        for (const Alias& a : aliases_) {
+            if (a.name == word) return true;
+        }
+        return false;
+    }
+    // Among the defined subcommands only; the generated `help` is found
+    // through the enumeration in "cmdline/entries.hpp".
+    constexpr const Command* find_subcommand(std::string_view word) const {
+        for (const Command& sub : subcommands()) {
+            if (sub.answers_to(word)) return &sub;
+        }
+        return nullptr;
+    }
+    constexpr const Arg* find_arg(std::string_view id) const {
+        for (const Arg& a : args_) {
+            if (a.id() == id) return &a;
+        }
+        return nullptr;
+    }
+    // Among the defined arguments only (see "cmdline/entries.hpp").
+    constexpr const Arg* find_long(std::string_view long_name) const {
+        for (const Arg& a : args_) {
+            if (!a.is_positional() && !a.long_name().empty() && a.long_name() == long_name) return &a;
+        }
+        return nullptr;
+    }
+    constexpr const Arg* find_short(char short_name) const {
+        for (const Arg& a : args_) {
+            if (!a.is_positional() && a.short_name() != 0 && a.short_name() == short_name) return &a;
+        }
+        return nullptr;
+    }
 
 private:
     std::string_view name_;
@@ -85,10 +108,12 @@ private:
     std::span<const Arg> args_;
     std::span<const Alias> aliases_;
     std::span<const ArgGroup> groups_;
-    std::vector<Command> subcommands_;
+    const Command* subcommands_ = nullptr;
+    std::size_t subcommand_count_ = 0;
     bool hidden_ = false;
     bool help_when_empty_ = false;
     bool subcommand_required_ = false;
+    bool help_flag_ = true;
 };
 
 }  // namespace cmdline

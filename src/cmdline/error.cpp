@@ -1,28 +1,191 @@
 #include "cmdline/error.hpp"
 
+#include "cmdline/parser.hpp"
+
 namespace cmdline {
+namespace {
+
+void append_tip(std::string& out, std::string_view what, std::string_view suggestion) {
+    if (suggestion.empty()) return;
+    out += "\n\n  tip: a similar ";
+    out += what;
+    out += " exists: '";
+    out += suggestion;
+    out += '\'';
+}
+
+// "the argument 'A' cannot be used with 'B'"
+void append_pair(std::string& out, const Error& e) {
+    out += "the argument '";
+    out += e.argument;
+    out += "' cannot be used with '";
+    out += e.other;
+    out += '\'';
+}
+
+}  // namespace
 
 std::string_view to_string(ErrorKind kind) {
-    switch (kind) {
-        case ErrorKind::missing_required_argument: return "missing-required-argument";
-        case ErrorKind::missing_subcommand: return "missing-subcommand";
-        case ErrorKind::unrecognised_subcommand: return "unrecognised-subcommand";
-        case ErrorKind::value_validation: return "value-validation";
-        case ErrorKind::argument_conflict: return "argument-conflict";
-        case ErrorKind::help_on_empty_command_line: return "help-on-empty-command-line";
-        case ErrorKind::help_requested: return "help-requested";
-        case ErrorKind::version_requested: return "version-requested";
-        case ErrorKind::unknown_argument: return "unknown-argument";
-        case ErrorKind::invalid_subcommand: return "invalid-subcommand";
-        case ErrorKind::unexpected_positional: return "unexpected-positional";
-        case ErrorKind::missing_value: return "missing-value";
-        case ErrorKind::unexpected_value: return "unexpected-value";
-        case ErrorKind::invalid_utf8: return "invalid-utf8";
-        case ErrorKind::group_conflict: return "group-conflict";
-        case ErrorKind::missing_group_member: return "missing-group-member";
-        case ErrorKind::definition_mismatch: return "definition-mismatch";
+    for (const ErrorKindName& entry : error_kind_names) {
+        if (entry.kind == kind) return entry.name;
     }
     return "unknown-kind";
+}
+
+void append_quoted(std::string& out, std::string_view word) {
+    constexpr std::size_t shown = 80;
+    static constexpr char hex[] = "0123456789abcdef";
+    out += '\'';
+    std::size_t i = 0;
+    for (; i < word.size() && i < shown; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (c < 0x20 || c == 0x7f) {
+            out += "\\u{";
+            if (c >= 0x10) out += hex[c >> 4];
+            out += hex[c & 0xf];
+            out += '}';
+        } else if (c >= 0x80) {
+            // Copy a whole valid sequence, or escape the lone byte.
+            std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+            if (len > 1 && i + len <= word.size() && is_valid_utf8(word.substr(i, len))) {
+                out.append(word.substr(i, len));
+                i += len - 1;
+            } else {
+                out += "\\x{";
+                out += hex[c >> 4];
+                out += hex[c & 0xf];
+                out += '}';
+            }
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (i < word.size()) {
+        out += "...";
+    }
+    out += '\'';
+    if (i < word.size()) {
+        out += " (";
+        out += std::to_string(word.size());
+        out += " bytes)";
+    }
+}
+
+std::string format_message(const Error& e) {
+    std::string out;
+    switch (e.kind) {
+        case ErrorKind::missing_required_argument:
+            out = "the following required argument was not provided: ";
+            out += e.argument;
+            break;
+        case ErrorKind::missing_subcommand:
+            if (e.path.empty()) {
+                out = "a subcommand is required but one was not provided";
+            } else {
+                out = "'";
+                out += e.path;
+                out += "' requires a subcommand but none was given";
+            }
+            break;
+        case ErrorKind::unrecognised_subcommand:
+            out = "the subcommand '";
+            out += e.word;
+            out += "' wasn't recognized";
+            break;
+        case ErrorKind::value_validation:
+            out = "invalid value ";
+            append_quoted(out, e.word);
+            out += " for '";
+            out += e.argument;
+            out += "': expected ";
+            out += e.expected;
+            if (e.in_default) out += " (in the default value)";
+            break;
+        case ErrorKind::argument_conflict:
+            if (e.other.empty()) {
+                out = "the argument '";
+                out += e.argument;
+                out += "' cannot be used multiple times";
+            } else {
+                append_pair(out, e);
+            }
+            break;
+        case ErrorKind::group_conflict:
+            append_pair(out, e);
+            out += " (group '";
+            out += e.group;
+            out += "')";
+            break;
+        case ErrorKind::missing_group_member:
+            out = "one of the arguments of group '";
+            out += e.group;
+            out += "' is required: ";
+            out += e.argument;
+            break;
+        case ErrorKind::unknown_argument:
+            out = "unexpected argument ";
+            append_quoted(out, e.word);
+            out += " found";
+            append_tip(out, "argument", e.suggestion);
+            break;
+        case ErrorKind::unexpected_positional:
+            out = "unexpected argument ";
+            append_quoted(out, e.word);
+            out += " found";
+            if (e.after_terminator) {
+                // Only a subcommand could stand here, and names are not looked up after "--".
+                if (e.suggestion.empty()) {
+                    out += "\n\n  tip: only a subcommand can stand here, and subcommands are not "
+                           "recognized after '--'";
+                } else {
+                    out += "\n\n  tip: subcommands are not recognized after '--'; to use the subcommand '";
+                    out += e.suggestion;
+                    out += "', write it before '--'";
+                }
+            }
+            break;
+        case ErrorKind::invalid_subcommand:
+            out = "unrecognized subcommand ";
+            append_quoted(out, e.word);
+            append_tip(out, "subcommand", e.suggestion);
+            break;
+        case ErrorKind::missing_value:
+            out = "a value is required for '";
+            out += e.argument;
+            out += "' but none was supplied";
+            if (!e.suggestion.empty()) {
+                // The next word looks like an option; say how to pass it as the value.
+                out += "\n\n  tip: to pass ";
+                append_quoted(out, e.word);
+                out += " as the value, write ";
+                append_quoted(out, e.suggestion);
+            }
+            break;
+        case ErrorKind::unexpected_value:
+            out = "unexpected value ";
+            append_quoted(out, e.word);
+            out += " for '";
+            out += e.argument;
+            out += "': it takes no value";
+            break;
+        case ErrorKind::invalid_utf8:
+            out = "invalid UTF-8 was detected in the value of '";
+            out += e.argument;
+            out += "': ";
+            append_quoted(out, e.word);
+            break;
+        case ErrorKind::definition_mismatch:
+            out = "argument '";
+            out += e.argument;
+            out += "' ";
+            out += e.expected;
+            break;
+        case ErrorKind::help_on_empty_command_line:
+        case ErrorKind::help_requested:
+        case ErrorKind::version_requested:
+            break;
+    }
+    return out;
 }
 
 }  // namespace cmdline

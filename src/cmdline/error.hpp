@@ -1,15 +1,20 @@
-// Errors are values: a kind a caller can switch on, a message, and the
-// context (usage line and help hint) attached when prepared for display.
+// Errors are values: a kind a caller can switch on, the facts the error is
+// made of (argument, word, suggestion, command path), the message formatted
+// from those facts, and the display context (usage line and help hint)
+// attached when the error is prepared for display.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cmdline {
 
 enum class ErrorKind : std::uint8_t {
-    // Kinds that the grammar layer above relies on by name.
+    // Kinds that a grammar layer above relies on by name.
     missing_required_argument,
     missing_subcommand,
     unrecognised_subcommand,   // parse results name a subcommand the consumer does not know
@@ -30,27 +35,67 @@ enum class ErrorKind : std::uint8_t {
     definition_mismatch,       // results read with an id or type the definition disagrees with (a defect)
 };
 
-inline constexpr ErrorKind all_error_kinds[] = {
-    ErrorKind::missing_required_argument, ErrorKind::missing_subcommand,
-    ErrorKind::unrecognised_subcommand,   ErrorKind::value_validation,
-    ErrorKind::argument_conflict,         ErrorKind::help_on_empty_command_line,
-    ErrorKind::help_requested,            ErrorKind::version_requested,
-    ErrorKind::unknown_argument,          ErrorKind::invalid_subcommand,
-    ErrorKind::unexpected_positional,     ErrorKind::missing_value,
-    ErrorKind::unexpected_value,
-    ErrorKind::invalid_utf8,              ErrorKind::group_conflict,
-    ErrorKind::missing_group_member,      ErrorKind::definition_mismatch,
+struct ErrorKindName {
+    ErrorKind kind;
+    std::string_view name;  // kebab case, e.g. "argument-conflict"
 };
+
+// Every kind with its name, in declaration order: the one table both
+// directions of the naming come from.
+inline constexpr ErrorKindName error_kind_names[] = {
+    {ErrorKind::missing_required_argument, "missing-required-argument"},
+    {ErrorKind::missing_subcommand, "missing-subcommand"},
+    {ErrorKind::unrecognised_subcommand, "unrecognised-subcommand"},
+    {ErrorKind::value_validation, "value-validation"},
+    {ErrorKind::argument_conflict, "argument-conflict"},
+    {ErrorKind::help_on_empty_command_line, "help-on-empty-command-line"},
+    {ErrorKind::help_requested, "help-requested"},
+    {ErrorKind::version_requested, "version-requested"},
+    {ErrorKind::unknown_argument, "unknown-argument"},
+    {ErrorKind::invalid_subcommand, "invalid-subcommand"},
+    {ErrorKind::unexpected_positional, "unexpected-positional"},
+    {ErrorKind::missing_value, "missing-value"},
+    {ErrorKind::unexpected_value, "unexpected-value"},
+    {ErrorKind::invalid_utf8, "invalid-utf8"},
+    {ErrorKind::group_conflict, "group-conflict"},
+    {ErrorKind::missing_group_member, "missing-group-member"},
+    {ErrorKind::definition_mismatch, "definition-mismatch"},
+};
+
+inline constexpr auto all_error_kinds = [] {
+    std::array<ErrorKind, std::size(error_kind_names)> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = error_kind_names[i].kind;
+    return out;
+}();
 
 // Kebab-case name of a kind, e.g. "argument-conflict".
 std::string_view to_string(ErrorKind kind);
 
+// Indices of the subcommands chosen from the root, naming the command an
+// error concerns. The index one past a command's defined subcommands names
+// its generated `help` subcommand.
+using CommandPath = std::vector<std::uint32_t>;
+
 struct Error {
-    ErrorKind kind;
+    ErrorKind kind{};
     std::string message;
     // Display context, empty until the error is prepared for display.
     std::string usage;      // "Usage: prog sub [OPTIONS] <ARG>"
     std::string help_hint;  // "For more information, try 'prog sub --help'."
+
+    // The facts the message is formatted from; empty when they do not apply.
+    std::string argument;    // the argument concerned, as help shows it ("--timeout <MS>", "<ID>"),
+                             // or, for a missing group member, the group's members
+    std::string other;       // the second argument of a conflict
+    std::string group;       // the group of a group error
+    std::string word;        // the command-line word at fault, as typed
+    std::string suggestion;  // what a tip offers: a close name ("--timeout"), or the joined form
+                             // of a hyphen value ("--count=-5")
+    std::string expected;    // what a value must look like ("an unsigned integer from 0 to 255")
+    std::string path;        // the command's invocation ("prog sub"), where the message names it
+    bool in_default = false;        // the value at fault is a default text of the definition
+    bool after_terminator = false;  // the word came after "--"
+    CommandPath command_path;       // the command the error concerns
 
     // Help and version answers are requests, not failures of the command line.
     bool is_request() const {
@@ -58,8 +103,26 @@ struct Error {
     }
 };
 
-inline Error make_error(ErrorKind kind, std::string message) {
-    return Error{kind, std::move(message), {}, {}};
+// The message of an error, formatted from its kind and facts. Help and
+// version requests are answered by rendered texts instead (see help.hpp).
+std::string format_message(const Error& error);
+
+// An error whose message is formatted from the facts given.
+inline Error make_error(Error facts) {
+    facts.message = format_message(facts);
+    return facts;
 }
+
+// An error with a message of the caller's own.
+inline Error make_error(ErrorKind kind, std::string message) {
+    Error e;
+    e.kind = kind;
+    e.message = std::move(message);
+    return e;
+}
+
+// Quotes a command-line word for a message: '…', with control characters and
+// bytes that are not UTF-8 escaped, and a very long word cut short.
+void append_quoted(std::string& out, std::string_view word);
 
 }  // namespace cmdline

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "cmdline/entries.hpp"
+
 namespace cmdline {
 namespace {
-
-constexpr std::string_view help_subcommand_about = "Print this message or the help of the given subcommand(s)";
 
 // Display width in columns: one per code point (continuation bytes skipped).
 std::size_t columns(std::string_view text) {
@@ -23,21 +23,16 @@ void append_heading(std::string& out, std::string_view heading, const HelpStyle&
     if (style.styled) out += "\x1b[0m";
 }
 
-// Appends `text` word-wrapped to `width` columns; lines after the first are
-// indented by `indent` columns. `used` is how many columns the current line
-// already holds.
+// Appends `text`, then `note` as one unbreakable piece, word-wrapped to
+// `width` columns; lines after the first are indented by `indent` columns.
+// `used` is how many columns the current line already holds.
 void append_wrapped(std::string& out, std::string_view text, std::size_t indent, std::size_t used,
-                    std::size_t width) {
+                    std::size_t width, std::string_view note = {}) {
     const std::size_t avail_floor = 20;  // never squeeze the text narrower than this
     const std::size_t limit = std::max(width, indent + avail_floor);
     std::size_t col = used;
     bool first_word = true;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == ' ') { ++i; continue; }
-        std::size_t j = text.find(' ', i);
-        if (j == std::string_view::npos) j = text.size();
-        const std::string_view word = text.substr(i, j - i);
+    auto place = [&](std::string_view word) {
         const std::size_t w = columns(word);
         if (!first_word && col + 1 + w > limit) {
             out += '\n';
@@ -50,30 +45,22 @@ void append_wrapped(std::string& out, std::string_view text, std::size_t indent,
         out += word;
         col += w;
         first_word = false;
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ') { ++i; continue; }
+        std::size_t j = text.find(' ', i);
+        if (j == std::string_view::npos) j = text.size();
+        place(text.substr(i, j - i));
         i = j;
     }
-}
-
-std::string value_name_of(const Arg& arg) {
-    if (!arg.value_name().empty()) return std::string(arg.value_name());
-    std::string name(arg.id());
-    for (char& c : name) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return name;
-}
-
-std::string positional_display(const Arg& arg) {
-    std::string out = arg.is_required() ? "<" : "[";
-    out += value_name_of(arg);
-    out += arg.is_required() ? ">" : "]";
-    if (arg.takes_many()) out += "...";
-    return out;
+    if (!note.empty()) place(note);
 }
 
 struct Entry {
     std::string left;
-    std::string description;
+    std::string_view description;
+    std::string note;  // "[default: X]", "[aliases: a, b]": never broken
 };
 
 void append_entries(std::string& out, const std::vector<Entry>& entries, const HelpStyle& style) {
@@ -82,7 +69,7 @@ void append_entries(std::string& out, const std::vector<Entry>& entries, const H
     const std::size_t column = std::min(left_max + 2, std::max<std::size_t>(style.width / 2, 10));
     for (const Entry& e : entries) {
         out += e.left;
-        if (!e.description.empty()) {
+        if (!e.description.empty() || !e.note.empty()) {
             const std::size_t used = columns(e.left);
             if (used + 2 <= column) {
                 out.append(column - used, ' ');
@@ -90,21 +77,45 @@ void append_entries(std::string& out, const std::vector<Entry>& entries, const H
                 out += '\n';
                 out.append(column, ' ');
             }
-            append_wrapped(out, e.description, column, column, style.width);
+            append_wrapped(out, e.description, column, column, style.width, e.note);
         }
         out += '\n';
     }
 }
 
-bool has_options(const Command& command) {
-    return std::any_of(command.args().begin(), command.args().end(),
-                       [](const Arg& a) { return !a.is_positional(); });
+std::string default_note(const ArgumentHelp& a) {
+    if (!a.shows_default) return {};
+    return "[default: " + std::string(a.default_text) + "]";
+}
+
+std::string option_left(const ArgumentHelp& a) {
+    const Arg& arg = *a.arg;
+    std::string left = "  ";
+    if (arg.short_name() != 0) {
+        left += '-';
+        left += arg.short_name();
+        left += arg.long_name().empty() ? "" : ", ";
+    } else {
+        left += "    ";
+    }
+    if (!arg.long_name().empty()) {
+        left += "--";
+        left += arg.long_name();
+    }
+    if (arg.takes_value()) left += " <" + a.value_name + ">";
+    return left;
 }
 
 }  // namespace
 
 std::string display_name(const Arg& arg) {
-    if (arg.is_positional()) return positional_display(arg);
+    if (arg.is_positional()) {
+        std::string out = arg.is_required() ? "<" : "[";
+        out += value_name_of(arg);
+        out += arg.is_required() ? ">" : "]";
+        if (arg.takes_many()) out += "...";
+        return out;
+    }
     std::string out;
     if (!arg.long_name().empty()) {
         out = "--";
@@ -121,25 +132,76 @@ std::string display_name(const Arg& arg) {
     return out;
 }
 
-std::string render_usage(const Command& command, std::string_view path, const HelpStyle& style) {
+std::string render_usage(const UsageModel& usage, const HelpStyle& style) {
     std::string out;
     append_heading(out, "Usage:", style);
     out += ' ';
-    out += path;
-    if (has_options(command)) out += " [OPTIONS]";
-    for (const Arg& arg : command.args()) {
-        if (arg.kind() == ArgKind::option && arg.is_required()) {
-            out += ' ';
-            out += display_name(arg);
-        }
-    }
-    for (const Arg& arg : command.args()) {
-        if (!arg.is_positional()) continue;
+    out += usage.path;
+    if (usage.has_options) out += " [OPTIONS]";
+    for (const std::string& option : usage.required_options) {
         out += ' ';
-        out += positional_display(arg);
+        out += option;
     }
-    if (command.has_subcommands()) out += command.is_subcommand_required() ? " <COMMAND>" : " [COMMAND]";
+    for (const std::string& positional : usage.positionals) {
+        out += ' ';
+        out += positional;
+    }
+    if (usage.has_subcommands) out += usage.subcommand_required ? " <COMMAND>" : " [COMMAND]";
     return out;
+}
+
+std::string render_help(const HelpModel& model, const HelpStyle& style) {
+    std::string out;
+    if (!model.about.empty()) {
+        append_wrapped(out, model.about, 0, 0, style.width);
+        out += "\n\n";
+    }
+    out += render_usage(model.usage, style);
+    out += '\n';
+
+    if (!model.subcommands.empty()) {
+        std::vector<Entry> entries;
+        for (const SubcommandHelp& sub : model.subcommands) {
+            Entry e{"  " + std::string(sub.name), sub.about, {}};
+            for (std::string_view alias : sub.visible_aliases) {
+                e.note += e.note.empty() ? "[aliases: " : ", ";
+                e.note += alias;
+            }
+            if (!e.note.empty()) e.note += ']';
+            entries.push_back(std::move(e));
+        }
+        out += '\n';
+        append_heading(out, "Commands:", style);
+        out += '\n';
+        append_entries(out, entries, style);
+    }
+
+    if (!model.positionals.empty()) {
+        std::vector<Entry> entries;
+        for (const ArgumentHelp& a : model.positionals)
+            entries.push_back(Entry{"  " + display_name(*a.arg), a.help, default_note(a)});
+        out += '\n';
+        append_heading(out, "Arguments:", style);
+        out += '\n';
+        append_entries(out, entries, style);
+    }
+    if (!model.options.empty()) {
+        std::vector<Entry> entries;
+        for (const ArgumentHelp& a : model.options) entries.push_back(Entry{option_left(a), a.help, default_note(a)});
+        out += '\n';
+        append_heading(out, "Options:", style);
+        out += '\n';
+        append_entries(out, entries, style);
+    }
+    return out;
+}
+
+std::string render_usage(const Command& command, std::string_view path, const HelpStyle& style) {
+    return render_usage(build_help_model(command, path).usage, style);
+}
+
+std::string render_help(const Command& command, std::string_view path, const HelpStyle& style) {
+    return render_help(build_help_model(command, path), style);
 }
 
 std::string render_version(const Command& command) {
@@ -149,89 +211,26 @@ std::string render_version(const Command& command) {
     return out;
 }
 
-std::string render_help(const Command& command, std::string_view path, const HelpStyle& style) {
-    std::string out;
-    const std::string_view about = command.long_about().empty() ? command.about() : command.long_about();
-    if (!about.empty()) {
-        append_wrapped(out, about, 0, 0, style.width);
-        out += "\n\n";
-    }
-    out += render_usage(command, path, style);
-    out += '\n';
-
-    if (command.has_subcommands()) {
-        std::vector<Entry> entries;
-        for (const Command& sub : command.subcommands()) {
-            if (sub.is_hidden()) continue;
-            Entry e{"  " + std::string(sub.name()), std::string(sub.about())};
-            std::string visible_aliases;
-            for (const Alias& a : sub.aliases()) {
-                if (a.hidden) continue;
-                if (!visible_aliases.empty()) visible_aliases += ", ";
-                visible_aliases += a.name;
-            }
-            if (!visible_aliases.empty()) e.description += " [aliases: " + visible_aliases + "]";
-            entries.push_back(std::move(e));
-        }
-        if (!command.find_subcommand("help"))
-            entries.push_back(Entry{"  help", std::string(help_subcommand_about)});
-        out += '\n';
-        append_heading(out, "Commands:", style);
-        out += '\n';
-        append_entries(out, entries, style);
-    }
-
-    std::vector<Entry> positionals;
-    std::vector<Entry> options;
-    for (const Arg& arg : command.args()) {
-        std::string description(arg.help());
-        if (arg.has_default() && arg.kind() != ArgKind::flag) {
-            if (!description.empty()) description += ' ';
-            description += "[default: ";
-            description += arg.default_text();
-            description += ']';
-        }
-        if (arg.is_positional()) {
-            positionals.push_back(Entry{"  " + positional_display(arg), std::move(description)});
-            continue;
-        }
-        std::string left = "  ";
-        if (arg.short_name() != 0) {
-            left += '-';
-            left += arg.short_name();
-            left += arg.long_name().empty() ? "" : ", ";
-        } else {
-            left += "    ";
-        }
-        if (!arg.long_name().empty()) {
-            left += "--";
-            left += arg.long_name();
-        }
-        if (arg.kind() == ArgKind::option) left += " <" + value_name_of(arg) + ">";
-        options.push_back(Entry{std::move(left), std::move(description)});
-    }
-    if (!command.find_long("help")) options.push_back(Entry{"  -h, --help", "Print help"});
-    if (!command.version().empty() && !command.find_long("version"))
-        options.push_back(Entry{"  -V, --version", "Print version"});
-
-    if (!positionals.empty()) {
-        out += '\n';
-        append_heading(out, "Arguments:", style);
-        out += '\n';
-        append_entries(out, positionals, style);
-    }
-    out += '\n';
-    append_heading(out, "Options:", style);
-    out += '\n';
-    append_entries(out, options, style);
-    return out;
-}
-
-void prepare_for_display(Error& error, const Command& command, std::string_view path,
-                         const HelpStyle& style) {
+void prepare_for_display(Error& error, const Command& command, std::string_view path, const HelpStyle& style) {
     error.usage = render_usage(command, path, style);
     error.help_hint = "For more information, try '";
     error.help_hint += path;
+    error.help_hint += " --help'.";
+}
+
+void prepare_for_display(Error& error, const Command& root, const HelpStyle& style) {
+    ResolvedCommand target = resolve_path(root, error.command_path);
+    if (!target.command) target = ResolvedCommand{&root, std::string(root.name())};
+    const HelpModel model = build_help_model(*target.command, target.text);
+    switch (error.kind) {
+        case ErrorKind::help_requested:
+        case ErrorKind::help_on_empty_command_line: error.message = render_help(model, style); break;
+        case ErrorKind::version_requested: error.message = render_version(*target.command); break;
+        default: break;
+    }
+    error.usage = render_usage(model.usage, style);
+    error.help_hint = "For more information, try '";
+    error.help_hint += target.text;
     error.help_hint += " --help'.";
 }
 

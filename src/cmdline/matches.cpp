@@ -20,11 +20,11 @@ std::string_view type_name(ValueType type, bool many) {
 }
 
 Error mismatch(std::string_view id, std::string_view what) {
-    std::string msg = "argument '";
-    msg += id;
-    msg += "' ";
-    msg += what;
-    return make_error(ErrorKind::definition_mismatch, std::move(msg));
+    Error e;
+    e.kind = ErrorKind::definition_mismatch;
+    e.argument = id;
+    e.expected = what;
+    return make_error(std::move(e));
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ namespace cmdline {
 
 // Parses `argv` (element 0 is the program name and is skipped) against `root`.
 // Never prints, exits or throws: the outcome is the results or an error value.
-// Errors come back prepared for display against the command they arose in.
+// Errors come back prepared for display in the default style: usage and hint
+// attached, and a help or version request answered with its text.
 //
 // Order of reporting: errors met while scanning the words are reported as they
 // are met, in command-line order (unknown arguments and subcommands, missing
@@ -25,8 +26,15 @@ namespace cmdline {
 // the name of a subcommand), that command is checked in this order: conflicts
 // between given arguments, then missing required arguments (the first in
 // declaration order), then argument groups, then a required subcommand.
-std::expected<Matches, Error> parse(const Command& root, std::span<const std::string_view> argv,
-                                    const HelpStyle& style = {});
+std::expected<Matches, Error> parse(const Command& root, std::span<const std::string_view> argv);
+
+// The same parse for the conventional entry point's arguments.
+std::expected<Matches, Error> parse(const Command& root, int argc, const char* const* argv);
+
+// The same parse, with errors left unprepared: kind, facts and message, and
+// for a request only the command path. Rendering waits until the caller knows
+// where the text goes (see prepare_for_display).
+std::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv);
 
 // Strict unsigned conversion: an optional '+' then one or more ASCII digits,
 // within [0, max]. Nothing else (blanks, '-', "0x", separators, exponents).
