@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/root.hpp"
+#include "cmdline/check.hpp"
 #include "support/help_text.hpp"
 
 namespace {
@@ -143,6 +144,42 @@ TEST(RootHelp, NamesNoHiddenCommandAndNoAlias) {
         EXPECT_EQ(help.find(hidden), std::string::npos) << hidden;
     }
     EXPECT_NE(help.find("(alias: ask)"), std::string::npos);
+}
+
+TEST(RootDefinition, HasNoDefect) {
+    const auto defects = cmdline::check_definition(Cli::build_command());
+    EXPECT_TRUE(defects.empty()) << cmdline::describe(defects);
+}
+
+TEST(RootDispatch, HelpOfHelpIsTheHelpSubcommandsOwn) {
+    for (const std::vector<std::string_view>& args :
+         {std::vector<std::string_view>{"zorv", "help", "help"}, {"zorv", "live", "help", "help"}}) {
+        auto result = Cli::parse_args(args);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().kind, ParseErrorKind::help_requested);
+        EXPECT_NE(result.error().message.find("Print this message or the help of the given subcommand(s)"),
+                  std::string::npos)
+            << result.error().message;
+        EXPECT_NE(result.error().message.find(" help [COMMAND]..."), std::string::npos) << result.error().message;
+    }
+}
+
+TEST(RootDispatch, ACommandNameAfterDashDashIsNotOfferedBackToItself) {
+    struct Row {
+        std::vector<std::string_view> args;
+        std::string_view name;
+    };
+    for (const Row& row : {Row{{"zorv", "--", "send", "x"}, "send"}, Row{{"zorv", "live", "--", "start", "x"}, "start"},
+                           Row{{"zorv", "--", "deliver", "x"}, "deliver"}}) {
+        auto result = Cli::parse_args(row.args);
+        ASSERT_FALSE(result);
+        const zorv::ParseError& e = result.error();
+        EXPECT_EQ(e.kind, ParseErrorKind::unexpected_positional) << e.message;
+        EXPECT_EQ(e.message.find("similar"), std::string::npos) << e.message;
+        EXPECT_NE(e.message.find("to use the subcommand '" + std::string(row.name) + "', write it before '--'"),
+                  std::string::npos)
+            << e.message;
+    }
 }
 
 }  // namespace

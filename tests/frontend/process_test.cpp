@@ -307,4 +307,18 @@ TEST(Process, OddCommandLinesNeverCrash) {
     }
 }
 
+TEST(Process, HelpOfHelpAndNamesAfterDashDash) {
+    const Outcome help = run({"help", "help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: zorv help [COMMAND]..."), std::string::npos) << help.out;
+    EXPECT_TRUE(help.err.empty()) << help.err;
+
+    const Outcome after = run({"--", "send", "x"});
+    EXPECT_EQ(after.status, 2);
+    EXPECT_TRUE(after.out.empty()) << after.out;
+    EXPECT_EQ(after.err.rfind("error: unexpected argument 'send' found", 0), 0u) << after.err;
+    EXPECT_NE(after.err.find("write it before '--'"), std::string::npos) << after.err;
+    EXPECT_EQ(after.err.find("similar"), std::string::npos) << after.err;
+}
+
 }  // namespace

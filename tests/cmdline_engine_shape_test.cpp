@@ -1,0 +1,274 @@
+// The engine's own shape: generated entries reached through one enumeration,
+// the `help` walk, "--" before a subcommand name, structured errors, requests
+// rendered after the parse, and the definition check.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/check.hpp"
+#include "cmdline/entries.hpp"
+#include "cmdline/parser.hpp"
+
+namespace {
+
+using cmdline::Action;
+using cmdline::Alias;
+using cmdline::Arg;
+using cmdline::ArgGroup;
+using cmdline::Command;
+using cmdline::DefectKind;
+using cmdline::ErrorKind;
+using cmdline::ValueType;
+
+// A small tool whose own flag takes the short name of the generated help.
+constexpr Arg push_args[] = {
+    Arg::positional("remote").required(),
+    Arg::flag("host").long_name("host").short_name('h').help("Push to the host itself"),
+    Arg::option("depth").long_name("depth").value_type(ValueType::u32).default_text("1"),
+    Arg::flag("force").long_name("force").short_name('f').conflicts_with("dry_run"),
+    Arg::flag("dry_run").long_name("dry-run"),
+};
+constexpr Arg remote_add_args[] = {Arg::positional("name").required(), Arg::positional("url").required()};
+constexpr Alias remote_aliases[] = {{"rm", false}};
+constexpr Command remote_subcommands[] = {Command("add").about("Add a remote").args(remote_add_args)};
+constexpr Command tool_subcommands[] = {
+    Command("push").about("Push changes").args(push_args),
+    Command("remote").about("Manage remotes").aliases(remote_aliases).subcommand_required().subcommands(
+        remote_subcommands),
+    Command("gc").hidden(),
+};
+constexpr Command tool = Command("tool").version("0.3").help_when_empty().subcommands(tool_subcommands);
+
+std::expected<cmdline::Matches, cmdline::Error> run(std::vector<std::string_view> words) {
+    words.insert(words.begin(), "tool");
+    return cmdline::parse(tool, words);
+}
+
+const Command& command_at(std::string_view name) { return *tool.find_subcommand(name); }
+
+TEST(Entries, AUserArgumentWinsAGeneratedNameEverywhere) {
+    // The parse: -h is the user's flag, --help still asks for help.
+    auto m = run({"push", "origin", "-h"});
+    ASSERT_TRUE(m) << m.error().message;
+    EXPECT_EQ(m->subcommand()->matches->flag("host").value(), true);
+    auto help = run({"push", "--help"});
+    ASSERT_FALSE(help);
+    EXPECT_EQ(help.error().kind, ErrorKind::help_requested);
+
+    // Help lists the user's -h and a --help without it.
+    const std::string& page = help.error().message;
+    EXPECT_NE(page.find("  -h, --host"), std::string::npos) << page;
+    EXPECT_NE(page.find("      --help"), std::string::npos) << page;
+    EXPECT_EQ(page.find("-h, --help"), std::string::npos) << page;
+
+    // The enumeration agrees with both.
+    std::vector<std::string> names;
+    cmdline::for_each_option(command_at("push"), [&](const Arg& a, cmdline::Generated) {
+        names.push_back(std::string(a.short_name() ? std::string(1, a.short_name()) : "") + "/" +
+                        std::string(a.long_name()));
+    });
+    EXPECT_EQ(names, (std::vector<std::string>{"h/host", "/depth", "f/force", "/dry-run", "/help"}));
+
+    // And the definition check calls it a collision.
+    const auto defects = cmdline::check_definition(tool);
+    ASSERT_EQ(defects.size(), 1u) << cmdline::describe(defects);
+    EXPECT_EQ(defects[0].kind, DefectKind::generated_collision);
+    EXPECT_EQ(defects[0].command, "tool push");
+}
+
+TEST(Entries, HelpWalksToAnyListedName) {
+    struct Case {
+        std::vector<std::string_view> words;
+        std::string_view path;
+    };
+    const Case cases[] = {
+        {{"help"}, "tool"},
+        {{"help", "help"}, "tool help"},
+        {{"help", "rm"}, "tool remote"},
+        {{"remote", "help", "add"}, "tool remote add"},
+        {{"remote", "help", "help"}, "tool remote help"},
+        {{"help", "gc"}, "tool gc"},
+    };
+    for (const Case& c : cases) {
+        auto m = run(c.words);
+        ASSERT_FALSE(m);
+        ASSERT_EQ(m.error().kind, ErrorKind::help_requested) << m.error().message;
+        EXPECT_EQ(m.error().help_hint, "For more information, try '" + std::string(c.path) + " --help'.");
+    }
+    // The help of `help` says what it takes and lists no flag it would refuse.
+    auto m = run({"help", "help"});
+    EXPECT_EQ(m.error().message, cmdline::render_help(cmdline::help_subcommand, "tool help"));
+    EXPECT_NE(m.error().message.find("Usage: tool help [COMMAND]..."), std::string::npos) << m.error().message;
+    EXPECT_EQ(m.error().message.find("--help"), std::string::npos) << m.error().message;
+    // Past `help` of a command without subcommands nothing more is a name.
+    auto past = run({"help", "help", "help"});
+    ASSERT_FALSE(past);
+    EXPECT_EQ(past.error().kind, ErrorKind::invalid_subcommand);
+}
+
+TEST(Terminator, ANameAfterDashDashIsNotLookedUpNorSuggestedBack) {
+    struct Case {
+        std::vector<std::string_view> words;
+        std::string_view tip;
+    };
+    const Case cases[] = {
+        {{"--", "push", "origin"}, "to use the subcommand 'push', write it before '--'"},
+        {{"--", "rm"}, "to use the subcommand 'rm', write it before '--'"},
+        {{"--", "help"}, "to use the subcommand 'help', write it before '--'"},
+        {{"remote", "--", "add", "x", "y"}, "to use the subcommand 'add', write it before '--'"},
+        {{"--", "pushh"}, "only a subcommand can stand here"},
+    };
+    for (const Case& c : cases) {
+        auto m = run(c.words);
+        ASSERT_FALSE(m);
+        EXPECT_EQ(m.error().kind, ErrorKind::unexpected_positional) << m.error().message;
+        EXPECT_TRUE(m.error().after_terminator);
+        EXPECT_NE(m.error().message.find(c.tip), std::string::npos) << m.error().message;
+        EXPECT_EQ(m.error().message.find("similar"), std::string::npos) << m.error().message;
+    }
+}
+
+TEST(Errors, CarryTheFactsTheirMessageIsMadeOf) {
+    struct Case {
+        std::vector<std::string_view> words;
+        ErrorKind kind;
+        std::string_view argument, other, word, suggestion;
+    };
+    const Case cases[] = {
+        {{"push", "o", "-f", "--dry-run"}, ErrorKind::argument_conflict, "--force", "--dry-run", "", ""},
+        {{"push", "o", "-f", "-f"}, ErrorKind::argument_conflict, "--force", "", "", ""},
+        {{"push", "o", "--depth", "-2"}, ErrorKind::missing_value, "--depth <DEPTH>", "", "-2", "--depth=-2"},
+        {{"push", "o", "--depth=x"}, ErrorKind::value_validation, "--depth <DEPTH>", "", "x", ""},
+        {{"push", "o", "--forse"}, ErrorKind::unknown_argument, "", "", "--forse", "--force"},
+        {{"push", "o", "--force=yes"}, ErrorKind::unexpected_value, "--force", "", "yes", ""},
+        {{"psuh"}, ErrorKind::invalid_subcommand, "", "", "psuh", "push"},
+        {{"push"}, ErrorKind::missing_required_argument, "<REMOTE>", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        auto m = run(c.words);
+        ASSERT_FALSE(m);
+        const cmdline::Error& e = m.error();
+        EXPECT_EQ(e.kind, c.kind) << e.message;
+        EXPECT_EQ(e.argument, c.argument) << e.message;
+        EXPECT_EQ(e.other, c.other) << e.message;
+        EXPECT_EQ(e.word, c.word) << e.message;
+        EXPECT_EQ(e.suggestion, c.suggestion) << e.message;
+        // The message is the one formatter's, from those facts.
+        EXPECT_EQ(e.message, cmdline::format_message(e));
+    }
+}
+
+TEST(Errors, KindNamesComeFromOneTable) {
+    for (const cmdline::ErrorKindName& entry : cmdline::error_kind_names) {
+        EXPECT_EQ(cmdline::to_string(entry.kind), entry.name);
+        int same = 0;
+        for (const cmdline::ErrorKindName& other : cmdline::error_kind_names) same += other.name == entry.name;
+        EXPECT_EQ(same, 1) << entry.name;
+    }
+}
+
+TEST(Requests, AreRenderedAfterTheParseForTheStyleTheCallerChooses) {
+    const std::vector<std::string_view> words{"tool", "remote", "--help"};
+    auto raw = cmdline::parse_raw(tool, words);
+    ASSERT_FALSE(raw);
+    cmdline::Error e = raw.error();
+    EXPECT_EQ(e.kind, ErrorKind::help_requested);
+    EXPECT_TRUE(e.message.empty());
+    EXPECT_TRUE(e.usage.empty());
+
+    cmdline::prepare_for_display(e, tool, cmdline::HelpStyle{100, true});
+    EXPECT_EQ(e.message, cmdline::render_help(command_at("remote"), "tool remote", cmdline::HelpStyle{100, true}));
+    EXPECT_NE(e.message.find("\x1b[1m"), std::string::npos);
+
+    auto version = cmdline::parse_raw(tool, std::vector<std::string_view>{"tool", "-V"});
+    ASSERT_FALSE(version);
+    cmdline::prepare_for_display(version.error(), tool);
+    EXPECT_EQ(version.error().message, "tool 0.3");
+}
+
+TEST(Parse, TakesTheConventionalEntryPointsArguments) {
+    const char* argv[] = {"tool", "push", "origin", "--depth", "3", nullptr};
+    auto m = cmdline::parse(tool, 5, argv);
+    ASSERT_TRUE(m) << m.error().message;
+    EXPECT_EQ(m->subcommand()->matches->u32("depth").value(), 3u);
+
+    auto empty = cmdline::parse(tool, 0, argv);
+    ASSERT_FALSE(empty);
+    EXPECT_EQ(empty.error().kind, ErrorKind::help_on_empty_command_line);
+}
+
+// ---- the definition check ------------------------------------------------------
+
+constexpr std::string_view no_such[] = {"nosuch"};
+constexpr ArgGroup bad_group[] = {{"g", no_such, true, false}};
+constexpr Arg five_conflicts[] = {
+    Arg::flag("a").long_name("a").conflicts_with("b").conflicts_with("c").conflicts_with("d").conflicts_with(
+        "e").conflicts_with("f"),
+    Arg::flag("b").long_name("b"), Arg::flag("c").long_name("c"), Arg::flag("d").long_name("d"),
+    Arg::flag("e").long_name("e"), Arg::flag("f").long_name("f"),
+};
+constexpr Arg unknown_conflict[] = {Arg::flag("a").long_name("a").conflicts_with("nosuch")};
+constexpr Arg same_id[] = {Arg::flag("a").long_name("a"), Arg::flag("a").long_name("b")};
+constexpr Arg same_long[] = {Arg::flag("a").long_name("all"), Arg::flag("b").long_name("all")};
+constexpr Arg same_short[] = {Arg::flag("a").short_name('x'), Arg::flag("b").short_name('x')};
+constexpr Arg bad_default[] = {Arg::option("n").long_name("n").value_type(ValueType::u32).default_text("-1")};
+constexpr Arg bad_u64_default[] = {Arg::positional("n").value_type(ValueType::u64).default_text("ten")};
+constexpr Arg required_default[] = {Arg::positional("p").required().default_text("x")};
+constexpr Arg list_first[] = {Arg::positional("items").action(Action::append), Arg::positional("last")};
+constexpr Arg trailing_first[] = {Arg::positional("rest").action(Action::append).trailing(),
+                                  Arg::positional("after")};
+constexpr Arg takes_help[] = {Arg::flag("assist").long_name("help")};
+constexpr Arg takes_version[] = {Arg::flag("v").short_name('V')};
+constexpr Command twins[] = {Command("one"), Command("one")};
+constexpr Alias hidden_twin[] = {{"one", true}};
+constexpr Command alias_twins[] = {Command("one"), Command("two").aliases(hidden_twin)};
+constexpr Command user_help[] = {Command("help")};
+
+TEST(Check, ReportsEveryDefectOfABrokenFragment) {
+    struct Case {
+        Command command;
+        DefectKind kind;
+        std::string_view subject;
+    };
+    const Case cases[] = {
+        {Command("x").args(unknown_conflict), DefectKind::unknown_conflict_id, "nosuch"},
+        {Command("x").args(five_conflicts), DefectKind::conflict_overflow, "a"},
+        {Command("x").groups(bad_group), DefectKind::unknown_group_member, "nosuch"},
+        {Command("x").args(same_id), DefectKind::duplicate_id, "a"},
+        {Command("x").args(same_long), DefectKind::duplicate_long_name, "--all"},
+        {Command("x").args(same_short), DefectKind::duplicate_short_name, "-x"},
+        {Command("x").subcommands(twins), DefectKind::duplicate_subcommand_name, "one"},
+        {Command("x").subcommands(alias_twins), DefectKind::duplicate_subcommand_name, "one"},
+        {Command("x").args(bad_default), DefectKind::bad_default, "n"},
+        {Command("x").args(bad_u64_default), DefectKind::bad_default, "n"},
+        {Command("x").args(required_default), DefectKind::required_with_default, "p"},
+        {Command("x").args(list_first), DefectKind::list_not_last, "last"},
+        {Command("x").args(trailing_first), DefectKind::list_not_last, "after"},
+        {Command("x").args(takes_help), DefectKind::generated_collision, "assist"},
+        {Command("x").version("1").args(takes_version), DefectKind::generated_collision, "v"},
+        {Command("x").subcommands(user_help), DefectKind::generated_collision, "help"},
+    };
+    for (const Case& c : cases) {
+        const auto defects = cmdline::check_definition(c.command);
+        ASSERT_EQ(defects.size(), 1u) << to_string(c.kind) << "\n" << cmdline::describe(defects);
+        EXPECT_EQ(defects[0].kind, c.kind) << cmdline::describe(defects);
+        EXPECT_EQ(defects[0].subject, c.subject) << cmdline::describe(defects);
+    }
+    // A short V is the user's to take where no version is generated.
+    EXPECT_TRUE(cmdline::check_definition(Command("x").args(takes_version)).empty());
+}
+
+TEST(Check, FindsEveryDefectNotJustTheFirst) {
+    constexpr static Command nested[] = {Command("inner").args(same_long).groups(bad_group)};
+    const Command root = Command("x").args(unknown_conflict).subcommands(nested);
+    const auto defects = cmdline::check_definition(root);
+    ASSERT_EQ(defects.size(), 3u) << cmdline::describe(defects);
+    EXPECT_EQ(cmdline::describe(defects),
+              "x: unknown-conflict-id: nosuch\n"
+              "x inner: duplicate-long-name: --all\n"
+              "x inner: unknown-group-member: nosuch\n");
+}
+
+}  // namespace
