@@ -140,7 +140,7 @@ void append_escaped(std::string& out, std::string_view text, const EscapePolicy&
 
 namespace {
 
-bool is_control(char32_t c) noexcept { return c < 0x20 || c == 0x7F; }
+bool is_control(char32_t c) noexcept { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 }  // namespace
 

@@ -57,7 +57,9 @@ struct EscapePolicy {
 // escapes it, and each byte of an invalid piece written as \x{hex}.
 void append_escaped(std::string& out, std::string_view text, const EscapePolicy& policy);
 
-// Escapes C0 controls and DEL only; every other character is shown as itself.
+// Escapes controls only (C0, DEL and C1): those are what can change a
+// terminal's state (U+009B is a CSI to some terminals). Every other character
+// is shown as itself: the engine carries no table of printable characters.
 extern const EscapePolicy message_policy;
 
 // Quotes a word from the command line for an error message: in single quotes,
