@@ -22,6 +22,7 @@
 #include "cli/root.hpp"
 #include "cmdline/error.hpp"
 #include "cmdline/parser.hpp"
+#include "cmdline/utf8.hpp"
 #include "fuzz_words.hpp"
 
 namespace {
@@ -76,24 +77,6 @@ void check_result(const std::expected<zorv::Cli, zorv::ParseError>& result) {
     require(to_string(e.kind) != "unknown-kind");
     require(!e.message.empty());
     require(cmdline::is_valid_utf8(e.message));
-}
-
-void append_utf8(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // Reads "{hex}" at `pos`; lower-case digits, no leading zeros.
@@ -152,7 +135,7 @@ std::optional<std::string> unrender(std::string_view text) {
             case 'u': {
                 const auto cp = read_braced_hex(body, pos);
                 if (!cp || *cp > 0x10FFFF || (*cp >= 0xD800 && *cp <= 0xDFFF)) return std::nullopt;
-                append_utf8(static_cast<char32_t>(*cp), out);
+                cmdline::utf8::append_encoded(out, static_cast<char32_t>(*cp));
                 break;
             }
             default: return std::nullopt;

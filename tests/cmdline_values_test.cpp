@@ -33,6 +33,7 @@ constexpr Arg quota_args[] = {
     Arg::option("spool").long_name("spool").value_type(ValueType::path),
     Arg::option("warn").long_name("warn").value_type(ValueType::u32).default_text("80"),
     Arg::option("notice").long_name("notice").default_text("quota reached"),
+    Arg::option("archive").long_name("archive").value_type(ValueType::boolean).default_text("false"),
 };
 
 const Command& quota() {
@@ -136,6 +137,39 @@ TEST(Values, IntegerOptionsConvertThroughTheirType) {
         const std::optional<std::uint64_t> got =
             c.id == "bytes" ? m->u64(c.id).value() : std::optional<std::uint64_t>(m->u32(c.id).value());
         EXPECT_EQ(got, c.expected) << c.word;
+    }
+}
+
+TEST(Values, BooleanOptionsTakeExactlyTrueOrFalse) {
+    struct Case {
+        std::vector<std::string_view> words;
+        std::optional<bool> expected;  // nullopt: value-validation
+    };
+    const Case cases[] = {
+        {{"--archive=true"}, true},
+        {{"--archive", "false"}, false},
+        {{}, false},  // the default text goes through the same conversion
+        {{"--archive=TRUE"}, std::nullopt},
+        {{"--archive=yes"}, std::nullopt},
+        {{"--archive=1"}, std::nullopt},
+        {{"--archive="}, std::nullopt},
+        {{"--archive", "true "}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::string label = testing::PrintToString(c.words);
+        auto m = run(c.words);
+        if (!c.expected) {
+            ASSERT_FALSE(m) << label;
+            EXPECT_EQ(m.error().kind, ErrorKind::value_validation) << label;
+            EXPECT_NE(m.error().message.find("for '--archive <ARCHIVE>': expected 'true' or 'false'"),
+                      std::string::npos)
+                << label << ": " << m.error().message;
+            continue;
+        }
+        ASSERT_TRUE(m) << label << ": " << m.error().message;
+        EXPECT_EQ(m->flag("archive").value(), c.expected) << label;
+        EXPECT_EQ(m->source("archive"), c.words.empty() ? ValueSource::default_value : ValueSource::command_line)
+            << label;
     }
 }
 

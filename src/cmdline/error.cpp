@@ -1,6 +1,6 @@
 #include "cmdline/error.hpp"
 
-#include "cmdline/parser.hpp"
+#include "cmdline/utf8.hpp"
 
 namespace cmdline {
 namespace {
@@ -32,44 +32,7 @@ std::string_view to_string(ErrorKind kind) {
     return "unknown-kind";
 }
 
-void append_quoted(std::string& out, std::string_view word) {
-    constexpr std::size_t shown = 80;
-    static constexpr char hex[] = "0123456789abcdef";
-    out += '\'';
-    std::size_t i = 0;
-    for (; i < word.size() && i < shown; ++i) {
-        const auto c = static_cast<unsigned char>(word[i]);
-        if (c < 0x20 || c == 0x7f) {
-            out += "\\u{";
-            if (c >= 0x10) out += hex[c >> 4];
-            out += hex[c & 0xf];
-            out += '}';
-        } else if (c >= 0x80) {
-            // Copy a whole valid sequence, or escape the lone byte.
-            std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-            if (len > 1 && i + len <= word.size() && is_valid_utf8(word.substr(i, len))) {
-                out.append(word.substr(i, len));
-                i += len - 1;
-            } else {
-                out += "\\x{";
-                out += hex[c >> 4];
-                out += hex[c & 0xf];
-                out += '}';
-            }
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (i < word.size()) {
-        out += "...";
-    }
-    out += '\'';
-    if (i < word.size()) {
-        out += " (";
-        out += std::to_string(word.size());
-        out += " bytes)";
-    }
-}
+void append_quoted(std::string& out, std::string_view word) { utf8::append_quoted_word(out, word); }
 
 std::string format_message(const Error& e) {
     std::string out;

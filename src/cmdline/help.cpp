@@ -4,18 +4,13 @@
 #include <vector>
 
 #include "cmdline/entries.hpp"
+#include "cmdline/utf8.hpp"
 
 namespace cmdline {
 namespace {
 
-// Display width in columns: one per code point (continuation bytes skipped).
-std::size_t columns(std::string_view text) {
-    std::size_t n = 0;
-    for (char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u) ++n;
-    }
-    return n;
-}
+// Display width in columns: one per character.
+std::size_t columns(std::string_view text) { return utf8::columns(text); }
 
 void append_heading(std::string& out, std::string_view heading, const HelpStyle& style) {
     if (style.styled) out += "\x1b[1m";

@@ -18,6 +18,7 @@
 #include "cli/root.hpp"
 #include "cmdline/command.hpp"
 #include "cmdline/help.hpp"
+#include "cmdline/utf8.hpp"
 #include "support/help_text.hpp"
 
 namespace {
@@ -259,13 +260,6 @@ TEST(HelpText, EveryAboutAndHelpTextSurvivesWrappingIntact) {
     }
 }
 
-// Display columns of a line (one per code point).
-std::size_t columns(std::string_view line) {
-    std::size_t n = 0;
-    for (char c : line) n += (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
-    return n;
-}
-
 TEST(HelpText, LinesFitTheWidthUnlessOneWordIsLongerThanTheRoom) {
     static const cmdline::Command root = zorv::Cli::build_command();
     std::vector<Words> pages;
@@ -275,7 +269,7 @@ TEST(HelpText, LinesFitTheWidthUnlessOneWordIsLongerThanTheRoom) {
             std::istringstream lines(help_of(page, width).message);
             std::string line;
             while (std::getline(lines, line)) {
-                if (columns(line) <= width) continue;
+                if (cmdline::utf8::columns(line) <= width) continue;
                 // Only an unbreakable word may run past the edge, alone on its line.
                 const std::size_t first = line.find_first_not_of(' ');
                 EXPECT_EQ(line.find(' ', first), std::string::npos)

@@ -296,6 +296,35 @@ TEST(Process, ATerminalsWidthShapesHelpAndColumnsOverridesIt) {
     EXPECT_GT(longest_line(run_on_terminal({"list", "--help"}, {"NO_COLOR=1", "COLUMNS=120"}, 60).out), 100u);
 }
 
+// Characters at the UTF-8 edges come through exactly: as themselves when
+// printable, escaped otherwise, and a long word is cut between characters.
+TEST(Process, UserTextComesThroughByteForByte) {
+    const Outcome rendered = run({"setup", "<\xE0\xA0\x80\xF0\x9F\x98\x80\xC2\x80\xF4\x8F\xBF\xBF>"});
+    EXPECT_EQ(rendered.status, 0);
+    EXPECT_EQ(rendered.out, "Setup { id: \"<\xE0\xA0\x80\xF0\x9F\x98\x80\\u{80}\\u{10ffff}>\", mode: \"listen\" }\n");
+
+    const Outcome quoted = run({"<\xE0\xA0\x80\xF0\x9F\x98\x80\xC2\x80\xF0\x9F\x98\xFF>"});
+    EXPECT_EQ(quoted.status, 2);
+    EXPECT_EQ(quoted.err.rfind("error: unrecognized subcommand "
+                               "'<\xE0\xA0\x80\xF0\x9F\x98\x80\\u{80}\\x{f0}\\x{9f}\\x{98}\\x{ff}>'\n",
+                               0),
+              0u)
+        << quoted.err;
+
+    // Within the kernel's limit for one argument; one byte before the
+    // characters shifts them against the cut.
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    std::string word = "a";
+    std::string shown = "a";
+    while (word.size() < 100000) word += emoji;
+    while (shown.size() + emoji.size() <= 80) shown += emoji;
+    const Outcome cut = run({word});
+    EXPECT_EQ(cut.status, 2);
+    const std::string expected =
+        "error: unrecognized subcommand '" + shown + "...' (" + std::to_string(word.size()) + " bytes)\n";
+    EXPECT_EQ(cut.err.rfind(expected, 0), 0u) << cut.err.substr(0, 200);
+}
+
 TEST(Process, OddCommandLinesNeverCrash) {
     const std::string huge(100000, 'a');
     const std::string bad_utf8 = "\xff\xfe";
