@@ -192,7 +192,7 @@ std::string render_help(const HelpModel& model, const HelpStyle& style) {
 }
 
 std::string render_usage(const Command& command, std::string_view path, const HelpStyle& style) {
-    return render_usage(build_help_model(command, path).usage, style);
+    return render_usage(build_usage_model(command, path), style);
 }
 
 std::string render_help(const Command& command, std::string_view path, const HelpStyle& style) {
@@ -216,14 +216,17 @@ void prepare_for_display(Error& error, const Command& command, std::string_view 
 void prepare_for_display(Error& error, const Command& root, const HelpStyle& style) {
     ResolvedCommand target = resolve_path(root, error.command_path);
     if (!target.command) target = ResolvedCommand{&root, std::string(root.name())};
-    const HelpModel model = build_help_model(*target.command, target.text);
     switch (error.kind) {
         case ErrorKind::help_requested:
-        case ErrorKind::help_on_empty_command_line: error.message = render_help(model, style); break;
-        case ErrorKind::version_requested: error.message = render_version(*target.command); break;
-        default: break;
+        case ErrorKind::help_on_empty_command_line: {
+            const HelpModel model = build_help_model(*target.command, target.text);
+            error.message = render_help(model, style);
+            error.usage = render_usage(model.usage, style);
+            break;
+        }
+        case ErrorKind::version_requested: error.message = render_version(*target.command); [[fallthrough]];
+        default: error.usage = render_usage(build_usage_model(*target.command, target.text), style); break;
     }
-    error.usage = render_usage(model.usage, style);
     error.help_hint = "For more information, try '";
     error.help_hint += target.text;
     error.help_hint += " --help'.";

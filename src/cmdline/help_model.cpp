@@ -28,28 +28,33 @@ ArgumentHelp argument_help(const Arg& arg, Generated generated) {
 
 }  // namespace
 
+UsageModel build_usage_model(const Command& command, std::string_view path) {
+    UsageModel usage;
+    usage.path = path;
+    // The generated flags go without saying in a usage line.
+    for (const Arg& arg : command.args()) {
+        if (arg.is_positional()) {
+            usage.positionals.push_back(display_name(arg));
+            continue;
+        }
+        usage.has_options = true;
+        if (arg.kind() == ArgKind::option && arg.is_required()) usage.required_options.push_back(display_name(arg));
+    }
+    usage.has_subcommands = command.has_subcommands();
+    usage.subcommand_required = command.is_subcommand_required();
+    return usage;
+}
+
 HelpModel build_help_model(const Command& command, std::string_view path) {
     HelpModel model;
     model.name = command.name();
     model.short_about = command.about();
     model.about = command.long_about().empty() ? command.about() : command.long_about();
     model.version = command.version();
-
-    UsageModel& usage = model.usage;
-    usage.path = path;
-    // The generated flags go without saying in a usage line.
+    model.usage = build_usage_model(command, path);
     for (const Arg& arg : command.args()) {
-        if (arg.is_positional()) continue;
-        usage.has_options = true;
-        if (arg.kind() == ArgKind::option && arg.is_required()) usage.required_options.push_back(display_name(arg));
+        if (arg.is_positional()) model.positionals.push_back(argument_help(arg, Generated::none));
     }
-    for (const Arg& arg : command.args()) {
-        if (!arg.is_positional()) continue;
-        usage.positionals.push_back(display_name(arg));
-        model.positionals.push_back(argument_help(arg, Generated::none));
-    }
-    usage.has_subcommands = command.has_subcommands();
-    usage.subcommand_required = command.is_subcommand_required();
 
     for (const Command& sub : command.subcommands()) {
         if (sub.is_hidden()) continue;

@@ -53,6 +53,8 @@ struct HelpModel {
 
 // `path` is the command's full invocation, e.g. "prog sub".
 HelpModel build_help_model(const Command& command, std::string_view path);
+// The usage part alone, as an error's display context needs it.
+UsageModel build_usage_model(const Command& command, std::string_view path);
 
 // The value name help shows for an argument: its own, or its id in upper case.
 std::string value_name_of(const Arg& arg);

@@ -121,7 +121,7 @@ std::expected<void, Error> Scanner::store(MatchedValue& slot, const Arg& arg, st
 }
 
 std::expected<void, Error> Scanner::on_flag(const Arg& arg) {
-    MatchedValue* slot = state_.matches->find_mutable(arg.id());
+    MatchedValue* slot = &slot_of(arg);
     if (slot->source == ValueSource::command_line) {
         Error e;
         e.kind = ErrorKind::argument_conflict;
@@ -134,7 +134,7 @@ std::expected<void, Error> Scanner::on_flag(const Arg& arg) {
 }
 
 std::expected<void, Error> Scanner::on_option(const Arg& arg, std::optional<std::string_view> attached) {
-    MatchedValue* slot = state_.matches->find_mutable(arg.id());
+    MatchedValue* slot = &slot_of(arg);
     if (slot->source == ValueSource::command_line && !arg.takes_many()) {
         Error e;
         e.kind = ErrorKind::argument_conflict;
@@ -266,7 +266,7 @@ std::expected<void, Error> Scanner::on_plain(std::string_view word, std::size_t 
         }
         return std::unexpected(fail(std::move(e)));
     }
-    MatchedValue* slot = state_.matches->find_mutable(arg->id());
+    MatchedValue* slot = &slot_of(*arg);
     // A trailing list takes this word and every later one: size it once.
     if (arg->is_trailing() && slot->items.empty()) slot->items.reserve(words_after + 1);
     if (auto r = store(*slot, *arg, word, ValueSource::command_line); !r) return r;
@@ -292,12 +292,11 @@ std::expected<void, Error> Scanner::step(std::string_view word, std::size_t word
             return std::unexpected(fail(std::move(e)));
         }
         state_.pending = nullptr;
-        return store(*state_.matches->find_mutable(arg.id()), arg, word, ValueSource::command_line);
+        return store(slot_of(arg), arg, word, ValueSource::command_line);
     }
     if (state_.help_target) return on_help_walk(word);
     if (state_.trailing) {
-        return store(*state_.matches->find_mutable(state_.trailing->id()), *state_.trailing, word,
-                     ValueSource::command_line);
+        return store(slot_of(*state_.trailing), *state_.trailing, word, ValueSource::command_line);
     }
     if (!state_.options_ended) {
         const ClassifiedWord w = classify(word);
@@ -316,7 +315,7 @@ std::expected<void, Error> Scanner::check_and_default() {
     Matches& matches = *state_.matches;
     // Conflicts, declared on either side, between arguments actually given.
     for (const Arg& arg : command.args()) {
-        if (matches.source(arg.id()) != ValueSource::command_line) continue;
+        if (slot_of(arg).source != ValueSource::command_line) continue;
         for (std::string_view other_id : arg.conflicts()) {
             const Arg* other = command.find_arg(other_id);
             if (!other || matches.source(other_id) != ValueSource::command_line) continue;
@@ -328,7 +327,7 @@ std::expected<void, Error> Scanner::check_and_default() {
         }
     }
     for (const Arg& arg : command.args()) {
-        if (arg.is_required() && !matches.find(arg.id())->has_value()) {
+        if (arg.is_required() && !slot_of(arg).has_value()) {
             Error e;
             e.kind = ErrorKind::missing_required_argument;
             e.argument = display_name(arg);
@@ -366,7 +365,7 @@ std::expected<void, Error> Scanner::check_and_default() {
         }
     }
     for (const Arg& arg : command.args()) {
-        MatchedValue* slot = matches.find_mutable(arg.id());
+        MatchedValue* slot = &slot_of(arg);
         if (slot->has_value()) continue;
         if (arg.kind() == ArgKind::flag) {
             slot->boolean = false;

@@ -127,6 +127,10 @@ private:
     std::expected<void, Error> store(MatchedValue& slot, const Arg& arg, std::string_view value,
                                      ValueSource source) const;
     std::expected<void, Error> check_and_default();
+    // The result slot of an argument of the current command.
+    MatchedValue& slot_of(const Arg& arg) const {
+        return state_.matches->value_at(static_cast<std::size_t>(&arg - state_.command->args().data()));
+    }
 
     const Command& root_;
     ScanMode mode_;
