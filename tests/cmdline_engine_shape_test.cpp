@@ -260,6 +260,11 @@ TEST(Check, ReportsEveryDefectOfABrokenFragment) {
     EXPECT_TRUE(cmdline::check_definition(Command("x").args(takes_version)).empty());
 }
 
+// Constant definitions are checked where they are written.
+static_assert(cmdline::count_defects(Command("x").args(same_long).subcommands(twins)) == 2);
+static_assert(cmdline::count_defects(Command("x").args(bad_default)) == 1);
+static_assert(cmdline::count_defects(Command("x").subcommands(remote_subcommands)) == 0);
+
 TEST(Check, FindsEveryDefectNotJustTheFirst) {
     constexpr static Command nested[] = {Command("inner").args(same_long).groups(bad_group)};
     const Command root = Command("x").args(unknown_conflict).subcommands(nested);

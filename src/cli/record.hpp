@@ -25,6 +25,7 @@
 
 #include "cli/parse_error.hpp"
 #include "cli/render.hpp"
+#include "cmdline/check.hpp"
 #include "cmdline/command.hpp"
 #include "cmdline/matches.hpp"
 
@@ -203,8 +204,17 @@ constexpr cmdline::Command make_command() {
     return command;
 }
 
+// A record whose definition the engine's check finds sound; checked where the
+// table is built, so a defect in a record fails the build.
+template <Record R>
+inline constexpr bool record_is_sound = cmdline::count_defects(make_command<R>()) == 0;
+
 template <class Variant>
 constexpr CommandTable<Variant> make_command_table() {
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        static_assert((record_is_sound<std::variant_alternative_t<I, Variant>> && ...),
+                      "a command record's definition has a defect: see cmdline::check_definition");
+    }(std::make_index_sequence<std::variant_size_v<Variant>>{});
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
         return CommandTable<Variant>{make_command<std::variant_alternative_t<I, Variant>>()...};
     }(std::make_index_sequence<std::variant_size_v<Variant>>{});

@@ -15,6 +15,10 @@
 
 namespace cmdline {
 
+// How deeply subcommands may nest: a parse follows (and an error names) a
+// path of at most this many subcommands; the definition check enforces it.
+inline constexpr std::size_t max_command_depth = 16;
+
 struct Alias {
     std::string_view name;
     bool hidden = true;

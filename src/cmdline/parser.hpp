@@ -11,6 +11,7 @@
 #include "cmdline/error.hpp"
 #include "cmdline/help.hpp"
 #include "cmdline/matches.hpp"
+#include "cmdline/values.hpp"
 
 namespace cmdline {
 
@@ -35,11 +36,5 @@ std::expected<Matches, Error> parse(const Command& root, int argc, const char* c
 // for a request only the command path. Rendering waits until the caller knows
 // where the text goes (see prepare_for_display).
 std::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv);
-
-// Strict unsigned conversion: an optional '+' then one or more ASCII digits,
-// within [0, max]. Nothing else (blanks, '-', "0x", separators, exponents).
-std::optional<std::uint64_t> parse_unsigned(std::string_view text, std::uint64_t max);
-
-bool is_valid_utf8(std::string_view text);
 
 }  // namespace cmdline

@@ -92,14 +92,14 @@ std::expected<void, Error> Scanner::store(MatchedValue& slot, const Arg& arg, st
             }
             break;
         case ValueType::u64: {
-            auto n = parse_unsigned(value, std::numeric_limits<std::uint64_t>::max());
+            auto n = parse_unsigned(value, max_of(ValueType::u64));
             if (!n) return invalid("an unsigned integer from 0 to 18446744073709551615");
             slot.number = *n;
             slot.text = value;
             break;
         }
         case ValueType::u32: {
-            auto n = parse_unsigned(value, std::numeric_limits<std::uint32_t>::max());
+            auto n = parse_unsigned(value, max_of(ValueType::u32));
             if (!n) return invalid("an unsigned integer from 0 to 4294967295");
             slot.number = *n;
             slot.text = value;

@@ -59,7 +59,7 @@ constexpr bool reads_as_option(std::string_view word) { return classify(word).ki
 // depths real definitions have, so a parse allocates nothing for it.
 class ScanPath {
 public:
-    static constexpr std::size_t max_depth = 16;
+    static constexpr std::size_t max_depth = max_command_depth;
     void push(std::uint32_t index) {
         if (size_ < max_depth) items_[size_] = index;
         ++size_;
