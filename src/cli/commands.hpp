@@ -20,6 +20,7 @@ struct Live {
     static constexpr CommandInfo info{"Live", "live", "Live agent subcommands"};
     LiveCommands command;
     static constexpr auto fields() { return std::tuple{nested(&Live::command, "command")}; }
+    bool operator==(const Live&) const = default;
 };
 
 }  // namespace zorv::commands
@@ -57,17 +58,17 @@ struct Commands {
     using Doctor = commands::Doctor;
     using EchoCommune = commands::EchoCommune;
 
-    using Variant =
-        std::variant<Setup, Poll, Send, Ring, List, Whoami, Stop, CleanupSession, GsdSetup, Reboot, Signoff, Stash,
+    using Set = cmdline::RecordSet<Setup, Poll, Send, Ring, List, Whoami, Stop, CleanupSession, GsdSetup, Reboot, Signoff, Stash,
                      Reply, SessionResume, PluginSessionStart, Live, NewAlarm, VersionRemind, HookSubagentStart,
                      HookSubagentStop, ListWorking, PsycheWrapper, SpineWrapper, TouchWrapper, HookCheck, HookIdle,
                      HookPrompt, Doctor, EchoCommune>;
+    using Variant = Set::Variant;
     Variant value;
 
     // Appends the 29 top-level commands to `root`, in table order.
     static cmdline::Command& define_subcommands(cmdline::Command& root);
     // Converts the root results: their chosen subcommand becomes a variant.
-    static std::expected<Commands, ParseError> from_matches(cmdline::Matches& root_matches);
+    static std::expected<Commands, ParseError> from_matches(const cmdline::Matches& root_matches);
     // True when `name` is one of the 29 command names (exact, byte-wise).
     static bool is_command_name(std::string_view name);
     void render(std::string& sink) const;

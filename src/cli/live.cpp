@@ -5,12 +5,12 @@
 namespace zorv {
 
 cmdline::Command& LiveCommands::define_subcommands(cmdline::Command& live) {
-    define_command_set<Variant>(live);
+    live = live.subcommands(Set::commands());
     return live;
 }
 
-std::expected<LiveCommands, ParseError> LiveCommands::from_matches(cmdline::Matches& live_matches) {
-    auto value = convert_chosen<Variant>(live_matches);
+std::expected<LiveCommands, ParseError> LiveCommands::from_matches(const cmdline::Matches& live_matches) {
+    auto value = Set::from_matches(live_matches);
     if (!value) return std::unexpected(std::move(value.error()));
     return LiveCommands{std::move(*value)};
 }

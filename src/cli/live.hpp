@@ -15,8 +15,6 @@
 
 namespace zorv::live {
 
-using zorv::operator==;
-
 // Period (seconds) that the tool uses for a live agent started without
 // --period. The grammar leaves an absent period absent; this is the tool's.
 inline constexpr std::uint64_t default_start_period = 480;
@@ -38,6 +36,7 @@ struct Start {
                             "resume turn. When unset (default), cadence wakes fire only the echo-commune gate")),
         };
     }
+    bool operator==(const Start&) const = default;
 };
 
 struct Stop {
@@ -50,6 +49,7 @@ struct Stop {
             field(&Stop::all, flag("all", "all")),
         };
     }
+    bool operator==(const Stop&) const = default;
 };
 
 struct List {
@@ -75,35 +75,41 @@ struct List {
                                             "emits one terse `{TAG}:{id}` line per agent")),
         };
     }
+    bool operator==(const List&) const = default;
 };
 
 struct Commune {
     static constexpr CommandInfo info{"Commune", "commune", "Send a communal update (reads message body from stdin)"};
     std::optional<std::string> self_id;
     static constexpr auto fields() { return std::tuple{field(&Commune::self_id, positional("self_id"))}; }
+    bool operator==(const Commune&) const = default;
 };
 
 struct PulseWait {
     static constexpr CommandInfo info{"PulseWait", "pulse-wait", "Wait for a pulse"};
     std::uint64_t seconds = 0;
     static constexpr auto fields() { return std::tuple{field(&PulseWait::seconds, positional("seconds"))}; }
+    bool operator==(const PulseWait&) const = default;
 };
 
 struct ListPsyches {
     static constexpr CommandInfo info{"ListPsyches", "list-psyches", "List psyche processes"};
     static constexpr auto fields() { return std::tuple{}; }
+    bool operator==(const ListPsyches&) const = default;
 };
 
 struct PsycheDownload {
     static constexpr CommandInfo info{"PsycheDownload", "psyche-download", "Download psyche state"};
     std::optional<std::string> self_id;
     static constexpr auto fields() { return std::tuple{field(&PsycheDownload::self_id, positional("self_id"))}; }
+    bool operator==(const PsycheDownload&) const = default;
 };
 
 struct ClearPsyche {
     static constexpr CommandInfo info{"ClearPsyche", "clear-psyche", "Clear psyche state"};
     std::optional<std::string> self_id;
     static constexpr auto fields() { return std::tuple{field(&ClearPsyche::self_id, positional("self_id"))}; }
+    bool operator==(const ClearPsyche&) const = default;
 };
 
 struct SuppressDrift {
@@ -119,6 +125,7 @@ struct SuppressDrift {
             field(&SuppressDrift::project, positional("project")),
         };
     }
+    bool operator==(const SuppressDrift&) const = default;
 };
 
 struct Revive {
@@ -133,12 +140,14 @@ struct Revive {
             field(&Revive::pulse_psyche, flag("pulse_psyche", "pulse-psyche").help(pulse_psyche_see_start)),
         };
     }
+    bool operator==(const Revive&) const = default;
 };
 
 struct BootSpine {
     static constexpr CommandInfo info{"BootSpine", "boot-spine", "Start the Spine supervisor"};
     std::string id;
     static constexpr auto fields() { return std::tuple{field(&BootSpine::id, positional("id"))}; }
+    bool operator==(const BootSpine&) const = default;
 };
 
 struct Signoff {
@@ -155,6 +164,7 @@ struct Signoff {
                                          .help("Optional final commune message bundled with signoff")),
         };
     }
+    bool operator==(const Signoff&) const = default;
 };
 
 struct AmendSignoff {
@@ -168,6 +178,7 @@ struct AmendSignoff {
             field(&AmendSignoff::message, positional("message")),
         };
     }
+    bool operator==(const AmendSignoff&) const = default;
 };
 
 struct Fork {
@@ -191,6 +202,7 @@ struct Fork {
             field(&Fork::pulse_psyche, flag("pulse_psyche", "pulse-psyche").help(pulse_psyche_see_start)),
         };
     }
+    bool operator==(const Fork&) const = default;
 };
 
 struct PickSpec {
@@ -206,6 +218,7 @@ struct PickSpec {
                                     .help("Resolve a user-typed agent name against project + zorvery state. When "
                                           "set, output kind is \"resolve\" instead of auto/pick/prompt-new"))};
     }
+    bool operator==(const PickSpec&) const = default;
 };
 
 }  // namespace zorv::live
@@ -230,14 +243,15 @@ struct LiveCommands {
     using Fork = live::Fork;
     using PickSpec = live::PickSpec;
 
-    using Variant = std::variant<Start, Stop, List, Commune, PulseWait, ListPsyches, PsycheDownload, ClearPsyche,
+    using Set = cmdline::RecordSet<Start, Stop, List, Commune, PulseWait, ListPsyches, PsycheDownload, ClearPsyche,
                                  SuppressDrift, Revive, BootSpine, Signoff, AmendSignoff, Fork, PickSpec>;
+    using Variant = Set::Variant;
     Variant value;
 
     // Appends the 15 subcommands to `live`; sets nothing on `live` itself.
     static cmdline::Command& define_subcommands(cmdline::Command& live);
     // Converts the results of `live`: its chosen subcommand becomes a variant.
-    static std::expected<LiveCommands, ParseError> from_matches(cmdline::Matches& live_matches);
+    static std::expected<LiveCommands, ParseError> from_matches(const cmdline::Matches& live_matches);
     void render(std::string& sink) const;
 
     template <class T>

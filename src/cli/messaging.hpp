@@ -11,8 +11,6 @@
 
 namespace zorv::commands {
 
-using zorv::operator==;
-
 struct Setup {
     static constexpr CommandInfo info{"Setup", "setup", "Register a perch (listener inbox)"};
     std::string id;
@@ -23,6 +21,7 @@ struct Setup {
             field(&Setup::mode, positional("mode").default_text("listen")),
         };
     }
+    bool operator==(const Setup&) const = default;
 };
 
 struct Poll {
@@ -67,11 +66,12 @@ struct Poll {
                             "Default behavior is stream mode (long-running, one <EVENT> line per delivery)")),
         };
     }
+    bool operator==(const Poll&) const = default;
 };
 
 struct Send {
-    static constexpr CommandInfo info{"Send", "send", "Send a message to a target perch (fire-and-forget)", false,
-                                      "deliver"};
+    static constexpr CommandInfo info{"Send", "send", "Send a message to a target perch (fire-and-forget)"};
+    static constexpr cmdline::Alias aliases[] = {{"deliver", true}};
     std::string target;
     std::optional<std::string> from;
     std::optional<std::string> reply_to;
@@ -87,11 +87,12 @@ struct Send {
                       .help("Deferred delivery: spool only, no TCP wake. Hooks deliver on natural cadence")),
         };
     }
+    bool operator==(const Send&) const = default;
 };
 
 struct Ring {
-    static constexpr CommandInfo info{"Ring", "ring", "Send a message and wait for reply (alias: ask)", false,
-                                      "ask"};
+    static constexpr CommandInfo info{"Ring", "ring", "Send a message and wait for reply (alias: ask)"};
+    static constexpr cmdline::Alias aliases[] = {{"ask", true}};
     std::string target;
     std::optional<std::string> from;
     static constexpr auto fields() {
@@ -100,6 +101,7 @@ struct Ring {
             field(&Ring::from, positional("from")),
         };
     }
+    bool operator==(const Ring&) const = default;
 };
 
 struct List {
@@ -125,11 +127,13 @@ struct List {
                                             "emits one terse `{TAG}:{id}` line per agent")),
         };
     }
+    bool operator==(const List&) const = default;
 };
 
 struct Whoami {
     static constexpr CommandInfo info{"Whoami", "whoami", "Identify which active perch belongs to this session"};
     static constexpr auto fields() { return std::tuple{}; }
+    bool operator==(const Whoami&) const = default;
 };
 
 struct Stop {
@@ -142,6 +146,7 @@ struct Stop {
             field(&Stop::all, flag("all", "all")),
         };
     }
+    bool operator==(const Stop&) const = default;
 };
 
 struct Reply {
@@ -154,6 +159,7 @@ struct Reply {
             field(&Reply::my_id, positional("my_id")),
         };
     }
+    bool operator==(const Reply&) const = default;
 };
 
 }  // namespace zorv::commands

@@ -17,7 +17,7 @@ cmdline::Command Cli::build_command() {
     return root;
 }
 
-std::expected<Cli, ParseError> Cli::from_matches(cmdline::Matches& matches) {
+std::expected<Cli, ParseError> Cli::from_matches(const cmdline::Matches& matches) {
     const cmdline::SubcommandMatch* chosen = matches.subcommand();
     if (!chosen || !Commands::is_command_name(chosen->name)) return Cli{};
     auto command = Commands::from_matches(matches);

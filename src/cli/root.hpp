@@ -38,7 +38,7 @@ struct Cli {
 
     // A fresh root definition with all its commands.
     static cmdline::Command build_command();
-    static std::expected<Cli, ParseError> from_matches(cmdline::Matches& matches);
+    static std::expected<Cli, ParseError> from_matches(const cmdline::Matches& matches);
 
     friend bool operator==(const Cli&, const Cli&) = default;
 };

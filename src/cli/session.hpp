@@ -13,8 +13,6 @@
 
 namespace zorv::commands {
 
-using zorv::operator==;
-
 // ---- session lifecycle -----------------------------------------------------
 
 struct CleanupSession {
@@ -23,17 +21,20 @@ struct CleanupSession {
     static constexpr auto fields() {
         return std::tuple{field(&CleanupSession::session_id, positional("session_id"))};
     }
+    bool operator==(const CleanupSession&) const = default;
 };
 
 struct GsdSetup {
     static constexpr CommandInfo info{"GsdSetup", "gsd-setup", "Set up GSD workflow"};
     static constexpr auto fields() { return std::tuple{}; }
+    bool operator==(const GsdSetup&) const = default;
 };
 
 struct Reboot {
     static constexpr CommandInfo info{"Reboot", "reboot", "Reboot an agent"};
     std::optional<std::string> id;
     static constexpr auto fields() { return std::tuple{field(&Reboot::id, positional("id"))}; }
+    bool operator==(const Reboot&) const = default;
 };
 
 struct Signoff {
@@ -46,6 +47,7 @@ struct Signoff {
             field(&Signoff::has_psyche, positional("has_psyche")),
         };
     }
+    bool operator==(const Signoff&) const = default;
 };
 
 struct Stash {
@@ -58,17 +60,20 @@ struct Stash {
             field(&Stash::has_psyche, positional("has_psyche")),
         };
     }
+    bool operator==(const Stash&) const = default;
 };
 
 struct SessionResume {
     static constexpr CommandInfo info{"SessionResume", "session-resume", "Resume a session"};
     static constexpr auto fields() { return std::tuple{}; }
+    bool operator==(const SessionResume&) const = default;
 };
 
 struct PluginSessionStart {
     static constexpr CommandInfo info{"PluginSessionStart", "plugin-session-start",
                                       "Plugin SessionStart hook handler (env var injection + session-resume)"};
     static constexpr auto fields() { return std::tuple{}; }
+    bool operator==(const PluginSessionStart&) const = default;
 };
 
 // ---- reminders and version rollback ----------------------------------------
@@ -94,6 +99,7 @@ struct NewAlarm {
             field(&NewAlarm::message, positional("message")),
         };
     }
+    bool operator==(const NewAlarm&) const = default;
 };
 
 struct VersionRemind {
@@ -112,6 +118,7 @@ struct VersionRemind {
                                    "the `old` value from the <ruk-version-changelog> block Claude received \u2014 "
                                    "the subcommand has no way to infer it otherwise"))};
     }
+    bool operator==(const VersionRemind&) const = default;
 };
 
 // ---- hook handlers ---------------------------------------------------------
@@ -120,36 +127,42 @@ struct HookSubagentStart {
     static constexpr CommandInfo info{"HookSubagentStart", "hook-subagent-start",
                                       "Hidden: SubagentStart hook handler (reads stdin JSON)", true};
     static constexpr auto fields() { return std::tuple{}; }
+    bool operator==(const HookSubagentStart&) const = default;
 };
 
 struct HookSubagentStop {
     static constexpr CommandInfo info{"HookSubagentStop", "hook-subagent-stop",
                                       "Hidden: SubagentStop hook handler (reads stdin JSON)", true};
     static constexpr auto fields() { return std::tuple{}; }
+    bool operator==(const HookSubagentStop&) const = default;
 };
 
 struct ListWorking {
     static constexpr CommandInfo info{"ListWorking", "list-working", "List active working perches"};
     std::optional<std::string> self_id;
     static constexpr auto fields() { return std::tuple{field(&ListWorking::self_id, positional("self_id"))}; }
+    bool operator==(const ListWorking&) const = default;
 };
 
 struct HookCheck {
     static constexpr CommandInfo info{"HookCheck", "hook-check", "Hidden: PreToolUse hook handler (reads stdin JSON)",
                                       true};
     static constexpr auto fields() { return std::tuple{}; }
+    bool operator==(const HookCheck&) const = default;
 };
 
 struct HookIdle {
     static constexpr CommandInfo info{"HookIdle", "hook-idle",
                                       "Hidden: Notification|idle_prompt hook handler (reads stdin JSON)", true};
     static constexpr auto fields() { return std::tuple{}; }
+    bool operator==(const HookIdle&) const = default;
 };
 
 struct HookPrompt {
     static constexpr CommandInfo info{"HookPrompt", "hook-prompt",
                                       "Hidden: UserPromptSubmit hook handler (reads stdin JSON)", true};
     static constexpr auto fields() { return std::tuple{}; }
+    bool operator==(const HookPrompt&) const = default;
 };
 
 // ---- supervisor loops ------------------------------------------------------
@@ -176,6 +189,7 @@ struct PsycheWrapper {
                             "id, period, gen, session_name, pulse_psyche]`")),
         };
     }
+    bool operator==(const PsycheWrapper&) const = default;
 };
 
 struct SpineWrapper {
@@ -189,6 +203,7 @@ struct SpineWrapper {
             field(&SpineWrapper::touch_id, positional("touch_id")),
         };
     }
+    bool operator==(const SpineWrapper&) const = default;
 };
 
 struct TouchWrapper {
@@ -202,6 +217,7 @@ struct TouchWrapper {
             field(&TouchWrapper::touch_id, positional("touch_id")),
         };
     }
+    bool operator==(const TouchWrapper&) const = default;
 };
 
 // ---- diagnostics and echo commune -----------------------------------------
@@ -213,6 +229,7 @@ struct Doctor {
         return std::tuple{field(&Doctor::fix, flag("fix", "fix").help(
                                                   "Auto-fix issues (clean stale perches, registry entries)"))};
     }
+    bool operator==(const Doctor&) const = default;
 };
 
 struct EchoCommune {
@@ -243,6 +260,7 @@ struct EchoCommune {
             field(&EchoCommune::psyche_id, positional("psyche_id")),
         };
     }
+    bool operator==(const EchoCommune&) const = default;
 };
 
 }  // namespace zorv::commands

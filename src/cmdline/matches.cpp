@@ -96,6 +96,7 @@ Matches& Matches::add_item(std::string_view id, std::string_view value) {
 Matches& Matches::set_subcommand(std::string_view name, Matches sub) {
     sub_.name = name;
     sub_.matches = std::make_unique<Matches>(std::move(sub));
+    sub_.index = SubcommandMatch::unknown_index;
     return *this;
 }
 
@@ -183,8 +184,9 @@ std::expected<std::span<const std::string_view>, Error> Matches::items(std::stri
 
 std::optional<SubcommandMatch> Matches::take_subcommand() {
     if (!sub_.matches) return std::nullopt;
-    SubcommandMatch out{sub_.name, std::move(sub_.matches)};
+    SubcommandMatch out{sub_.name, std::move(sub_.matches), sub_.index};
     sub_.name = {};
+    sub_.index = SubcommandMatch::unknown_index;
     return out;
 }
 

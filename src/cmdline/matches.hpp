@@ -41,8 +41,11 @@ struct MatchedValue {
 class Matches;
 
 struct SubcommandMatch {
+    static constexpr std::uint32_t unknown_index = static_cast<std::uint32_t>(-1);
     std::string_view name;  // the canonical name, whichever alias was typed
     std::unique_ptr<Matches> matches;
+    // Its position among the parent's subcommands; unknown for results built by hand.
+    std::uint32_t index = unknown_index;
 };
 
 class Matches {
@@ -74,6 +77,15 @@ public:
 
     ValueSource source(std::string_view id) const;
     const MatchedValue* find(std::string_view id) const;
+    // The argument at `index` of the definition when these results were
+    // parsed against one and it is `id` there; otherwise looked up by id.
+    const MatchedValue* find_at(std::size_t index, std::string_view id) const {
+        if (index < values_.size() && values_[index].id == id) return &values_[index];
+        return find(id);
+    }
+    // True for results of a parse (one entry per argument of the definition),
+    // false for results built by hand.
+    bool is_from_definition() const { return checked_; }
     std::span<const MatchedValue> values() const { return values_; }
 
     const SubcommandMatch* subcommand() const { return sub_.matches ? &sub_ : nullptr; }

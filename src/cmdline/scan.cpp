@@ -227,6 +227,7 @@ std::expected<void, Error> Scanner::enter(const Command& sub, std::uint32_t inde
     SubcommandMatch& slot = state_.matches->subcommand_slot();
     slot.name = sub.name();
     slot.matches = std::make_unique<Matches>(sub);
+    slot.index = index;
     ScanState next;
     next.command = &sub;
     next.matches = slot.matches.get();
