@@ -3,7 +3,9 @@
 #   scripts/setup.sh            what the build and the test suite need
 #   scripts/setup.sh --checks   also valgrind, clang 19 with libFuzzer, hyperfine
 set -euo pipefail
-packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libicu-dev pkg-config)
+packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libicu-dev pkg-config
+  # the manual page's checks and the .deb's: linters, the man reader, dpkg-deb
+  mandoc groff-base man-db dpkg)
 if [ "${1:-}" = "--checks" ]; then
   # clang 19: libstdc++ 12's <expected> needs a clang newer than Debian's default 14.
   packages+=(valgrind clang-19 libclang-rt-19-dev hyperfine)
