@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     }
     if (!markdown_path.empty()) {
         const std::string text =
-            std::string(markdown_banner) + cmdline::render_markdown_reference(root, program_sections()) + "\n";
+            std::string(markdown_banner) + cmdline::render_markdown_reference(root, program_sections());
         if (!write_file(markdown_path, text)) return 1;
     }
     return 0;
