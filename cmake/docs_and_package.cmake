@@ -43,8 +43,8 @@ set(CPACK_PACKAGE_NAME zorv)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "command line of the zorv per-agent messaging tool")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-zorv is driven by coding-agent sessions, plugins and hooks. This package
+# The summary above is the first line of the Description field; this, the rest.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "zorv is driven by coding-agent sessions, plugins and hooks. This package
 holds the zorv program, which parses the full zorv command line, and its
 manual page.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZORV_PACKAGE_MAINTAINER}")
