@@ -49,6 +49,7 @@ TEST(ManPage, TextsAreEscapedForRoff) {
 TEST(ManPage, MacroArgumentsAreQuoted) {
     EXPECT_EQ(roff_argument("EXIT STATUS"), "\"EXIT STATUS\"");
     EXPECT_EQ(roff_argument("say \"hi\" -x"), "\"say \\(dqhi\\(dq \\-x\"");
+    EXPECT_EQ(roff_argument("two\nlines"), "\"two lines\"");
 }
 
 std::vector<std::string> lines_starting_with(const std::string& text, std::string_view prefix) {

@@ -59,7 +59,9 @@ void append_escaped(std::string& out, std::string_view text, bool hyphens_as_min
             case '\'': out += "\\(aq"; break;
             case '^': out += "\\(ha"; break;
             case '~': out += "\\(ti"; break;
-            case '\t': out += ' '; break;
+            case '\t':
+            case '\n':
+            case '\r': out += ' '; break;
             default:
                 if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
                 break;
