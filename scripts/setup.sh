@@ -3,7 +3,12 @@
 #   scripts/setup.sh            what the build and the test suite need
 #   scripts/setup.sh --checks   also valgrind, clang 19 with libFuzzer, hyperfine
 set -euo pipefail
-packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libicu-dev pkg-config)
+packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libicu-dev pkg-config
+  # The manual page's checks and the .deb's: the linters, man(1), dpkg-deb, and
+  # dpkg-shlibdeps for a package of a dynamically linked zorv (sanitizer builds).
+  # groff-base is the groff that man(1) uses; the full groff adds only printer
+  # and X11 devices.
+  mandoc groff-base man-db dpkg dpkg-dev)
 if [ "${1:-}" = "--checks" ]; then
   # clang 19: libstdc++ 12's <expected> needs a clang newer than Debian's default 14.
   packages+=(valgrind clang-19 libclang-rt-19-dev hyperfine)

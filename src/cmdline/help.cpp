@@ -131,17 +131,7 @@ std::string render_usage(const UsageModel& usage, const HelpStyle& style) {
     std::string out;
     append_heading(out, "Usage:", style);
     out += ' ';
-    out += usage.path;
-    if (usage.has_options) out += " [OPTIONS]";
-    for (const std::string& option : usage.required_options) {
-        out += ' ';
-        out += option;
-    }
-    for (const std::string& positional : usage.positionals) {
-        out += ' ';
-        out += positional;
-    }
-    if (usage.has_subcommands) out += usage.subcommand_required ? " <COMMAND>" : " [COMMAND]";
+    out += usage_line(usage);
     return out;
 }
 

@@ -13,6 +13,21 @@ std::string value_name_of(const Arg& arg) {
     return name;
 }
 
+std::string usage_line(const UsageModel& usage) {
+    std::string out = usage.path;
+    if (usage.has_options) out += " [OPTIONS]";
+    for (const std::string& option : usage.required_options) {
+        out += ' ';
+        out += option;
+    }
+    for (const std::string& positional : usage.positionals) {
+        out += ' ';
+        out += positional;
+    }
+    if (usage.has_subcommands) out += usage.subcommand_required ? " <COMMAND>" : " [COMMAND]";
+    return out;
+}
+
 namespace {
 
 ArgumentHelp argument_help(const Arg& arg, Generated generated) {

@@ -56,6 +56,9 @@ HelpModel build_help_model(const Command& command, std::string_view path);
 // The usage part alone, as an error's display context needs it.
 UsageModel build_usage_model(const Command& command, std::string_view path);
 
+// The usage line without a heading: "prog sub [OPTIONS] <ID> [COMMAND]".
+std::string usage_line(const UsageModel& usage);
+
 // The value name help shows for an argument: its own, or its id in upper case.
 std::string value_name_of(const Arg& arg);
 

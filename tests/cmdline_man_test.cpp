@@ -1,0 +1,183 @@
+// The manual-page renderer: roff escaping, the page's structure, and the page
+// as the linters and man(1) read it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/man.hpp"
+#include "support/reference_fixture.hpp"
+
+namespace {
+
+using cmdline::roff_argument;
+using cmdline::roff_text;
+
+struct EscapeCase {
+    std::string_view what;
+    std::string_view text;
+    std::string_view roff;
+};
+
+TEST(ManPage, TextsAreEscapedForRoff) {
+    const EscapeCase cases[] = {
+        {"plain", "Send a message", "Send a message\n"},
+        {"leading dot", ".hidden files", "\\&.hidden files\n"},
+        {"leading apostrophe", "'quoted' name", "\\&\\(aqquoted\\(aq name\n"},
+        {"dot after a newline", "one\n.two", "one\n\\&.two\n"},
+        {"backslash", "C:\\temp", "C:\\etemp\n"},
+        {"hyphens print as ASCII", "--dry-run", "\\-\\-dry\\-run\n"},
+        {"backquotes", "use `x`", "use \\(gax\\(ga\n"},
+        {"double quotes stay in a text line", "say \"hi\"", "say \"hi\"\n"},
+        {"caret and tilde", "^~", "\\(ha\\(ti\n"},
+        {"arrow", "a \u2192 b", "a \\[u2192] b\n"},
+        {"four-byte character", "\U0001F600", "\\[u1F600]\n"},
+        {"invalid UTF-8", "a\xff", "a\\[uFFFD]\n"},
+        {"truncated UTF-8", "a\xe2\x86", "a\\[uFFFD]\\[uFFFD]\n"},
+        {"control characters", "a\tb\x1b", "a b\n"},
+        {"leading and trailing blanks", "  indented  ", "indented\n"},
+        {"blank line separates paragraphs", "one\n\ntwo", "one\n.sp\ntwo\n"},
+        {"empty", "", ""},
+    };
+    for (const EscapeCase& c : cases) EXPECT_EQ(roff_text(c.text), c.roff) << c.what;
+}
+
+TEST(ManPage, MacroArgumentsAreQuoted) {
+    EXPECT_EQ(roff_argument("EXIT STATUS"), "\"EXIT STATUS\"");
+    EXPECT_EQ(roff_argument("say \"hi\" -x"), "\"say \\(dqhi\\(dq \\-x\"");
+    EXPECT_EQ(roff_argument("two\nlines"), "\"two lines\"");
+}
+
+std::vector<std::string> lines_starting_with(const std::string& text, std::string_view prefix) {
+    std::vector<std::string> out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view line(text.data() + pos, end - pos);
+        if (line.starts_with(prefix)) out.emplace_back(line.substr(prefix.size()));
+        pos = end + 1;
+    }
+    return out;
+}
+
+cmdline::ManPage mailer_page() {
+    cmdline::ManPage page;
+    page.date = "2024-05-31";
+    page.sections = test_support::mailer_sections();
+    return page;
+}
+
+TEST(ManPage, SectionsAndCommandsInReadingOrder) {
+    const std::string page = cmdline::render_man_page(test_support::mailer(), mailer_page());
+    EXPECT_EQ(lines_starting_with(page, ".TH "),
+              std::vector<std::string>{"\"MAILER\" \"1\" \"2024-05-31\" \"mailer 2.4.1\" \"User Commands\""});
+    EXPECT_EQ(lines_starting_with(page, ".SH "),
+              (std::vector<std::string>{"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "COMMANDS", "\"EXIT STATUS\"",
+                                        "\"ENVIRONMENT\""}));
+    std::vector<std::string> expected_subsections;
+    for (std::string_view path : test_support::mailer_command_paths)
+        expected_subsections.push_back("\"" + std::string(path) + "\"");
+    EXPECT_EQ(lines_starting_with(page, ".SS "), expected_subsections);
+    EXPECT_NE(page.find("mailer \\- Send and receive mail\n"), std::string::npos);
+    // The usage line of each command, its path in bold, in the synopsis.
+    EXPECT_NE(page.find("\\fBmailer send\\fR [OPTIONS] \\-\\-to <ADDR> [FILES]...\n"), std::string::npos);
+    EXPECT_NE(page.find("\\fBmailer archive\\fR <COMMAND>\n"), std::string::npos);
+}
+
+TEST(ManPage, HiddenCommandsAndAliasesLeftOut) {
+    const std::string page = cmdline::render_man_page(test_support::mailer(), mailer_page());
+    EXPECT_EQ(page.find("admin"), std::string::npos);
+    EXPECT_EQ(page.find("secret"), std::string::npos);
+    EXPECT_EQ(page.find("post"), std::string::npos);
+    EXPECT_NE(page.find("Aliases: deliver"), std::string::npos);
+}
+
+// ---- the page as its readers see it -----------------------------------------
+
+struct ToolRun {
+    int status = -1;
+    std::string output;  // stdout and stderr
+};
+
+ToolRun run(const std::string& command) {
+    ToolRun result;
+    std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
+    result.status = ::pclose(pipe);
+    return result;
+}
+
+class RenderedManPage : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"mandoc", "groff", "man"})
+            ASSERT_EQ(run(std::string("command -v ") + tool).status, 0) << tool << " is missing: run scripts/setup.sh";
+        path_ = testing::TempDir() + "cmdline_man_test_mailer.1";
+        std::ofstream(path_) << cmdline::render_man_page(test_support::mailer(), mailer_page());
+    }
+    std::string path_;
+};
+
+TEST_F(RenderedManPage, LintersFindNothing) {
+    const ToolRun mandoc = run("mandoc -T lint -W warning " + path_);
+    EXPECT_EQ(mandoc.status, 0);
+    EXPECT_EQ(mandoc.output, "");
+    const ToolRun groff = run("groff -man -ww -z " + path_);
+    EXPECT_EQ(groff.status, 0);
+    EXPECT_EQ(groff.output, "");
+}
+
+// Lines joined with single blanks, so that a phrase is found across a wrap.
+std::string joined(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' || c == '\n') {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+TEST_F(RenderedManPage, ReadsAsWrittenAtEightyColumns) {
+    const ToolRun man = run("MANWIDTH=80 LC_ALL=C.UTF-8 man -l " + path_);
+    ASSERT_EQ(man.status, 0) << man.output;
+    std::size_t line_start = 0;
+    std::size_t columns = 0;
+    for (std::size_t i = 0; i < man.output.size(); ++i) {
+        const auto c = static_cast<unsigned char>(man.output[i]);
+        if (c == '\n') {
+            EXPECT_LE(columns, 80u) << man.output.substr(line_start, i - line_start);
+            columns = 0;
+            line_start = i + 1;
+        } else if ((c & 0xC0u) != 0x80u) {
+            ++columns;
+        }
+    }
+    const std::string text = joined(man.output);
+    for (std::string_view phrase : {
+             "Recipient, e.g. \"ops|dev\"",
+             ".hidden files are skipped; use `send --to` instead",
+             "'quoted' names and C:\\temp paths",
+             "Wait this long (e.g. `1.10.9`) before old \u2192 new; snake_case *stars* <tags> ^~",
+             "-t, --timeout <MS>",
+             "[default: 500]",
+             "--to <ADDR>",
+             "--dry-run",
+             "mailer archive later",
+             "Where mail is kept; ~ is the home folder",
+         }) {
+        EXPECT_NE(text.find(phrase), std::string::npos) << phrase << "\n in:\n" << man.output;
+    }
+}
+
+}  // namespace

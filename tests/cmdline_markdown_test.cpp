@@ -1,0 +1,97 @@
+// The Markdown renderer: escaping, and the reference's headings and tables.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/markdown.hpp"
+#include "support/reference_fixture.hpp"
+
+namespace {
+
+using cmdline::markdown_code;
+using cmdline::markdown_text;
+using cmdline::MarkdownContext;
+
+struct TextCase {
+    std::string_view what;
+    std::string_view text;
+    MarkdownContext context;
+    std::string_view markdown;
+};
+
+TEST(MarkdownReference, TextsShowAsWritten) {
+    constexpr auto paragraph = MarkdownContext::paragraph;
+    constexpr auto cell = MarkdownContext::table_cell;
+    const TextCase cases[] = {
+        {"plain", "Send a message", paragraph, "Send a message"},
+        {"emphasis characters", "snake_case *stars* ~x~", paragraph, "snake\\_case \\*stars\\* \\~x\\~"},
+        {"HTML-like tags", "one <EVENT> line", paragraph, "one \\<EVENT\\> line"},
+        {"link brackets and backslash", "[a](b) C:\\x", paragraph, "\\[a\\](b) C:\\\\x"},
+        {"balanced backquotes stay code", "use `send --to` now", paragraph, "use `send --to` now"},
+        {"markup inside code is literal", "`<id>_x*`", paragraph, "`<id>_x*`"},
+        {"unbalanced backquote", "it`s", paragraph, "it\\`s"},
+        {"cell separator", "a|b", cell, "a\\|b"},
+        {"cell separator inside code", "`a|b`", cell, "`a\\|b`"},
+        {"newline in a cell", "a\nb", cell, "a b"},
+        {"heading marker at the start", "# not a heading", paragraph, "\\# not a heading"},
+        {"list marker at the start", "- not a list", paragraph, "\\- not a list"},
+        {"ordered list marker at the start", "1. not a list", paragraph, "1\\. not a list"},
+        {"markers mid-line stay", "a - b # c 1. d", paragraph, "a - b # c 1. d"},
+        {"non-ASCII kept", "old \u2192 new \u2014 caf\u00e9", paragraph, "old \u2192 new \u2014 caf\u00e9"},
+    };
+    for (const TextCase& c : cases) EXPECT_EQ(markdown_text(c.text, c.context), c.markdown) << c.what;
+}
+
+TEST(MarkdownReference, CodeSpansOutlastTheirBackquotes) {
+    EXPECT_EQ(markdown_code("--timeout <MS>"), "`--timeout <MS>`");
+    EXPECT_EQ(markdown_code("a`b"), "``a`b``");
+    EXPECT_EQ(markdown_code("`x"), "`` `x ``");
+    EXPECT_EQ(markdown_code("a|b", MarkdownContext::table_cell), "`a\\|b`");
+}
+
+std::vector<std::string> headings(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        if (text[pos] == '#') out.push_back(text.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return out;
+}
+
+TEST(MarkdownReference, OneHeadingPerCommandNestedUnderItsParent) {
+    const std::string reference = cmdline::render_markdown_reference(test_support::mailer(), test_support::mailer_sections());
+    EXPECT_EQ(headings(reference),
+              (std::vector<std::string>{"# mailer", "## mailer send", "## mailer poll", "## mailer archive",
+                                        "### mailer archive now", "### mailer archive later",
+                                        "### mailer archive help", "## mailer help", "## Exit status",
+                                        "## Environment"}));
+    EXPECT_EQ(reference.find("admin"), std::string::npos);
+    EXPECT_EQ(reference.find("secret"), std::string::npos);
+    EXPECT_EQ(reference.find("post"), std::string::npos);
+}
+
+TEST(MarkdownReference, TablesOfCommandsArgumentsAndOptions) {
+    const std::string reference = cmdline::render_markdown_reference(test_support::mailer(), test_support::mailer_sections());
+    for (std::string_view expected : {
+             "```text\nmailer send [OPTIONS] --to <ADDR> [FILES]...\n```\n",
+             "Aliases: `deliver`\n",
+             "| [`archive`](#mailer-archive) | Move old mail away |\n",
+             "| [`now`](#mailer-archive-now) | Archive at once |\n",
+             "| `--to <ADDR>` | Recipient, e.g. \"ops\\|dev\" |\n",
+             "| `[FILES]...` | 'quoted' names and C:\\\\temp paths |\n",
+             "| `-t`, `--timeout <MS>` | Wait this long (e.g. `1.10.9`) before old \u2192 new; snake\\_case \\*stars\\* "
+             "\\<tags\\> ^\\~ Default: `500`. |\n",
+             "| `-V`, `--version` | Print version |\n",
+             "| `<ID>` |  |\n",
+             "- `0`: Success\n",
+         }) {
+        EXPECT_NE(reference.find(expected), std::string::npos) << expected;
+    }
+}
+
+}  // namespace
