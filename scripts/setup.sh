@@ -3,7 +3,9 @@
 #   scripts/setup.sh            what the build and the test suite need
 #   scripts/setup.sh --checks   also valgrind, clang 19 with libFuzzer, hyperfine
 set -euo pipefail
-packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libicu-dev pkg-config)
+# The shells and tmux run the tab-completion tests.
+packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libicu-dev pkg-config
+          bash-completion zsh fish tmux)
 if [ "${1:-}" = "--checks" ]; then
   # clang 19: libstdc++ 12's <expected> needs a clang newer than Debian's default 14.
   packages+=(valgrind clang-19 libclang-rt-19-dev hyperfine)
