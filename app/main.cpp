@@ -136,7 +136,7 @@ int run(std::span<const std::string_view> args) {
 }
 
 // The registration script, or the answer to the script's call-back.
-int complete(std::string_view shell_name, std::span<const std::string_view> args) {
+int run_completion(std::string_view shell_name, std::span<const std::string_view> args) {
     const std::optional<zorv::Shell> shell = zorv::shell_named(shell_name);
     if (!shell) {
         std::string message = "error: ZORV_COMPLETE names an unknown shell '";
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
         if (argc <= 0) args.emplace_back(zorv::program_name);  // exec'd with an empty argv
         for (int i = 0; i < argc; ++i) args.emplace_back(argv[i]);
         if (const char* shell = std::getenv("ZORV_COMPLETE"); shell != nullptr && shell[0] != '\0')
-            return complete(shell, args);
+            return run_completion(shell, args);
         return run(args);
     } catch (const std::bad_alloc&) {
         write_all(STDERR_FILENO, "error: out of memory\n");
