@@ -122,8 +122,7 @@ Completion complete(const Command& root, std::span<const std::string_view> words
     }
 
     Completion out;
-    if (state.command->has_subcommands() && !state.any_positional && !state.options_ended)
-        add_subcommand_names(*state.command, cursor_word, out);
+    if (scanner.subcommand_may_come_next()) add_subcommand_names(*state.command, cursor_word, out);
     if (const Arg* next = scanner.next_positional_arg()) expect_value_of(*next, cursor_word, out);
     return out;
 }
