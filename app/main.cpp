@@ -6,7 +6,10 @@
 //   0  a command was parsed, or help or the version was asked for
 //   1  the output could not be written, or memory ran out
 //   2  the command line was rejected (a bare `zorv` included: it gets the
-//      help on stderr)
+//      help on stderr), or ZORV_COMPLETE names no known shell
+//
+// ZORV_COMPLETE set to a shell's name turns zorv into that shell's tab
+// completion (see shell_completion.hpp); unset or empty, it changes nothing.
 //
 // Start-up is kept small on purpose: no iostreams, no locale, nothing global
 // that allocates. Output goes out with write(2), one call per stream.
@@ -18,6 +21,7 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +31,7 @@
 #include "cli/root.hpp"
 #include "cmdline/help.hpp"
 #include "cmdline/parser.hpp"
+#include "shell_completion.hpp"
 
 namespace {
 
@@ -130,6 +135,24 @@ int run(std::span<const std::string_view> args) {
     return exit_usage;
 }
 
+// The registration script, or the answer to the script's call-back.
+int run_completion(std::string_view shell_name, std::span<const std::string_view> args) {
+    const std::optional<zorv::Shell> shell = zorv::shell_named(shell_name);
+    if (!shell) {
+        std::string message = "error: ZORV_COMPLETE names an unknown shell '";
+        message.append(shell_name).append("': expected bash, zsh or fish\n");
+        write_all(STDERR_FILENO, message);
+        return exit_usage;
+    }
+    if (args.size() <= 1) return write_all(STDOUT_FILENO, zorv::registration_script(*shell)) ? exit_ok : exit_failure;
+    auto reply = zorv::completion_reply(*shell, zorv::Cli::build_command(), args.subspan(1));
+    if (!reply) {
+        write_all(STDERR_FILENO, "error: " + reply.error() + '\n');
+        return exit_usage;
+    }
+    return write_all(STDOUT_FILENO, *reply) ? exit_ok : exit_failure;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +161,8 @@ int main(int argc, char** argv) {
         args.reserve(argc > 0 ? static_cast<std::size_t>(argc) : 1);
         if (argc <= 0) args.emplace_back(zorv::program_name);  // exec'd with an empty argv
         for (int i = 0; i < argc; ++i) args.emplace_back(argv[i]);
+        if (const char* shell = std::getenv("ZORV_COMPLETE"); shell != nullptr && shell[0] != '\0')
+            return run_completion(shell, args);
         return run(args);
     } catch (const std::bad_alloc&) {
         write_all(STDERR_FILENO, "error: out of memory\n");

@@ -8,7 +8,9 @@ packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libic
   # dpkg-shlibdeps for a package of a dynamically linked zorv (sanitizer builds).
   # groff-base is the groff that man(1) uses; the full groff adds only printer
   # and X11 devices.
-  mandoc groff-base man-db dpkg dpkg-dev)
+  mandoc groff-base man-db dpkg dpkg-dev
+  # The shells and tmux run the tab-completion tests.
+  bash-completion zsh fish tmux)
 if [ "${1:-}" = "--checks" ]; then
   # clang 19: libstdc++ 12's <expected> needs a clang newer than Debian's default 14.
   packages+=(valgrind clang-19 libclang-rt-19-dev hyperfine)

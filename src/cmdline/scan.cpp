@@ -63,6 +63,10 @@ const Arg* Scanner::next_positional_arg() const {
     return nullptr;
 }
 
+bool Scanner::subcommand_may_come_next() const {
+    return state_.command->has_subcommands() && !state_.any_positional && !state_.options_ended;
+}
+
 std::expected<void, Error> Scanner::store(MatchedValue& slot, const Arg& arg, std::string_view value,
                                           ValueSource source) const {
     auto invalid = [&](std::string_view expectation) {
@@ -240,7 +244,7 @@ std::expected<void, Error> Scanner::enter(const Command& sub, std::uint32_t inde
 std::expected<void, Error> Scanner::on_plain(std::string_view word, std::size_t words_after) {
     const Command& command = *state_.command;
     const bool subcommand_may_follow = command.has_subcommands() && !state_.any_positional;
-    if (subcommand_may_follow && !state_.options_ended) {
+    if (subcommand_may_come_next()) {
         if (const SubcommandEntry sub = find_subcommand_entry(command, word)) {
             if (sub.command == &help_subcommand) {
                 state_.help_target = &command;
@@ -254,7 +258,7 @@ std::expected<void, Error> Scanner::on_plain(std::string_view word, std::size_t 
     if (!arg) {
         Error e;
         e.word = word;
-        if (subcommand_may_follow && !state_.options_ended) {
+        if (subcommand_may_come_next()) {
             e.kind = ErrorKind::invalid_subcommand;
             e.suggestion = similar_subcommand(command, word);
         } else {

@@ -111,6 +111,8 @@ public:
 
     // The positional argument the next plain word fills, if any.
     const Arg* next_positional_arg() const;
+    // True when the next plain word is looked up as a subcommand name first.
+    bool subcommand_may_come_next() const;
 
 private:
     Error fail(Error facts) const;

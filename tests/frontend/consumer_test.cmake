@@ -21,7 +21,9 @@ function(step)
 endfunction()
 
 step(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
-foreach(installed bin/zorv include/cmdline/parser.hpp include/cli/root.hpp)
+foreach(installed bin/zorv include/cmdline/parser.hpp include/cli/root.hpp
+        share/bash-completion/completions/zorv share/zsh/vendor-completions/_zorv
+        share/fish/vendor_completions.d/zorv.fish)
   if(NOT EXISTS "${prefix}/${installed}")
     message(FATAL_ERROR "consumer_test: ${installed} was not installed")
   endif()

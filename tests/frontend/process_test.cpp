@@ -348,6 +348,33 @@ TEST(Process, HelpOfHelpAndNamesAfterDashDash) {
     EXPECT_EQ(after.err.rfind("error: unexpected argument 'send' found", 0), 0u) << after.err;
     EXPECT_NE(after.err.find("write it before '--'"), std::string::npos) << after.err;
     EXPECT_EQ(after.err.find("similar"), std::string::npos) << after.err;
+
+TEST(Process, CompletionVariableSelectsTheShellOrChangesNothing) {
+    const Outcome plain = run({"setup", "x"});
+    const Outcome empty = run({"setup", "x"}, {"ZORV_COMPLETE="});
+    EXPECT_EQ(empty.status, plain.status);
+    EXPECT_EQ(empty.out, plain.out);
+
+    for (std::string shell : {"bash", "zsh", "fish"}) {
+        const Outcome script = run({}, {"ZORV_COMPLETE=" + shell});
+        EXPECT_EQ(script.status, 0) << shell;
+        EXPECT_NE(script.out.find("ZORV_COMPLETE=" + shell + " zorv"), std::string::npos) << shell;
+        EXPECT_EQ(script.err, "") << shell;
+        // A call-back with a line already wrong: an empty answer, no error.
+        // (bash sends the line, the others its words.)
+        const std::vector<std::string> env = {"ZORV_COMPLETE=" + shell};
+        const Outcome wrong = shell == "bash" ? run({"--", "zorv sned "}, env) : run({"--", "sned", ""}, env);
+        EXPECT_EQ(wrong.status, 0) << shell;
+        EXPECT_EQ(wrong.out, "-\n\n\n") << shell;
+        EXPECT_EQ(wrong.err, "") << shell;
+        // Words that are no call-back are refused rather than parsed.
+        EXPECT_EQ(run({"setup", "x"}, {"ZORV_COMPLETE=" + shell}).status, 2) << shell;
+    }
+
+    const Outcome unknown = run({"setup", "x"}, {"ZORV_COMPLETE=tcsh"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_EQ(unknown.err, "error: ZORV_COMPLETE names an unknown shell 'tcsh': expected bash, zsh or fish\n");
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+# Shared by the shell completion tests: a scratch home with awkward file
+# names, the cases every shell must answer alike, and the comparison.
+#
+# A test sources this with the zorv executable as $1, defines
+#   candidates LINE   prints what the shell offers for LINE, one per line
+# and calls run_shared_cases, its own cases, then finish.
+set -u
+
+zorv=$(realpath "$1")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export HOME=$scratch/home
+mkdir -p "$HOME" "$scratch/files"
+cd "$scratch/files"
+# Completing must never run what a word or a file name says: this file
+# must still not exist at the end.
+pwned=$scratch/files/pwned
+touch 'my file.txt' 'é ü.txt' "it's" '$(touch pwned)' '`touch pwned`'
+export PATH="$(dirname "$zorv"):/usr/local/bin:/usr/bin:/bin"
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset ZORV_COMPLETE
+
+failures=0
+
+# expect LINE [WORD...]: the shell offers exactly these words, in any order.
+expect() {
+    local line=$1
+    shift
+    local got want
+    got=$(candidates "$line" | LC_ALL=C sort)
+    want=$(printf '%s\n' "$@" | sed '/^$/d' | LC_ALL=C sort)
+    if [[ "$got" != "$want" ]]; then
+        failures=$((failures + 1))
+        printf 'FAIL: %s\n  offered:  %s\n  expected: %s\n' "$line" "$(echo $got)" "$(echo $want)"
+    fi
+}
+
+top_level=(setup poll send ring list whoami stop cleanup-session gsd-setup reboot session-resume
+           plugin-session-start live new-alarm list-working doctor help)
+live_subcommands=(start stop list commune pulse-wait list-psyches psyche-download clear-psyche
+                  suppress-drift revive boot-spine signoff amend-signoff fork pick-spec help)
+poll_options=(--setup --live --psyche --timeout --session-id --pulse-interval --parent --once --help)
+
+without() {  # without WORD LIST...: the list less WORD
+    local drop=$1
+    shift
+    local w
+    for w in "$@"; do [[ $w == "$drop" ]] || printf '%s\n' "$w"; done
+}
+
+run_shared_cases() {
+    expect "zorv " "${top_level[@]}"
+    expect "zorv li" list list-working live
+    local prefix
+    for prefix in hook _ sig rep del; do expect "zorv $prefix"; done
+    expect "zorv live " "${live_subcommands[@]}"
+    expect "zorv help live pu" pulse-wait
+    expect "zorv poll x --" "${poll_options[@]}"
+    mapfile -t rest < <(without --once "${poll_options[@]}")
+    expect "zorv poll x --once --" "${rest[@]}"
+    expect "zorv poll x --timeout 5 --ti"
+    expect "zorv list --all --" --here --verbose --help
+    expect "zorv list --offline --" --here --verbose --help
+    expect "zorv poll x --timeout "
+    expect "zorv poll x --timeout=1"
+    # A hidden alias typed in full completes its own options.
+    expect "zorv deliver t --" --reply-to --deferred --help
+    # Words with blanks, quotes, '=' and non-ASCII text stay one word each:
+    # split apart, one would be a positional too many and nothing offered.
+    expect "zorv cleanup-session 'x y' --" --help
+    expect 'zorv cleanup-session "é ü" --' --help
+    expect "zorv cleanup-session it\\'s --" --help
+    expect "zorv send t --reply-to='a=b c' --" --deferred --help
+    # Typed expansions are text: one word each, and nothing runs.
+    expect 'zorv cleanup-session $(touch pwned) --' --help
+    # Already wrong before the cursor: nothing, and no error output.
+    expect "zorv sned "
+    expect "zorv whoami extra "
+}
+
+finish() {
+    if [[ -e $pwned ]]; then
+        failures=$((failures + 1))
+        echo "FAIL: a typed word or a file name was run"
+    fi
+    if ((failures > 0)); then
+        echo "$failures case(s) failed"
+        exit 1
+    fi
+    echo "all cases passed"
+}

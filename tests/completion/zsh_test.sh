@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# zsh: an interactive zsh with compinit in a pseudo-terminal (tmux), the
+# registration script sourced, lines typed and Tab pressed; what it lists on
+# the screen, or inserts into the line, is read back.
+source "$(dirname "$0")/common.sh"
+
+export ZDOTDIR=$scratch/zdot
+mkdir -p "$ZDOTDIR"
+ZORV_COMPLETE=zsh zorv >"$scratch/zorv.zsh"
+# Tab completes as usual, then leaves the line in a file: the sign that the
+# completion is over and what it inserted.
+cat >"$ZDOTDIR/.zshrc" <<ZSHRC
+PS1='%% '
+LISTMAX=0
+unsetopt LIST_AMBIGUOUS BEEP
+autoload -Uz compinit && compinit -u -d "$ZDOTDIR/.zcompdump"
+zstyle ':completion:*' verbose no
+source "$scratch/zorv.zsh"
+zorv-test-complete() {
+    zle complete-word
+    print -r -- "\$BUFFER" >| "$ZDOTDIR/line.tmp" && mv -f "$ZDOTDIR/line.tmp" "$ZDOTDIR/line"
+}
+zle -N zorv-test-complete
+bindkey '^I' zorv-test-complete
+ZSHRC
+
+socket=$scratch/tmux.sock
+tmux_() { tmux -S "$socket" "$@"; }
+tmux_ -f /dev/null new-session -d -x 220 -y 60 -c "$scratch/files" "zsh -i"
+trap 'tmux_ kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
+
+# Polls (every 20 ms, 10 s at most) until the command succeeds.
+wait_for() {
+    local tries=500
+    until "$@"; do
+        ((--tries > 0)) || return 1
+        sleep 0.02
+    done
+}
+screen() { tmux_ capture-pane -p | sed -e 's/[[:space:]]*$//' -e '/^$/d'; }
+prompt_only() { [[ $(screen) == '%' ]]; }
+wait_for prompt_only || { echo "FAIL: zsh did not start"; screen; exit 1; }
+
+# Types LINE, presses Tab; sets `line` to the line after it and `listing`
+# to what is shown below the line.
+complete_line() {
+    rm -f "$ZDOTDIR/line"
+    tmux_ send-keys -l "$1"
+    tmux_ send-keys Tab
+    wait_for test -e "$ZDOTDIR/line" || { echo "FAIL: no completion for: $1"; return 1; }
+    line=$(<"$ZDOTDIR/line")
+    local before='' now
+    now=$(screen)
+    until [[ $now == "$before" ]]; do  # until the screen is drawn
+        sleep 0.02
+        before=$now
+        now=$(screen)
+    done
+    listing=$(sed 1d <<<"$now")
+    tmux_ send-keys C-u C-l
+    wait_for prompt_only
+}
+
+# What is offered: the listing's words, or else the word inserted into the line.
+candidates() {
+    complete_line "$1" || return
+    if [[ -n $listing ]]; then
+        tr -s ' ' '\n' <<<"$listing" | sed '/^$/d'
+    elif [[ $line != "$1" ]]; then
+        local inserted=${line#"${1% *} "}
+        printf '%s\n' "${inserted% }"
+    fi
+}
+
+run_shared_cases
+expect 'zorv cleanup-session `touch pwned` --' --help
+# File names: one match is inserted, quoted as zsh quotes it.
+expect "zorv new-alarm a b --message-file my" 'my\ file.txt'
+expect "zorv new-alarm a b --message-file=my" '--message-file=my\ file.txt'
+expect "zorv new-alarm a b --message-file 'é" "'é ü.txt'"
+expect "zorv new-alarm a b --message-file \\\$\\(" '\$\(touch\ pwned\)'
+expect "zorv new-alarm a b msg --"
+# Descriptions come along when zsh is asked to show them.
+tmux_ send-keys "zstyle ':completion:*' verbose yes; clear" Enter
+wait_for prompt_only
+complete_line "zorv list-w"
+if [[ $line != "zorv list-working " ]]; then
+    failures=$((failures + 1))
+    echo "FAIL: list-working was not inserted: $line"
+fi
+complete_line "zorv list"
+if ! grep -q -- '^list-working *-- List active working perches$' <<<"$listing"; then
+    failures=$((failures + 1))
+    printf 'FAIL: no description for list-working in\n%s\n' "$listing"
+fi
+finish
