@@ -40,7 +40,14 @@ description=$(field Description)
 [ "$(wc -l <<<"$description")" -ge 2 ] || problem "Description has no long text: '$description'"
 
 # Exactly these files (directories aside), owned by root, with these modes.
-expected=$'-rwxr-xr-x root/root ./usr/bin/zorv\n-rw-r--r-- root/root ./usr/share/man/man1/zorv.1.gz'
+expected=$(sort -k3 <<'FILES'
+-rwxr-xr-x root/root ./usr/bin/zorv
+-rw-r--r-- root/root ./usr/share/bash-completion/completions/zorv
+-rw-r--r-- root/root ./usr/share/fish/vendor_completions.d/zorv.fish
+-rw-r--r-- root/root ./usr/share/man/man1/zorv.1.gz
+-rw-r--r-- root/root ./usr/share/zsh/vendor-completions/_zorv
+FILES
+)
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort -k3)
 [ "$actual" = "$expected" ] ||
   problem "package contents differ:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
