@@ -31,6 +31,7 @@
 #include "cli/root.hpp"
 #include "cmdline/help.hpp"
 #include "cmdline/parser.hpp"
+#include "cmdline/report.hpp"
 #include "shell_completion.hpp"
 
 namespace {
@@ -76,29 +77,6 @@ std::size_t help_width() {
     return default_width;
 }
 
-void ensure_newline(std::string& text) {
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    text += '\n';
-}
-
-// "error: <message>", a blank line, the usage line and the hint to --help.
-std::string error_report(const zorv::ParseError& error, bool styled) {
-    std::string out = styled ? "\x1b[1;31merror:\x1b[0m " : "error: ";
-    out += error.message;
-    ensure_newline(out);
-    if (!error.usage.empty()) {
-        out += '\n';
-        out += error.usage;
-        ensure_newline(out);
-    }
-    if (!error.help_hint.empty()) {
-        if (error.usage.empty()) out += '\n';
-        out += error.help_hint;
-        ensure_newline(out);
-    }
-    return out;
-}
-
 int run(std::span<const std::string_view> args) {
     // Hooks run this on every tool use, and nearly always with a valid command:
     // that path needs neither the terminal's width nor whether a stream is a
@@ -115,27 +93,17 @@ int run(std::span<const std::string_view> args) {
     // nothing to run, so it is reported as the usage error it is.
     zorv::ParseError error = result ? zorv::missing_subcommand_error() : std::move(result.error());
 
-    // Texts are rendered once, styled for the stream they are bound for:
+    // The text is rendered once, styled for the stream it is bound for:
     // stdout for help and version, stderr for everything else.
     const bool colour = colour_allowed();
-    const int fd = error.is_request() ? STDOUT_FILENO : STDERR_FILENO;
+    const int fd = cmdline::answer_fd(error);
     const bool styled = styled_stream(fd, colour);
-    cmdline::prepare_for_display(error, zorv::Cli::build_command(), cmdline::HelpStyle{help_width(), styled});
-
-    if (error.is_request()) {
-        ensure_newline(error.message);
-        return write_all(STDOUT_FILENO, error.message) ? exit_ok : exit_failure;
-    }
-    if (error.kind == cmdline::ErrorKind::help_on_empty_command_line) {
-        ensure_newline(error.message);
-        write_all(STDERR_FILENO, error.message);
-        return exit_usage;
-    }
-    write_all(STDERR_FILENO, error_report(error, styled));
-    return exit_usage;
+    const cmdline::AnswerStyle style{help_width(), fd == STDOUT_FILENO && styled, fd == STDERR_FILENO && styled};
+    const cmdline::Answer reply = cmdline::answer(std::move(error), zorv::Cli::build_command(), style);
+    const bool written = cmdline::write_answer(reply);
+    return reply.exit_status == exit_ok && !written ? exit_failure : reply.exit_status;
 }
 
-// The registration script, or the answer to the script's call-back.
 int run_completion(std::string_view shell_name, std::span<const std::string_view> args) {
     const std::optional<zorv::Shell> shell = zorv::shell_named(shell_name);
     if (!shell) {

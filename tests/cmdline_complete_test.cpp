@@ -65,24 +65,24 @@ constexpr Alias set_aliases[] = {{"put", false}};
 constexpr Alias admin_aliases[] = {{"adm", true}};
 
 constexpr Command config_subcommands[] = {
-    Command("get").about("Read a key").args(config_get_args),
-    Command("set").about("Write a key").aliases(set_aliases),
+    Command("get").about("Read a key").args<config_get_args>(),
+    Command("set").about("Write a key").aliases<set_aliases>(),
 };
-constexpr Command admin_subcommands[] = {Command("purge").args(purge_args)};
+constexpr Command admin_subcommands[] = {Command("purge").args<purge_args>()};
 constexpr Command tool_subcommands[] = {
-    Command("send").about("Send a message\nto one address").aliases(send_aliases).args(send_args),
-    Command("poll").about("Wait for new mail").args(poll_args),
+    Command("send").about("Send a message\nto one address").aliases<send_aliases>().args<send_args>(),
+    Command("poll").about("Wait for new mail").args<poll_args>(),
     Command("sync").hidden(),
-    Command("import").args(import_args),
-    Command("filter").args(filter_args),
-    Command("archive").args(archive_args).groups(archive_groups),
-    Command("config").args(config_args).subcommand_required().subcommands(config_subcommands),
-    Command("admin").hidden().aliases(admin_aliases).subcommands(admin_subcommands),
+    Command("import").args<import_args>(),
+    Command("filter").args<filter_args>(),
+    Command("archive").args<archive_args>().groups<archive_groups>(),
+    Command("config").args<config_args>().subcommand_required().subcommands<config_subcommands>(),
+    Command("admin").hidden().aliases<admin_aliases>().subcommands<admin_subcommands>(),
 };
 
 const Command& tool() {
     static constexpr Command root =
-        Command("mailer").version("2.4.1").help_when_empty().args(root_args).subcommands(tool_subcommands);
+        Command("mailer").version("2.4.1").help_when_empty().args<root_args>().subcommands<tool_subcommands>();
     return root;
 }
 

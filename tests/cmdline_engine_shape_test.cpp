@@ -32,14 +32,13 @@ constexpr Arg push_args[] = {
 };
 constexpr Arg remote_add_args[] = {Arg::positional("name").required(), Arg::positional("url").required()};
 constexpr Alias remote_aliases[] = {{"rm", false}};
-constexpr Command remote_subcommands[] = {Command("add").about("Add a remote").args(remote_add_args)};
+constexpr Command remote_subcommands[] = {Command("add").about("Add a remote").args<remote_add_args>()};
 constexpr Command tool_subcommands[] = {
-    Command("push").about("Push changes").args(push_args),
-    Command("remote").about("Manage remotes").aliases(remote_aliases).subcommand_required().subcommands(
-        remote_subcommands),
+    Command("push").about("Push changes").args<push_args>(),
+    Command("remote").about("Manage remotes").aliases<remote_aliases>().subcommand_required().subcommands<remote_subcommands>(),
     Command("gc").hidden(),
 };
-constexpr Command tool = Command("tool").version("0.3").help_when_empty().subcommands(tool_subcommands);
+constexpr Command tool = Command("tool").version("0.3").help_when_empty().subcommands<tool_subcommands>();
 
 std::expected<cmdline::Matches, cmdline::Error> run(std::vector<std::string_view> words) {
     words.insert(words.begin(), "tool");
@@ -185,7 +184,7 @@ TEST(Requests, AreRenderedAfterTheParseForTheStyleTheCallerChooses) {
     auto version = cmdline::parse_raw(tool, std::vector<std::string_view>{"tool", "-V"});
     ASSERT_FALSE(version);
     cmdline::prepare_for_display(version.error(), tool);
-    EXPECT_EQ(version.error().message, "tool 0.3");
+    EXPECT_EQ(version.error().message, "tool 0.3\n");
 }
 
 TEST(Parse, TakesTheConventionalEntryPointsArguments) {
@@ -223,7 +222,7 @@ constexpr Arg takes_help[] = {Arg::flag("assist").long_name("help")};
 constexpr Arg takes_version[] = {Arg::flag("v").short_name('V')};
 constexpr Command twins[] = {Command("one"), Command("one")};
 constexpr Alias hidden_twin[] = {{"one", true}};
-constexpr Command alias_twins[] = {Command("one"), Command("two").aliases(hidden_twin)};
+constexpr Command alias_twins[] = {Command("one"), Command("two").aliases<hidden_twin>()};
 constexpr Command user_help[] = {Command("help")};
 
 TEST(Check, ReportsEveryDefectOfABrokenFragment) {
@@ -233,22 +232,22 @@ TEST(Check, ReportsEveryDefectOfABrokenFragment) {
         std::string_view subject;
     };
     const Case cases[] = {
-        {Command("x").args(unknown_conflict), DefectKind::unknown_conflict_id, "nosuch"},
-        {Command("x").args(five_conflicts), DefectKind::conflict_overflow, "a"},
-        {Command("x").groups(bad_group), DefectKind::unknown_group_member, "nosuch"},
-        {Command("x").args(same_id), DefectKind::duplicate_id, "a"},
-        {Command("x").args(same_long), DefectKind::duplicate_long_name, "--all"},
-        {Command("x").args(same_short), DefectKind::duplicate_short_name, "-x"},
-        {Command("x").subcommands(twins), DefectKind::duplicate_subcommand_name, "one"},
-        {Command("x").subcommands(alias_twins), DefectKind::duplicate_subcommand_name, "one"},
-        {Command("x").args(bad_default), DefectKind::bad_default, "n"},
-        {Command("x").args(bad_u64_default), DefectKind::bad_default, "n"},
-        {Command("x").args(required_default), DefectKind::required_with_default, "p"},
-        {Command("x").args(list_first), DefectKind::list_not_last, "last"},
-        {Command("x").args(trailing_first), DefectKind::list_not_last, "after"},
-        {Command("x").args(takes_help), DefectKind::generated_collision, "assist"},
-        {Command("x").version("1").args(takes_version), DefectKind::generated_collision, "v"},
-        {Command("x").subcommands(user_help), DefectKind::generated_collision, "help"},
+        {Command("x").args<unknown_conflict>(), DefectKind::unknown_conflict_id, "nosuch"},
+        {Command("x").args<five_conflicts>(), DefectKind::conflict_overflow, "a"},
+        {Command("x").groups<bad_group>(), DefectKind::unknown_group_member, "nosuch"},
+        {Command("x").args<same_id>(), DefectKind::duplicate_id, "a"},
+        {Command("x").args<same_long>(), DefectKind::duplicate_long_name, "--all"},
+        {Command("x").args<same_short>(), DefectKind::duplicate_short_name, "-x"},
+        {Command("x").subcommands<twins>(), DefectKind::duplicate_subcommand_name, "one"},
+        {Command("x").subcommands<alias_twins>(), DefectKind::duplicate_subcommand_name, "one"},
+        {Command("x").args<bad_default>(), DefectKind::bad_default, "n"},
+        {Command("x").args<bad_u64_default>(), DefectKind::bad_default, "n"},
+        {Command("x").args<required_default>(), DefectKind::required_with_default, "p"},
+        {Command("x").args<list_first>(), DefectKind::list_not_last, "last"},
+        {Command("x").args<trailing_first>(), DefectKind::list_not_last, "after"},
+        {Command("x").args<takes_help>(), DefectKind::generated_collision, "assist"},
+        {Command("x").version("1").args<takes_version>(), DefectKind::generated_collision, "v"},
+        {Command("x").subcommands<user_help>(), DefectKind::generated_collision, "help"},
     };
     for (const Case& c : cases) {
         const auto defects = cmdline::check_definition(c.command);
@@ -257,17 +256,17 @@ TEST(Check, ReportsEveryDefectOfABrokenFragment) {
         EXPECT_EQ(defects[0].subject, c.subject) << cmdline::describe(defects);
     }
     // A short V is the user's to take where no version is generated.
-    EXPECT_TRUE(cmdline::check_definition(Command("x").args(takes_version)).empty());
+    EXPECT_TRUE(cmdline::check_definition(Command("x").args<takes_version>()).empty());
 }
 
 // Constant definitions are checked where they are written.
-static_assert(cmdline::count_defects(Command("x").args(same_long).subcommands(twins)) == 2);
-static_assert(cmdline::count_defects(Command("x").args(bad_default)) == 1);
-static_assert(cmdline::count_defects(Command("x").subcommands(remote_subcommands)) == 0);
+static_assert(cmdline::count_defects(Command("x").args<same_long>().subcommands<twins>()) == 2);
+static_assert(cmdline::count_defects(Command("x").args<bad_default>()) == 1);
+static_assert(cmdline::count_defects(Command("x").subcommands<remote_subcommands>()) == 0);
 
 TEST(Check, FindsEveryDefectNotJustTheFirst) {
-    constexpr static Command nested[] = {Command("inner").args(same_long).groups(bad_group)};
-    const Command root = Command("x").args(unknown_conflict).subcommands(nested);
+    constexpr static Command nested[] = {Command("inner").args<same_long>().groups<bad_group>()};
+    const Command root = Command("x").args<unknown_conflict>().subcommands<nested>();
     const auto defects = cmdline::check_definition(root);
     ASSERT_EQ(defects.size(), 3u) << cmdline::describe(defects);
     EXPECT_EQ(cmdline::describe(defects),

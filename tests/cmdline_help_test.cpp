@@ -42,13 +42,13 @@ constexpr Arg purge_args[] = {Arg::positional("key").required()};
 constexpr cmdline::Alias send_aliases[] = {{"deliver", false}, {"post", true}};
 constexpr cmdline::Alias poll_aliases[] = {{"wt", true}};
 
-constexpr Command admin_subcommands[] = {Command("purge").args(purge_args)};
+constexpr Command admin_subcommands[] = {Command("purge").args<purge_args>()};
 constexpr Command archive_subcommands[] = {Command("now")};
 constexpr Command mailer_subcommands[] = {
-    Command("send").about("Send a message").aliases(send_aliases).args(send_args),
-    Command("admin").hidden().about("Maintenance tasks").subcommands(admin_subcommands),
-    Command("poll").about("Wait for new mail").aliases(poll_aliases).args(poll_args),
-    Command("archive").about("Move old mail away").subcommand_required().subcommands(archive_subcommands),
+    Command("send").about("Send a message").aliases<send_aliases>().args<send_args>(),
+    Command("admin").hidden().about("Maintenance tasks").subcommands<admin_subcommands>(),
+    Command("poll").about("Wait for new mail").aliases<poll_aliases>().args<poll_args>(),
+    Command("archive").about("Move old mail away").subcommand_required().subcommands<archive_subcommands>(),
 };
 
 const Command& mailer() {
@@ -57,8 +57,8 @@ const Command& mailer() {
             .about("Send and receive mail")
             .long_about("Send and receive mail from the command line, one message or a whole folder at a time.")
             .version("2.4.1")
-            .args(root_args)
-            .subcommands(mailer_subcommands);
+            .args<root_args>()
+            .subcommands<mailer_subcommands>();
     return root;
 }
 
@@ -220,7 +220,7 @@ TEST(Help, DisplayNamesAndVersion) {
         {Arg::option("level").short_name('l'), "-l <LEVEL>"},
     };
     for (const Case& c : cases) EXPECT_EQ(cmdline::display_name(c.arg), c.expected);
-    EXPECT_EQ(cmdline::render_version(mailer()), "mailer 2.4.1");
+    EXPECT_EQ(cmdline::render_version(mailer()), "mailer 2.4.1\n");
 }
 
 TEST(Help, PreparedErrorsCarryUsageAndHint) {

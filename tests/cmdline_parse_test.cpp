@@ -83,23 +83,23 @@ constexpr Alias send_aliases[] = {{"deliver", false}, {"post", true}};
 constexpr Alias admin_aliases[] = {{"adm", true}};
 constexpr ArgGroup archive_groups[] = {{"scope", archive_scope, false, true}, {"extras", archive_extras, true, false}};
 
-constexpr Command config_subcommands[] = {Command("get").args(config_get_args)};
+constexpr Command config_subcommands[] = {Command("get").args<config_get_args>()};
 constexpr Command admin_subcommands[] = {Command("purge"), Command("rebuild")};
 constexpr Command mailer_subcommands[] = {
-    Command("send").about("Send a message").aliases(send_aliases).args(send_args),
-    Command("poll").about("Wait for new mail").args(poll_args),
-    Command("forward").args(forward_args),
-    Command("filter").args(filter_args),
-    Command("tag").args(tag_args),
-    Command("archive").args(archive_args).groups(archive_groups),
-    Command("config").args(config_args).subcommand_required().subcommands(config_subcommands),
+    Command("send").about("Send a message").aliases<send_aliases>().args<send_args>(),
+    Command("poll").about("Wait for new mail").args<poll_args>(),
+    Command("forward").args<forward_args>(),
+    Command("filter").args<filter_args>(),
+    Command("tag").args<tag_args>(),
+    Command("archive").args<archive_args>().groups<archive_groups>(),
+    Command("config").args<config_args>().subcommand_required().subcommands<config_subcommands>(),
     Command("admin")
         .hidden()
-        .aliases(admin_aliases)
-        .args(admin_args)
+        .aliases<admin_aliases>()
+        .args<admin_args>()
         .help_when_empty()
         .subcommand_required()
-        .subcommands(admin_subcommands),
+        .subcommands<admin_subcommands>(),
 };
 
 const Command& mailer() {
@@ -107,8 +107,8 @@ const Command& mailer() {
                                         .about("Send and receive mail")
                                         .version("2.4.1")
                                         .help_when_empty()
-                                        .args(root_args)
-                                        .subcommands(mailer_subcommands);
+                                        .args<root_args>()
+                                        .subcommands<mailer_subcommands>();
     return root;
 }
 
@@ -393,7 +393,7 @@ TEST(Parse, VersionOnlyWhereDefined) {
         ASSERT_FALSE(m);
         EXPECT_EQ(m.error().kind, ErrorKind::version_requested);
         EXPECT_TRUE(m.error().is_request());
-        EXPECT_EQ(m.error().message, "mailer 2.4.1");
+        EXPECT_EQ(m.error().message, "mailer 2.4.1\n");
 
         auto on_sub = run(mailer(), {"send", "alice", flag});
         ASSERT_FALSE(on_sub);
@@ -484,8 +484,8 @@ constexpr ArgGroup audit_groups[] = {{"range", audit_range, false, true}};
 TEST(Parse, ErrorsComeInAFixedOrder) {
     static constexpr Command report[] = {Command("report")};
     static constexpr Command audit[] = {
-        Command("audit").args(audit_args).groups(audit_groups).subcommand_required().subcommands(report)};
-    constexpr Command root = Command("mailer").subcommands(audit);
+        Command("audit").args<audit_args>().groups<audit_groups>().subcommand_required().subcommands<report>()};
+    constexpr Command root = Command("mailer").subcommands<audit>();
     struct Case {
         std::vector<std::string_view> words;
         ErrorKind kind;

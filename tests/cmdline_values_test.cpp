@@ -37,7 +37,7 @@ constexpr Arg quota_args[] = {
 };
 
 const Command& quota() {
-    static const Command c = Command("quota").args(quota_args);
+    static const Command c = Command("quota").args<quota_args>();
     return c;
 }
 
@@ -245,7 +245,7 @@ constexpr Arg broken_default_args[] = {
 };
 
 TEST(Values, ABadDefaultFailsOnlyWhenItIsUsed) {
-    const Command c = Command("walk").args(broken_default_args);
+    const Command c = Command("walk").args<broken_default_args>();
     const std::string_view without[] = {"walk"};
     auto m = cmdline::parse(c, without);
     ASSERT_FALSE(m);

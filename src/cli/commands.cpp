@@ -5,7 +5,7 @@
 namespace zorv {
 
 cmdline::Command& Commands::define_subcommands(cmdline::Command& root) {
-    root = root.subcommands(Set::commands());
+    root = root.subcommands<cmdline::command_table<Variant>>();
     return root;
 }
 

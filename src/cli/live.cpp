@@ -5,7 +5,7 @@
 namespace zorv {
 
 cmdline::Command& LiveCommands::define_subcommands(cmdline::Command& live) {
-    live = live.subcommands(Set::commands());
+    live = live.subcommands<cmdline::command_table<Variant>>();
     return live;
 }
 

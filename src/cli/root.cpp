@@ -11,8 +11,7 @@ constexpr cmdline::ArgGroup root_groups[] = {{"Cli", {}, true, false}};
 
 cmdline::Command Cli::build_command() {
     cmdline::Command root =
-        cmdline::Command(program_name).about(program_about).version(program_version).help_when_empty().groups(
-            root_groups);
+        cmdline::Command(program_name).about(program_about).version(program_version).help_when_empty().groups<root_groups>();
     Commands::define_subcommands(root);
     return root;
 }

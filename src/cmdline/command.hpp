@@ -2,9 +2,10 @@
 // settings and subcommands, built with a chain of setters.
 //
 // A Command is a small literal value. Arguments, aliases, groups and
-// subcommands are all views over tables that outlive the definition
-// (`constexpr` arrays in practice), so a whole command tree can be constant
-// data: building a definition costs nothing and no reference into it dangles.
+// subcommands are all views over tables of static storage (`constexpr`
+// arrays, passed as template arguments so nothing else is accepted), so a
+// whole command tree can be constant data: building a definition costs
+// nothing and no reference into it dangles.
 #pragma once
 
 #include <cstdint>
@@ -34,10 +35,18 @@ public:
     // Only a command with a version gets the generated -V/--version flag.
     [[nodiscard]] constexpr Command version(std::string_view text) const { Command c = *this; c.version_ = text; return c; }
     [[nodiscard]] constexpr Command hidden(bool on = true) const { Command c = *this; c.hidden_ = on; return c; }
-    [[nodiscard]] constexpr Command aliases(std::span<const Alias> table) const { Command c = *this; c.aliases_ = table; return c; }
-    [[nodiscard]] constexpr Command args(std::span<const Arg> table) const { Command c = *this; c.args_ = table; return c; }
-    [[nodiscard]] constexpr Command groups(std::span<const ArgGroup> table) const { Command c = *this; c.groups_ = table; return c; }
-    [[nodiscard]] constexpr Command subcommands(std::span<const Command> table) const {
+    // Tables are taken by reference to an object of static storage (a
+    // namespace-scope or `static constexpr` array), never from a value that
+    // may go away: a definition cannot view a table that is gone.
+    template <const auto& Table>
+    [[nodiscard]] constexpr Command aliases() const { Command c = *this; c.aliases_ = std::span<const Alias>(Table); return c; }
+    template <const auto& Table>
+    [[nodiscard]] constexpr Command args() const { Command c = *this; c.args_ = std::span<const Arg>(Table); return c; }
+    template <const auto& Table>
+    [[nodiscard]] constexpr Command groups() const { Command c = *this; c.groups_ = std::span<const ArgGroup>(Table); return c; }
+    template <const auto& Table>
+    [[nodiscard]] constexpr Command subcommands() const {
+        const std::span<const Command> table(Table);
         Command c = *this;
         c.subcommands_ = table.data();
         c.subcommand_count_ = table.size();

@@ -45,7 +45,7 @@ inline constexpr Arg help_subcommand_args[] = {
 // The generated `help` subcommand. It takes the names of a subcommand path
 // and answers with that command's help; it has no help flag of its own.
 inline constexpr Command help_subcommand =
-    Command("help").about(help_subcommand_about).args(generated_detail::help_subcommand_args).help_flag(false);
+    Command("help").about(help_subcommand_about).args<generated_detail::help_subcommand_args>().help_flag(false);
 
 // The generated flags of `command` as they stand after the user's own
 // arguments: null where absent or where user arguments took both names.

@@ -193,6 +193,7 @@ std::string render_version(const Command& command) {
     std::string out(command.name());
     out += ' ';
     out += command.version();
+    out += '\n';
     return out;
 }
 

@@ -323,16 +323,16 @@ template <Record R>
 constexpr Command make_command() {
     constexpr CommandInfo info = info_of<R>;
     Command command = Command(info.name).about(info.about).long_about(info.long_about).hidden(info.hidden);
-    command = command.args(arg_table<R>);
-    if constexpr (requires { R::aliases; }) command = command.aliases(R::aliases);
-    if constexpr (!info.group.empty() && field_count<R> > 0) command = command.groups(group_table<R>);
+    command = command.args<arg_table<R>>();
+    if constexpr (requires { R::aliases; }) command = command.aliases<R::aliases>();
+    if constexpr (!info.group.empty() && field_count<R> > 0) command = command.groups<group_table<R>>();
     std::apply(
         [&](const auto&... f) {
             [[maybe_unused]] auto nest = [&](const auto& one) {
                 using F = std::remove_cvref_t<decltype(one)>;
                 if constexpr (is_nested_field<F>::value) {
                     using T = std::remove_cvref_t<decltype(std::declval<R&>().*(one.member))>;
-                    command = command.subcommands(command_table<typename nested_variant<T>::type>)
+                    command = command.subcommands<command_table<typename nested_variant<T>::type>>()
                                   .subcommand_required(one.policy.subcommand_required)
                                   .help_when_empty(one.policy.help_when_empty);
                 }

@@ -38,11 +38,10 @@ inline constexpr cmdline::Command mailer_archive_subcommands[] = {
     cmdline::Command("later").about("Archive when idle"),
 };
 inline constexpr cmdline::Command mailer_subcommands[] = {
-    cmdline::Command("send").about("Send a message").aliases(mailer_send_aliases).args(mailer_send_args),
-    cmdline::Command("admin").hidden().about("Maintenance tasks").args(mailer_admin_args),
-    cmdline::Command("poll").about("Wait for new mail").args(mailer_poll_args),
-    cmdline::Command("archive").about("Move old mail away").subcommand_required().subcommands(
-        mailer_archive_subcommands),
+    cmdline::Command("send").about("Send a message").aliases<mailer_send_aliases>().args<mailer_send_args>(),
+    cmdline::Command("admin").hidden().about("Maintenance tasks").args<mailer_admin_args>(),
+    cmdline::Command("poll").about("Wait for new mail").args<mailer_poll_args>(),
+    cmdline::Command("archive").about("Move old mail away").subcommand_required().subcommands<mailer_archive_subcommands>(),
 };
 
 inline const cmdline::Command& mailer() {
@@ -51,8 +50,8 @@ inline const cmdline::Command& mailer() {
             .about("Send and receive mail")
             .long_about("Send and receive mail from the command line, one message or a whole folder at a time.")
             .version("2.4.1")
-            .args(mailer_root_args)
-            .subcommands(mailer_subcommands);
+            .args<mailer_root_args>()
+            .subcommands<mailer_subcommands>();
     return root;
 }
 
