@@ -55,14 +55,12 @@ void add_subcommand_names(const Command& command, std::string_view typed, Comple
 // allows only one member with one.
 bool excluded(const Command& command, const Matches& matches, const Arg& arg) {
     if (given(matches, arg.id())) return !arg.takes_many();
-    for (std::string_view other : arg.conflicts()) {
-        if (given(matches, other)) return true;
-    }
-    for (const Arg& other : command.args()) {
-        if (!given(matches, other.id())) continue;
-        const auto declared = other.conflicts();
-        if (std::find(declared.begin(), declared.end(), arg.id()) != declared.end()) return true;
-    }
+    bool conflicting = false;
+    for_each_conflict(command, [&](const Arg& declarer, const Arg& other) {
+        if (&declarer == &arg && given(matches, other.id())) conflicting = true;
+        if (&other == &arg && given(matches, declarer.id())) conflicting = true;
+    });
+    if (conflicting) return true;
     for (const ArgGroup& group : command.groups()) {
         if (group.multiple) continue;
         if (std::find(group.members.begin(), group.members.end(), arg.id()) == group.members.end()) continue;

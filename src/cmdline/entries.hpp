@@ -105,6 +105,18 @@ void for_each_visible_subcommand_name(const Command& command, Fn&& fn) {
     if (has_help_subcommand(command)) fn(help_subcommand, help_subcommand.name());
 }
 
+// Calls `fn(const Arg& declarer, const Arg& other)` for each conflict
+// declared among the arguments of `command`, in definition order. A conflict
+// binds both ways: whoever checks or avoids one reads it from here.
+template <class Fn>
+void for_each_conflict(const Command& command, Fn&& fn) {
+    for (const Arg& arg : command.args()) {
+        for (std::string_view other_id : arg.conflicts()) {
+            if (const Arg* other = command.find_arg(other_id)) fn(arg, *other);
+        }
+    }
+}
+
 }  // namespace cmdline
 
 namespace cmdline {

@@ -319,17 +319,21 @@ std::expected<void, Error> Scanner::check_and_default() {
     const Command& command = *state_.command;
     Matches& matches = *state_.matches;
     // Conflicts, declared on either side, between arguments actually given.
-    for (const Arg& arg : command.args()) {
-        if (slot_of(arg).source != ValueSource::command_line) continue;
-        for (std::string_view other_id : arg.conflicts()) {
-            const Arg* other = command.find_arg(other_id);
-            if (!other || matches.source(other_id) != ValueSource::command_line) continue;
-            Error e;
-            e.kind = ErrorKind::argument_conflict;
-            e.argument = display_name(arg);
-            e.other = display_name(*other);
-            return std::unexpected(fail(std::move(e)));
-        }
+    const Arg* first = nullptr;
+    const Arg* second = nullptr;
+    for_each_conflict(command, [&](const Arg& declarer, const Arg& other) {
+        if (first || slot_of(declarer).source != ValueSource::command_line ||
+            slot_of(other).source != ValueSource::command_line)
+            return;
+        first = &declarer;
+        second = &other;
+    });
+    if (first) {
+        Error e;
+        e.kind = ErrorKind::argument_conflict;
+        e.argument = display_name(*first);
+        e.other = display_name(*second);
+        return std::unexpected(fail(std::move(e)));
     }
     for (const Arg& arg : command.args()) {
         if (arg.is_required() && !slot_of(arg).has_value()) {

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The notes example as a user meets it: each row runs the program and checks
+# its exit status and the start of what it printed on stdout or stderr.
+set -u
+notes=$1
+failures=0
+
+# status;stream;expected start of the output;arguments (tab-separated)
+while IFS=';' read -r status stream expected args; do
+  [ -z "$status" ] && continue
+  IFS=$'\t' read -r -a argv <<<"$args"
+  out=$("$notes" "${argv[@]}" 2>/tmp/notes_err.$$); code=$?
+  err=$(cat /tmp/notes_err.$$)
+  text=$out; [ "$stream" = err ] && text=$err
+  other=$err; [ "$stream" = err ] && other=$out
+  if [ "$code" != "$status" ] || [ "${text#"$expected"}" = "$text" ] || [ -n "$other" ]; then
+    echo "FAIL: notes ${argv[*]}: status $code, stdout '$out', stderr '$err'" >&2
+    failures=$((failures + 1))
+  fi
+done <<'ROWS'
+0;out;add priority=3 text=[buy|milk|--now];add	-p	3	buy	milk	--now
+0;out;add priority=3 text=[x];add	--priority=3	x
+0;out;add tag=home text=[x];new	-t	home	x
+0;out;add text=[-x];add	--	-x
+0;out;list limit=20;list
+0;out;list all limit=5;list	--all	--limit	5
+0;out;list done limit=20;list	--done
+0;out;done id=7;done	7
+0;out;notes 0.1.0;--version
+0;out;Add a note;help	add
+0;out;Add a note;new	--help
+2;err;Keep short notes from the command line;
+2;err;error: the argument '--all' cannot be used with '--done';list	--all	--done
+2;err;error: the argument '--done' cannot be used multiple times;list	--done	--done
+2;err;error: invalid value 'x' for '--priority <PRIORITY>';add	-p	x	y
+2;err;error: invalid value '4294967296' for '<ID>';done	4294967296
+2;err;error: the following required argument was not provided: <ID>;done
+2;err;error: unrecognized subcommand 'lst';lst
+2;err;error: unexpected argument '--version' found;list	--version
+2;err;error: a subcommand is required but one was not provided;--
+ROWS
+rm -f /tmp/notes_err.$$
+
+# The hidden alias parses but is never listed.
+if "$notes" --help | grep -qw new; then
+  echo "FAIL: the hidden alias 'new' is listed in help" >&2
+  failures=$((failures + 1))
+fi
+[ "$failures" -eq 0 ] && echo "notes example: all rows pass"
+exit $((failures > 0))
