@@ -204,7 +204,8 @@ struct NestedPolicy {
 };
 
 // A field holding the chosen subcommand: a RecordSet's variant, or a type
-// built from one (`T{variant}`, with `T::Variant`).
+// built from one (`T{variant}`, with `T::Variant`); either in a std::optional
+// when the subcommand may be left out.
 template <class R, class T>
 struct NestedField {
     T R::*member;
@@ -307,6 +308,14 @@ template <class... Ts>
 struct nested_variant<std::variant<Ts...>> {
     using type = std::variant<Ts...>;
 };
+// An optional subcommand: absent when none was chosen.
+template <class T>
+struct nested_variant<std::optional<T>> : nested_variant<T> {};
+
+template <class T> struct is_optional : std::false_type {};
+template <class T> struct is_optional<std::optional<T>> : std::true_type {};
+template <class T> struct optional_value { using type = T; };
+template <class T> struct optional_value<std::optional<T>> { using type = T; };
 
 template <class Variant>
 using CommandTable = std::array<Command, std::variant_size_v<Variant>>;
@@ -425,13 +434,17 @@ std::expected<R, Error> convert(const Matches& m) {
                 using F = std::remove_cvref_t<decltype(field)>;
                 if constexpr (is_nested_field<F>::value) {
                     using T = std::remove_cvref_t<decltype(record.*(field.member))>;
+                    if constexpr (is_optional<T>::value) {
+                        if (!m.subcommand()) return true;  // none chosen: stays empty
+                    }
+                    using Held = std::conditional_t<is_optional<T>::value, typename optional_value<T>::type, T>;
                     auto v = convert_chosen<typename nested_variant<T>::type>(m);
                     if (!v) {
                         error = std::move(v.error());
-                    } else if constexpr (is_variant<T>::value) {
+                    } else if constexpr (is_variant<Held>::value) {
                         record.*(field.member) = std::move(*v);
                     } else {
-                        record.*(field.member) = T{std::move(*v)};
+                        record.*(field.member) = Held{std::move(*v)};
                     }
                 } else {
                     error = record_detail::read(record.*(field.member), arg_index++, field.name(), m);
