@@ -1,7 +1,9 @@
 # The package as other projects use it, in one of three modes:
 #   find_package     builds the libraries alone (no program, no tests, no
 #                    GoogleTest), installs the `library` component into a
-#                    scratch prefix and builds the consumer project against it;
+#                    scratch prefix and builds the consumer project against it
+#                    (a program, a shared library taking in the static
+#                    archives, and each installed header alone);
 #   add_subdirectory builds the consumer project with the source tree as a
 #                    subdirectory (GoogleTest hidden as well);
 #   program          installs the `program` component of BUILD_DIR alone and
