@@ -9,6 +9,7 @@
 
 #include "cli/commands.hpp"
 #include "cli/parse_error.hpp"
+#include "cli/version.hpp"
 #include "cmdline/command.hpp"
 #include "cmdline/help.hpp"
 #include "cmdline/matches.hpp"
@@ -17,7 +18,6 @@ namespace zorv {
 
 inline constexpr std::string_view program_name = "zorv";
 inline constexpr std::string_view program_about = "Carrier zorv messaging for Claude Code";
-inline constexpr std::string_view program_version = "1.11.10";
 
 struct Cli {
     // Absent only when the results name no known command.

@@ -1,18 +1,28 @@
-// Parses a fixed command line with the installed grammar and prints the
-// command's rendering, or the error's message.
+// Parses a fixed command line with the grammar and prints the command's
+// rendering and the version; the same words go through the engine's parse
+// too, so both libraries are linked and used.
+#include <array>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "cli/root.hpp"
+#include "cmdline/parser.hpp"
 
 int main() {
-    auto cli = zorv::Cli::parse_args({"zorv", "setup", "x"});
+    static constexpr std::array<std::string_view, 3> words{"zorv", "setup", "x"};
+    if (!cmdline::parse(zorv::Cli::build_command(), words)) {
+        std::fputs("the engine rejected the words\n", stderr);
+        return 1;
+    }
+    auto cli = zorv::Cli::parse_args(words);
     if (!cli || !cli->command) {
         std::fputs(cli ? "no command\n" : cli.error().message.c_str(), stderr);
         return 1;
     }
     std::string line;
     cli->command->render(line);
-    std::puts(line.c_str());
+    std::printf("%s\n%.*s\n", line.c_str(), static_cast<int>(zorv::program_version.size()),
+                zorv::program_version.data());
     return 0;
 }

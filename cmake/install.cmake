@@ -1,0 +1,49 @@
+# Install rules, in two components:
+#   library  the two libraries, their public headers and the CMake package
+#            config (find_package(zorv_cli CONFIG) gives zorv::cmdline and
+#            zorv::zorv_cli, the names the build tree's aliases also carry);
+#   program  the zorv executable, when it is built.
+# so that `cmake --install build --component library` needs no program, and a
+# package of the program carries nothing else.
+#
+# Headers go under include/zorv/ (include/zorv/cli/root.hpp, ...), and that
+# folder is the consumers' include directory: they keep writing
+# #include "cli/root.hpp" without generic folder names landing at the top of
+# a system include folder.
+
+include(CMakePackageConfigHelpers)
+include(GNUInstallDirs)
+
+set(zorv_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/zorv_cli)
+
+install(TARGETS cmdline zorv_cli
+  EXPORT zorv_cliTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT library
+  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zorv COMPONENT library
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zorv)
+
+install(EXPORT zorv_cliTargets
+  NAMESPACE zorv::
+  FILE zorv_cliTargets.cmake
+  DESTINATION ${zorv_cmake_dir}
+  COMPONENT library)
+
+configure_package_config_file(
+  ${PROJECT_SOURCE_DIR}/cmake/zorv_cliConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/zorv_cliConfig.cmake
+  INSTALL_DESTINATION ${zorv_cmake_dir})
+write_basic_package_version_file(
+  ${PROJECT_BINARY_DIR}/zorv_cliConfigVersion.cmake
+  VERSION ${PROJECT_VERSION}
+  COMPATIBILITY SameMinorVersion)
+install(FILES
+  ${PROJECT_BINARY_DIR}/zorv_cliConfig.cmake
+  ${PROJECT_BINARY_DIR}/zorv_cliConfigVersion.cmake
+  DESTINATION ${zorv_cmake_dir}
+  COMPONENT library)
+
+if(TARGET zorv)
+  install(TARGETS zorv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+endif()
