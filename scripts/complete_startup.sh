@@ -8,17 +8,12 @@
 #   scripts/complete_startup.sh [rounds] [runs per round]     default 10 500
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh --checks
-bash scripts/build.sh >/dev/null
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-printf 'int main(void) { return 0; }\n' >"$tmp/return0.c"
-cc -O2 -static "$tmp/return0.c" -o "$tmp/return0"
+source scripts/floor.sh
 rounds=${1:-10}
 for ((round = 1; round <= rounds; round++)); do
   # The variable reaches both programs; the C one ignores it.
   ZORV_COMPLETE=bash hyperfine -N --style none --warmup 100 --runs "${2:-500}" --export-csv "$tmp/round.csv" \
-    "$tmp/return0" "$PWD/build/app/zorv -- 'zorv poll x --'" >/dev/null 2>&1
+    "$floor" "$PWD/build/app/zorv -- 'zorv poll x --'" >/dev/null 2>&1
   # Columns: command,mean,stddev,median,...; row 2 the floor, row 3 zorv.
   awk -F, -v round="$round" 'NR == 2 { floor = $4 } NR == 3 {
       printf "round %d: floor %.3f ms, query %.3f ms, ratio %.3f\n", round, floor * 1000, $4 * 1000, $4 / floor }' \

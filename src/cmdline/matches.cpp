@@ -107,10 +107,6 @@ const MatchedValue* Matches::find(std::string_view id) const {
     return nullptr;
 }
 
-MatchedValue* Matches::find_mutable(std::string_view id) {
-    for (MatchedValue& v : values_) {
-        if (v.id == id) return &v;
-    }
     return nullptr;
 }
 

@@ -94,7 +94,6 @@ public:
     std::optional<SubcommandMatch> take_subcommand();
 
     // ---- used by the parser -------------------------------------------------
-    MatchedValue* find_mutable(std::string_view id);
     // Results built from a definition hold one value per argument, in the
     // definition's order: the parser reaches them by position.
     MatchedValue& value_at(std::size_t index) { return values_[index]; }

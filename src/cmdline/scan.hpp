@@ -56,7 +56,8 @@ constexpr bool reads_as_option(std::string_view word) { return classify(word).ki
 // ---- the state -----------------------------------------------------------------
 
 // The chain of subcommand indices from the root; it lives inline for the
-// depths real definitions have, so a parse allocates nothing for it.
+// depths real definitions have, so a parse allocates nothing for it. Deeper
+// chains (a defect the definition check reports) keep only their start.
 class ScanPath {
 public:
     static constexpr std::size_t max_depth = max_command_depth;
@@ -65,9 +66,6 @@ public:
         ++size_;
     }
     std::size_t depth() const { return size_; }
-    // False when the chain went deeper than it can hold (a definition defect
-    // that the definition check reports).
-    bool fits() const { return size_ <= max_depth; }
     std::span<const std::uint32_t> indices() const { return {items_.data(), size_ < max_depth ? size_ : max_depth}; }
     CommandPath to_command_path() const { return CommandPath(indices().begin(), indices().end()); }
 
