@@ -107,9 +107,6 @@ const MatchedValue* Matches::find(std::string_view id) const {
     return nullptr;
 }
 
-    return nullptr;
-}
-
 ValueSource Matches::source(std::string_view id) const {
     const MatchedValue* v = find(id);
     return v ? v->source : ValueSource::absent;
