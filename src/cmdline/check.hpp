@@ -95,7 +95,7 @@ constexpr void check_arguments(const Where& where, Report& report) {
                 report(DefectKind::duplicate_short_name, where, std::string_view{}, a.short_name());
         }
         for (std::string_view other : a.conflicts()) {
-            if (!c.find_arg(other)) report(DefectKind::unknown_conflict_id, where, other, '\0');
+            if (!c.has_arg(other)) report(DefectKind::unknown_conflict_id, where, other, '\0');
         }
         if (a.conflicts_overflowed()) report(DefectKind::conflict_overflow, where, a.id(), '\0');
         if (a.has_default()) {
@@ -110,7 +110,7 @@ constexpr void check_arguments(const Where& where, Report& report) {
     }
     for (const ArgGroup& g : c.groups()) {
         for (std::string_view member : g.members) {
-            if (!c.find_arg(member)) report(DefectKind::unknown_group_member, where, member, '\0');
+            if (!c.has_arg(member)) report(DefectKind::unknown_group_member, where, member, '\0');
         }
     }
 }

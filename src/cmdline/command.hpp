@@ -93,6 +93,14 @@ public:
         }
         return nullptr;
     }
+    // As find_arg, without a pointer: usable in the constant evaluations of
+    // sanitizer builds, where GCC cannot compare an element's address with null.
+    constexpr bool has_arg(std::string_view id) const {
+        for (const Arg& a : args_) {
+            if (a.id() == id) return true;
+        }
+        return false;
+    }
     constexpr const Arg* find_arg(std::string_view id) const {
         for (const Arg& a : args_) {
             if (a.id() == id) return &a;
