@@ -165,4 +165,14 @@ TEST(ToArgs, ShellLineOfTheWordsReadsBackInBash) {
     EXPECT_EQ(cmdline::shell_line(*zorv::to_args(commands[0])), "zorv live start --period=60 waffle");
 }
 
+// The example of the README: a parent building a wrapper's command line.
+TEST(ToArgs, BuildsTheWrapperCommandLineOfTheReadme) {
+    const Commands::PsycheWrapper wrapper{
+        .self_id = "tansy", .period = 480, .gen = 3, .session_name = "sess 123", .pulse_psyche = "1"};
+    const auto args = zorv::to_args(Commands{wrapper});
+    ASSERT_TRUE(args.has_value()) << describe(args);
+    EXPECT_EQ(*args, (Words{"zorv", "_psyche-wrapper", "tansy", "480", "3", "sess 123", "1"}));
+    EXPECT_EQ(cmdline::shell_line(*args), "zorv _psyche-wrapper tansy 480 3 'sess 123' 1");
+}
+
 }  // namespace
