@@ -348,6 +348,7 @@ TEST(Process, HelpOfHelpAndNamesAfterDashDash) {
     EXPECT_EQ(after.err.rfind("error: unexpected argument 'send' found", 0), 0u) << after.err;
     EXPECT_NE(after.err.find("write it before '--'"), std::string::npos) << after.err;
     EXPECT_EQ(after.err.find("similar"), std::string::npos) << after.err;
+}
 
 TEST(Process, CompletionVariableSelectsTheShellOrChangesNothing) {
     const Outcome plain = run({"setup", "x"});
