@@ -9,7 +9,10 @@
 //   - a command renders to one line of valid UTF-8 without raw control bytes;
 //   - an error has a known kind and a non-empty message;
 //   - render_text of the raw input bytes is well formed and decodes back to
-//     exactly those bytes.
+//     exactly those bytes;
+//   - a parsed command written back with to_args parses to the same command,
+//     writing that again gives the same words (the form is canonical), and
+//     the words have a shell form.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -20,8 +23,10 @@
 
 #include "cli/render.hpp"
 #include "cli/root.hpp"
+#include "cli/to_args.hpp"
 #include "cmdline/error.hpp"
 #include "cmdline/parser.hpp"
+#include "cmdline/shell_quote.hpp"
 #include "cmdline/utf8.hpp"
 #include "fuzz_words.hpp"
 
@@ -144,6 +149,17 @@ std::optional<std::string> unrender(std::string_view text) {
     return out;
 }
 
+void check_round_trip(const zorv::Cli& cli) {
+    const auto words = zorv::to_args(cli);
+    require(words.has_value());
+    const std::vector<std::string_view> views(words->begin(), words->end());
+    const auto back = zorv::Cli::parse_args(views);
+    require(back.has_value() && *back == cli);
+    const auto again = zorv::to_args(*back);
+    require(again.has_value() && *again == *words);
+    require(cmdline::shell_line(*words).has_value());
+}
+
 void check_render_text(std::string_view bytes) {
     std::string rendered;
     zorv::render_text(bytes, rendered);
@@ -166,6 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (first) require(*first == *second);
     require(outcome_of(first) == outcome_of(second));
     check_result(first);
+    if (first) check_round_trip(*first);
 
     check_render_text(input);
     return 0;

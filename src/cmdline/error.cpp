@@ -143,6 +143,12 @@ std::string format_message(const Error& e) {
             out += "' ";
             out += e.expected;
             break;
+        case ErrorKind::unrepresentable_value:
+            out = "'";
+            out += e.argument;
+            out += "' cannot be written on a command line: ";
+            out += e.expected;
+            break;
         case ErrorKind::help_on_empty_command_line:
         case ErrorKind::help_requested:
         case ErrorKind::version_requested:

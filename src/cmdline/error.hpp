@@ -33,6 +33,7 @@ enum class ErrorKind : std::uint8_t {
     group_conflict,            // two members of a group that allows only one
     missing_group_member,      // a required group with no member given
     definition_mismatch,       // results read with an id or type the definition disagrees with (a defect)
+    unrepresentable_value,     // results no argument vector can carry (a NUL byte in a value, a gap among positionals)
 };
 
 struct ErrorKindName {
@@ -60,6 +61,7 @@ inline constexpr ErrorKindName error_kind_names[] = {
     {ErrorKind::group_conflict, "group-conflict"},
     {ErrorKind::missing_group_member, "missing-group-member"},
     {ErrorKind::definition_mismatch, "definition-mismatch"},
+    {ErrorKind::unrepresentable_value, "unrepresentable-value"},
 };
 
 inline constexpr auto all_error_kinds = [] {
@@ -91,7 +93,8 @@ struct Error {
     std::string word;        // the command-line word at fault, as typed
     std::string suggestion;  // what a tip offers: a close name ("--timeout"), or the joined form
                              // of a hyphen value ("--count=-5")
-    std::string expected;    // what a value must look like ("an unsigned integer from 0 to 255")
+    std::string expected;    // what a value must look like ("an unsigned integer from 0 to 255"),
+                             // or why results cannot be written as words
     std::string path;        // the command's invocation ("prog sub"), where the message names it
     bool in_default = false;        // the value at fault is a default text of the definition
     bool after_terminator = false;  // the word came after "--"

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <cstdint>
 #include <expected>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -21,6 +23,9 @@
 namespace zorv::command_cases {
 
 using Kind = ParseErrorKind;
+
+inline constexpr std::uint64_t u64_max = std::numeric_limits<std::uint64_t>::max();
+inline constexpr std::uint32_t u32_max = std::numeric_limits<std::uint32_t>::max();
 
 // A rejected command line. `kind` is set where the grammar fixes the kind and
 // left empty where the kind is the parser's own choice; `names`, when set, is

@@ -1,0 +1,135 @@
+// The record layer's way back, on an invented key-value store: a record with
+// a value type of its own, a list, a default and a nested set of records
+// gives results that convert back to it, and words that parse back to it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <variant>
+#include <vector>
+
+#include "cmdline/parser.hpp"
+#include "cmdline/record.hpp"
+#include "cmdline/record_args.hpp"
+
+namespace store {
+
+// A value type of the store's own: written "#name" on the command line.
+struct Tag {
+    std::string name;
+    bool operator==(const Tag&) const = default;
+};
+
+}  // namespace store
+
+template <>
+struct cmdline::value_traits<store::Tag> {
+    static constexpr ValueType type = ValueType::text;
+    static store::Tag read(const MatchedValue& v) {
+        std::string_view text = v.text;
+        if (text.starts_with('#')) text.remove_prefix(1);
+        return store::Tag{std::string(text)};
+    }
+    static std::string text(const store::Tag& tag) { return "#" + tag.name; }
+};
+
+namespace store {
+
+struct Get {
+    static constexpr cmdline::CommandInfo info{"get", "Read a key"};
+    std::string key;
+    std::optional<std::string> fallback;
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&Get::key, cmdline::positional<"key">()),
+                          cmdline::field(&Get::fallback, cmdline::option<"fallback">())};
+    }
+    bool operator==(const Get&) const = default;
+};
+
+struct Put {
+    static constexpr cmdline::CommandInfo info{"put", "Write a key", false, {}, {}, true};
+    std::string key;
+    std::vector<std::string> values;
+    std::uint64_t ttl = 60;
+    Tag tag;
+    bool force = false;
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&Put::key, cmdline::positional<"key">()),
+                          cmdline::field(&Put::values, cmdline::positional<"values">()),
+                          cmdline::field(&Put::ttl, cmdline::option<"ttl">().default_text("60")),
+                          cmdline::field(&Put::tag, cmdline::option<"tag">().default_text("#none")),
+                          cmdline::field(&Put::force, cmdline::flag<"force">().short_name('f'))};
+    }
+    bool operator==(const Put&) const = default;
+};
+
+struct Store {
+    static constexpr cmdline::CommandInfo info{"store", "A key-value store"};
+    bool verbose = false;
+    std::variant<Get, Put> command;
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&Store::verbose, cmdline::flag<"verbose">()),
+                          cmdline::nested(&Store::command, "command")};
+    }
+    bool operator==(const Store&) const = default;
+};
+
+}  // namespace store
+
+namespace {
+
+using store::Store;
+using Words = std::vector<std::string>;
+
+constexpr cmdline::Command store_command = cmdline::make_command<Store>();
+
+struct Row {
+    std::string_view what;
+    Store value;
+    Words words;
+};
+
+const Row rows[] = {
+    {"defaults left out", Store{false, store::Put{"k", {}, 60, {"none"}, false}}, {"store", "put", "k"}},
+    {"each field written",
+     Store{true, store::Put{"k", {"a", "--b"}, 5, {"red"}, true}},
+     {"store", "--verbose", "put", "--ttl=5", "--tag=#red", "--force", "k", "a", "--b"}},
+    {"an option-like list word first", Store{false, store::Put{"k", {"-a"}, 60, {"none"}, false}},
+     {"store", "put", "k", "--", "-a"}},
+    {"an optional left out and given", Store{false, store::Get{"-k", std::nullopt}}, {"store", "get", "--", "-k"}},
+    {"an empty optional value", Store{false, store::Get{"k", ""}}, {"store", "get", "--fallback=", "k"}},
+};
+
+TEST(RecordArgs, WordsOfARecordParseBackToIt) {
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto words = cmdline::args_of(row.value);
+        ASSERT_TRUE(words.has_value()) << words.error().message;
+        EXPECT_EQ(*words, row.words);
+
+        const std::vector<std::string_view> views(words->begin(), words->end());
+        const auto parsed = cmdline::parse_raw(store_command, views);
+        ASSERT_TRUE(parsed.has_value()) << parsed.error().message;
+        const auto back = cmdline::convert<Store>(*parsed);
+        ASSERT_TRUE(back.has_value()) << back.error().message;
+        EXPECT_TRUE(*back == row.value);
+    }
+}
+
+// Without words: the results built from a record convert straight back to it.
+TEST(RecordArgs, ResultsOfARecordConvertBackToIt) {
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        cmdline::TextStore texts;
+        cmdline::Matches matches(store_command);
+        ASSERT_TRUE(cmdline::fill_matches(row.value, matches, texts).has_value());
+        const auto back = cmdline::convert<Store>(matches);
+        ASSERT_TRUE(back.has_value()) << back.error().message;
+        EXPECT_TRUE(*back == row.value);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// The shell form of a word vector: read back by a real shell, it gives the
+// same bytes; words that need no quotes get none.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/shell_quote.hpp"
+#include "support/shell_read_back.hpp"
+
+namespace {
+
+using test_support::read_back_by;
+using Words = std::vector<std::string>;
+
+struct Form {
+    std::string_view word;
+    std::string_view quoted;
+};
+
+TEST(ShellQuoted, QuotesOnlyWhatNeedsIt) {
+    const Form forms[] = {
+        {"waffle", "waffle"},
+        {"--period=60", "--period=60"},
+        {"-", "-"},
+        {"--", "--"},
+        {"/tmp/a_b.c:d,e+f@g%h", "/tmp/a_b.c:d,e+f@g%h"},
+        {"", "''"},
+        {"a b", "'a b'"},
+        {"it's", "'it'\\''s'"},
+        {"$HOME", "'$HOME'"},
+        {"~", "'~'"},
+        {"a~b", "'a~b'"},
+        {"*", "'*'"},
+        {"#x", "'#x'"},
+        {"=x", "'=x'"},
+        {"PATH=/x", "'PATH=/x'"},  // an assignment at the head of a command
+        {"a\nb", "$'a\\nb'"},
+        {"tab\there", "$'tab\\there'"},
+        {"it's\n", "$'it\\'s\\n'"},
+        {"back\\slash\x01", "$'back\\\\slash\\x01'"},
+        {"\xc3\xa9t\xc3\xa9", "$'\\xc3\\xa9t\\xc3\\xa9'"},
+        {"\xff\xfe", "$'\\xff\\xfe'"},
+        {"\x7f", "$'\\x7f'"},
+    };
+    for (const Form& f : forms) {
+        const auto quoted = cmdline::shell_quoted(f.word);
+        ASSERT_TRUE(quoted.has_value()) << quoted.error().message;
+        EXPECT_EQ(*quoted, f.quoted);
+        EXPECT_TRUE(std::all_of(quoted->begin(), quoted->end(), [](char c) { return c >= 0x20 && c < 0x7f; }))
+            << *quoted;
+    }
+}
+
+TEST(ShellQuoted, ALineOfPlainWordsReadsAsItIs) {
+    const Words words{"zorv", "live", "start", "waffle", "--period=60"};
+    EXPECT_EQ(cmdline::shell_line(words), "zorv live start waffle --period=60");
+}
+
+TEST(ShellQuoted, AWordWithANulByteHasNoShellForm) {
+    const Words words{"zorv", std::string("a\0b", 3)};
+    const auto line = cmdline::shell_line(words);
+    ASSERT_FALSE(line.has_value());
+    EXPECT_EQ(line.error().kind, cmdline::ErrorKind::unrepresentable_value);
+    EXPECT_NE(line.error().message.find("NUL"), std::string::npos) << line.error().message;
+}
+
+// ---- read back by real shells ------------------------------------------------------
+
+// Words of printable ASCII, each meaning something to a shell or to the parse.
+const Words printable_words = {
+    "", " ", "a b", "  two  spaces  ", "'", "it's", "\"", "say \"hi\"", "back\\slash", "\\", "$HOME", "${x}",
+    "$(echo no)", "`echo no`", "-", "--", "-x", "--flag=value", "~", "~/file", "a=~", "PATH=/x", "*", "?", "[ab]",
+    "{a,b}", "#comment", "!", "a;b", "a&b", "a|b", "<in", ">out", "(x)", "%1", "^x", "=x",
+};
+
+// Words with bytes outside printable ASCII: controls, UTF-8, and bytes that are not UTF-8.
+const Words other_words = {
+    "a\nb", "\n", "trailing newline\n", "\t", "\r\n", "\x01\x1b[31m\x7f", "it's\nhere", "\\\n",
+    "\xc3\xa9t\xc3\xa9", "\xe2\x86\x92 \xf0\x9f\x90\x9d", "\xff", "\xc3", "\xed\xa0\x80", "a\xff" "b\xfe",
+    "\xc2\x9b", "\xe2\x80\xae" "rtl",
+};
+
+TEST(ShellLineReadBack, BashGivesBackEveryByte) {
+    Words words = printable_words;
+    words.insert(words.end(), other_words.begin(), other_words.end());
+    const auto line = cmdline::shell_line(words);
+    ASSERT_TRUE(line.has_value()) << line.error().message;
+    EXPECT_EQ(read_back_by("/bin/bash", *line), words) << *line;
+}
+
+// The POSIX quoting of printable words is read by any sh, dash included;
+// $'...' is not (see shell_quote.hpp).
+TEST(ShellLineReadBack, PosixShGivesBackPrintableWords) {
+    const auto line = cmdline::shell_line(printable_words);
+    ASSERT_TRUE(line.has_value()) << line.error().message;
+    EXPECT_EQ(read_back_by("/bin/sh", *line), printable_words) << *line;
+}
+
+}  // namespace
