@@ -56,19 +56,19 @@ constexpr Arg remote_args[] = {Arg::positional("name")};
 constexpr Arg remote_add_args[] = {Arg::positional("url").required()};
 
 constexpr Alias push_aliases[] = {{"ship", true}};
-constexpr Command remote_subcommands[] = {Command("add").args(remote_add_args)};
+constexpr Command remote_subcommands[] = {Command("add").args<remote_add_args>()};
 constexpr Command deployer_subcommands[] = {
-    Command("push").aliases(push_aliases).args(push_args),
-    Command("wait").args(wait_args),
-    Command("exec").args(exec_args),
-    Command("label").args(label_args),
-    Command("remote").args(remote_args).subcommands(remote_subcommands),
+    Command("push").aliases<push_aliases>().args<push_args>(),
+    Command("wait").args<wait_args>(),
+    Command("exec").args<exec_args>(),
+    Command("label").args<label_args>(),
+    Command("remote").args<remote_args>().subcommands<remote_subcommands>(),
 };
 constexpr Command deployer = Command("deployer")
                                  .version("1.0")
                                  .help_when_empty()
-                                 .args(root_args)
-                                 .subcommands(deployer_subcommands);
+                                 .args<root_args>()
+                                 .subcommands<deployer_subcommands>();
 
 std::expected<Matches, cmdline::Error> parse(const Words& words) {
     const std::vector<std::string_view> views(words.begin(), words.end());
