@@ -421,39 +421,52 @@ std::optional<Error> read(T& out, std::size_t index, std::string_view id, const 
 template <class Variant>
 std::expected<Variant, Error> convert_chosen(const Matches& matches);
 
+// Calls fn(field, arg_index) for each field of R in declaration order, where
+// arg_index is the field's position in the record's argument table (argument
+// fields only); stops at the first call that returns false. Every walk that
+// reads or writes a record's fields goes through here.
+template <Record R, class Fn>
+void for_each_field_until(Fn&& fn) {
+    std::size_t arg_index = 0;
+    std::apply(
+        [&](const auto&... f) {
+            [[maybe_unused]] auto one = [&](const auto& field) {
+                const std::size_t index = arg_index;
+                if constexpr (is_arg_field<std::remove_cvref_t<decltype(field)>>::value) ++arg_index;
+                return fn(field, index);
+            };
+            static_cast<void>((one(f) && ...));
+        },
+        R::fields());
+}
+
 // Reads the fields in declaration order; the first that fails ends the
 // conversion and no record comes back.
 template <Record R>
 std::expected<R, Error> convert(const Matches& m) {
     R record{};
     std::optional<Error> error;
-    std::size_t arg_index = 0;
-    std::apply(
-        [&](const auto&... f) {
-            [[maybe_unused]] auto one = [&](const auto& field) {
-                using F = std::remove_cvref_t<decltype(field)>;
-                if constexpr (is_nested_field<F>::value) {
-                    using T = std::remove_cvref_t<decltype(record.*(field.member))>;
-                    if constexpr (is_optional<T>::value) {
-                        if (!m.subcommand()) return true;  // none chosen: stays empty
-                    }
-                    using Held = std::conditional_t<is_optional<T>::value, typename optional_value<T>::type, T>;
-                    auto v = convert_chosen<typename nested_variant<T>::type>(m);
-                    if (!v) {
-                        error = std::move(v.error());
-                    } else if constexpr (is_variant<Held>::value) {
-                        record.*(field.member) = std::move(*v);
-                    } else {
-                        record.*(field.member) = Held{std::move(*v)};
-                    }
-                } else {
-                    error = record_detail::read(record.*(field.member), arg_index++, field.name(), m);
-                }
-                return !error.has_value();
-            };
-            static_cast<void>((one(f) && ...));
-        },
-        R::fields());
+    for_each_field_until<R>([&](const auto& field, std::size_t arg_index) {
+        using F = std::remove_cvref_t<decltype(field)>;
+        if constexpr (is_nested_field<F>::value) {
+            using T = std::remove_cvref_t<decltype(record.*(field.member))>;
+            if constexpr (is_optional<T>::value) {
+                if (!m.subcommand()) return true;  // none chosen: stays empty
+            }
+            using Held = std::conditional_t<is_optional<T>::value, typename optional_value<T>::type, T>;
+            auto v = convert_chosen<typename nested_variant<T>::type>(m);
+            if (!v) {
+                error = std::move(v.error());
+            } else if constexpr (is_variant<Held>::value) {
+                record.*(field.member) = std::move(*v);
+            } else {
+                record.*(field.member) = Held{std::move(*v)};
+            }
+        } else {
+            error = record_detail::read(record.*(field.member), arg_index, field.name(), m);
+        }
+        return !error.has_value();
+    });
     if (error) return std::unexpected(std::move(*error));
     return record;
 }

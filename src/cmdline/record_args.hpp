@@ -96,23 +96,15 @@ std::expected<void, Error> choose_subcommand(const Variant& chosen, Matches& par
 template <Record R>
 std::expected<void, Error> fill_matches(const R& record, Matches& out, TextStore& texts) {
     std::expected<void, Error> result;
-    std::size_t arg_index = 0;
-    std::apply(
-        [&](const auto&... f) {
-            [[maybe_unused]] auto one = [&](const auto& field) {
-                using F = std::remove_cvref_t<decltype(field)>;
-                if constexpr (is_nested_field<F>::value) {
-                    result = choose_subcommand(record_args_detail::chosen_of(record.*(field.member)), out, texts);
-                } else {
-                    const std::size_t i = arg_index++;
-                    result = record_args_detail::write_field(record.*(field.member), arg_table<R>[i],
-                                                             out.value_at(i), texts);
-                }
-                return result.has_value();
-            };
-            static_cast<void>((one(f) && ...));
-        },
-        R::fields());
+    for_each_field_until<R>([&](const auto& field, std::size_t i) {
+        using F = std::remove_cvref_t<decltype(field)>;
+        if constexpr (is_nested_field<F>::value) {
+            result = choose_subcommand(record_args_detail::chosen_of(record.*(field.member)), out, texts);
+        } else {
+            result = record_args_detail::write_field(record.*(field.member), arg_table<R>[i], out.value_at(i), texts);
+        }
+        return result.has_value();
+    });
     return result;
 }
 
