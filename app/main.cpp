@@ -29,9 +29,9 @@
 
 #include "cli/command_set.hpp"
 #include "cli/root.hpp"
-#include "cmdline/help.hpp"
-#include "cmdline/parser.hpp"
-#include "cmdline/report.hpp"
+#include "cmdline/help/help.hpp"
+#include "cmdline/parse.hpp"
+#include "cmdline/help/report.hpp"
 #include "shell_completion.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cmdline/complete.hpp"
+#include "cmdline/complete/complete.hpp"
 #include "shell_words.hpp"
 
 namespace zorv {

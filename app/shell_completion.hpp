@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "cmdline/command.hpp"
+#include "cmdline/definition/command.hpp"
 
 namespace zorv {
 

@@ -24,10 +24,10 @@
 #include "cli/render.hpp"
 #include "cli/root.hpp"
 #include "cli/to_args.hpp"
-#include "cmdline/error.hpp"
-#include "cmdline/parser.hpp"
-#include "cmdline/shell_quote.hpp"
-#include "cmdline/utf8.hpp"
+#include "cmdline/parse/error.hpp"
+#include "cmdline/parse.hpp"
+#include "cmdline/unparse/shell_quote.hpp"
+#include "cmdline/text/utf8.hpp"
 #include "fuzz_words.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/complete.hpp"
+#include "cmdline/complete/complete.hpp"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/check.hpp"
-#include "cmdline/entries.hpp"
-#include "cmdline/parser.hpp"
+#include "cmdline/definition/check.hpp"
+#include "cmdline/definition/entries.hpp"
+#include "cmdline/parse.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/help.hpp"
+#include "cmdline/help/help.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/man.hpp"
+#include "cmdline/help/man.hpp"
 #include "support/reference_fixture.hpp"
 
 namespace {

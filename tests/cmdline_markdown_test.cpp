@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/markdown.hpp"
+#include "cmdline/help/markdown.hpp"
 #include "support/reference_fixture.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "cmdline/parser.hpp"
+#include "cmdline/parse.hpp"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/parser.hpp"
-#include "cmdline/record.hpp"
-#include "cmdline/record_args.hpp"
+#include "cmdline/parse.hpp"
+#include "cmdline/record/record.hpp"
+#include "cmdline/record/record_args.hpp"
 
 namespace store {
 

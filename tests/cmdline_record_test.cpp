@@ -12,8 +12,8 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/parser.hpp"
-#include "cmdline/record.hpp"
+#include "cmdline/parse.hpp"
+#include "cmdline/record/record.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/shell_quote.hpp"
+#include "cmdline/unparse/shell_quote.hpp"
 #include "support/shell_read_back.hpp"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/parser.hpp"
-#include "cmdline/unparse.hpp"
+#include "cmdline/parse.hpp"
+#include "cmdline/unparse/unparse.hpp"
 
 namespace {
 

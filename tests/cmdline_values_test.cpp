@@ -11,8 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/parser.hpp"
-#include "cmdline/suggest.hpp"
+#include "cmdline/definition/values.hpp"
+#include "cmdline/parse.hpp"
+#include "cmdline/text/suggest.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <unicode/utf8.h>
 
-#include "cmdline/utf8.hpp"
+#include "cmdline/text/utf8.hpp"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "cli/root.hpp"
-#include "cmdline/man.hpp"
-#include "cmdline/markdown.hpp"
+#include "cmdline/help/man.hpp"
+#include "cmdline/help/markdown.hpp"
 
 namespace {
 

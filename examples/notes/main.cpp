@@ -13,9 +13,9 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/parser.hpp"
-#include "cmdline/record.hpp"
-#include "cmdline/report.hpp"
+#include "cmdline/parse.hpp"
+#include "cmdline/record/record.hpp"
+#include "cmdline/help/report.hpp"
 
 namespace notes {
 

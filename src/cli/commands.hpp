@@ -11,8 +11,8 @@
 #include "cli/messaging.hpp"
 #include "cli/record.hpp"
 #include "cli/session.hpp"
-#include "cmdline/command.hpp"
-#include "cmdline/matches.hpp"
+#include "cmdline/definition/command.hpp"
+#include "cmdline/parse/matches.hpp"
 
 namespace zorv::commands {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cli/record.hpp"
-#include "cmdline/command.hpp"
-#include "cmdline/matches.hpp"
+#include "cmdline/definition/command.hpp"
+#include "cmdline/parse/matches.hpp"
 
 namespace zorv::live {
 

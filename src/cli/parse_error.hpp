@@ -2,7 +2,7 @@
 // the display context (usage and help hint) of the command it concerns.
 #pragma once
 
-#include "cmdline/error.hpp"
+#include "cmdline/parse/error.hpp"
 
 namespace zorv {
 

@@ -12,7 +12,7 @@
 
 #include "cli/parse_error.hpp"
 #include "cli/render.hpp"
-#include "cmdline/record.hpp"
+#include "cmdline/record/record.hpp"
 
 namespace zorv {
 

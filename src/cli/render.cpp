@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "cli/unicode.hpp"
-#include "cmdline/utf8.hpp"
+#include "cmdline/text/utf8.hpp"
 
 namespace zorv {
 namespace {

@@ -1,6 +1,6 @@
 #include "cli/root.hpp"
 
-#include "cmdline/parser.hpp"
+#include "cmdline/parse.hpp"
 
 namespace zorv {
 namespace {

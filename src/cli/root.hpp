@@ -10,9 +10,9 @@
 #include "cli/commands.hpp"
 #include "cli/parse_error.hpp"
 #include "cli/version.hpp"
-#include "cmdline/command.hpp"
-#include "cmdline/help.hpp"
-#include "cmdline/matches.hpp"
+#include "cmdline/definition/command.hpp"
+#include "cmdline/help/help.hpp"
+#include "cmdline/parse/matches.hpp"
 
 namespace zorv {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "cmdline/record_args.hpp"
-#include "cmdline/unparse.hpp"
+#include "cmdline/record/record_args.hpp"
+#include "cmdline/unparse/unparse.hpp"
 
 namespace zorv {
 namespace {

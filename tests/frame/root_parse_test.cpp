@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/root.hpp"
-#include "cmdline/check.hpp"
+#include "cmdline/definition/check.hpp"
 #include "support/help_text.hpp"
 
 namespace {

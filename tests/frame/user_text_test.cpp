@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/root.hpp"
-#include "cmdline/utf8.hpp"
+#include "cmdline/text/utf8.hpp"
 
 namespace {
 

@@ -64,7 +64,7 @@ if(MODE STREQUAL "find_package")
 
   files_under("${prefix}" installed)
   foreach(expected include/zorv/cli/root.hpp include/zorv/cli/render.hpp
-                   include/zorv/cli/version.hpp include/zorv/cmdline/parser.hpp
+                   include/zorv/cli/version.hpp include/zorv/cmdline/parse/parser.hpp
                    lib/cmake/zorv_cli/zorv_cliConfig.cmake)
     if(NOT expected IN_LIST installed)
       message(FATAL_ERROR "consumer_test: ${expected} was not installed:\n${installed}")
@@ -73,7 +73,7 @@ if(MODE STREQUAL "find_package")
   # Only libraries, headers under include/zorv/ and the package config; the
   # grammar's internal headers stay out.
   foreach(file IN LISTS installed)
-    if(NOT file MATCHES "^(include/zorv/(cli|cmdline)/[a-z0-9_]+\\.hpp|lib/(lib[a-z_]+\\.(a|so[.0-9]*)|cmake/zorv_cli/zorv_cli[A-Za-z-]+\\.cmake))$"
+    if(NOT file MATCHES "^(include/zorv/(cli|cmdline)/([a-z]+/)?[a-z0-9_]+\\.hpp|lib/(lib[a-z_]+\\.(a|so[.0-9]*)|cmake/zorv_cli/zorv_cli[A-Za-z-]+\\.cmake))$"
        OR file MATCHES "/(command_set|unicode|suggest)\\.hpp$")
       message(FATAL_ERROR "consumer_test: unexpected file in the library component: ${file}")
     endif()

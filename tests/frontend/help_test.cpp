@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "cli/root.hpp"
-#include "cmdline/command.hpp"
-#include "cmdline/help.hpp"
-#include "cmdline/utf8.hpp"
+#include "cmdline/definition/command.hpp"
+#include "cmdline/help/help.hpp"
+#include "cmdline/text/utf8.hpp"
 #include "support/help_text.hpp"
 
 namespace {

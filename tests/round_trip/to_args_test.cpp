@@ -10,7 +10,7 @@
 
 #include "cli/root.hpp"
 #include "cli/to_args.hpp"
-#include "cmdline/shell_quote.hpp"
+#include "cmdline/unparse/shell_quote.hpp"
 #include "support/shell_read_back.hpp"
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"

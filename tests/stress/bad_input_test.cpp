@@ -11,8 +11,8 @@
 
 #include "cli/render.hpp"
 #include "cli/root.hpp"
-#include "cmdline/error.hpp"
-#include "cmdline/parser.hpp"
+#include "cmdline/parse/error.hpp"
+#include "cmdline/parse.hpp"
 #include "fuzz/fuzz_words.hpp"
 
 namespace {

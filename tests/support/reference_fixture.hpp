@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/arg.hpp"
-#include "cmdline/command.hpp"
-#include "cmdline/reference.hpp"
+#include "cmdline/definition/arg.hpp"
+#include "cmdline/definition/command.hpp"
+#include "cmdline/help/reference.hpp"
 
 namespace test_support {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "cli/root.hpp"
-#include "cmdline/parser.hpp"
+#include "cmdline/parse.hpp"
 
 int main() {
     static constexpr std::array<std::string_view, 3> words{"zorv", "setup", "x"};

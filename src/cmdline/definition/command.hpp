@@ -1,0 +1,140 @@
+// Declarative description of a command: its texts, arguments, groups,
+// settings and subcommands, built with a chain of setters.
+//
+// A Command is a small literal value. Arguments, aliases, groups and
+// subcommands are all views over tables of static storage (`constexpr`
+// arrays, passed as template arguments so nothing else is accepted), so a
+// whole command tree can be constant data: building a definition costs
+// nothing and no reference into it dangles.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "cmdline/definition/arg.hpp"
+
+namespace cmdline {
+
+// How deeply subcommands may nest: a parse follows (and an error names) a
+// path of at most this many subcommands; the definition check enforces it.
+inline constexpr std::size_t max_command_depth = 16;
+
+struct Alias {
+    std::string_view name;
+    bool hidden = true;
+};
+
+class Command {
+public:
+    constexpr Command() = default;
+    constexpr explicit Command(std::string_view name) : name_(name) {}
+
+    [[nodiscard]] constexpr Command about(std::string_view text) const { Command c = *this; c.about_ = text; return c; }
+    [[nodiscard]] constexpr Command long_about(std::string_view text) const { Command c = *this; c.long_about_ = text; return c; }
+    // Only a command with a version gets the generated -V/--version flag.
+    [[nodiscard]] constexpr Command version(std::string_view text) const { Command c = *this; c.version_ = text; return c; }
+    [[nodiscard]] constexpr Command hidden(bool on = true) const { Command c = *this; c.hidden_ = on; return c; }
+    // Tables are taken by reference to an object of static storage (a
+    // namespace-scope or `static constexpr` array), never from a value that
+    // may go away: a definition cannot view a table that is gone.
+    template <const auto& Table>
+    [[nodiscard]] constexpr Command aliases() const { Command c = *this; c.aliases_ = std::span<const Alias>(Table); return c; }
+    template <const auto& Table>
+    [[nodiscard]] constexpr Command args() const { Command c = *this; c.args_ = std::span<const Arg>(Table); return c; }
+    template <const auto& Table>
+    [[nodiscard]] constexpr Command groups() const { Command c = *this; c.groups_ = std::span<const ArgGroup>(Table); return c; }
+    template <const auto& Table>
+    [[nodiscard]] constexpr Command subcommands() const {
+        const std::span<const Command> table(Table);
+        Command c = *this;
+        c.subcommands_ = table.data();
+        c.subcommand_count_ = table.size();
+        return c;
+    }
+    // Nothing at all after this command's name answers with its help.
+    [[nodiscard]] constexpr Command help_when_empty(bool on = true) const { Command c = *this; c.help_when_empty_ = on; return c; }
+    // Words but no subcommand chosen is an error.
+    [[nodiscard]] constexpr Command subcommand_required(bool on = true) const {
+        Command c = *this;
+        c.subcommand_required_ = on;
+        return c;
+    }
+    // Off: the command gets no generated -h/--help flag.
+    [[nodiscard]] constexpr Command help_flag(bool on) const { Command c = *this; c.help_flag_ = on; return c; }
+
+    constexpr std::string_view name() const { return name_; }
+    constexpr std::string_view about() const { return about_; }
+    constexpr std::string_view long_about() const { return long_about_; }
+    constexpr std::string_view version() const { return version_; }
+    constexpr bool is_hidden() const { return hidden_; }
+    constexpr std::span<const Alias> aliases() const { return aliases_; }
+    constexpr std::span<const Arg> args() const { return args_; }
+    constexpr std::span<const ArgGroup> groups() const { return groups_; }
+    constexpr std::span<const Command> subcommands() const { return {subcommands_, subcommand_count_}; }
+    constexpr bool has_subcommands() const { return subcommand_count_ != 0; }
+    constexpr bool is_help_when_empty() const { return help_when_empty_; }
+    constexpr bool is_subcommand_required() const { return subcommand_required_; }
+    constexpr bool has_help_flag() const { return help_flag_; }
+
+    // Exact match on the name or any alias, hidden or not.
+    constexpr bool answers_to(std::string_view word) const {
+        if (word == name_) return true;
+        for (const Alias& a : aliases_) {
+            if (a.name == word) return true;
+        }
+        return false;
+    }
+    // Among the defined subcommands only; the generated `help` is found
+    // through the enumeration in "cmdline/definition/entries.hpp".
+    constexpr const Command* find_subcommand(std::string_view word) const {
+        for (const Command& sub : subcommands()) {
+            if (sub.answers_to(word)) return &sub;
+        }
+        return nullptr;
+    }
+    // As find_arg, without a pointer: usable in the constant evaluations of
+    // sanitizer builds, where GCC cannot compare an element's address with null.
+    constexpr bool has_arg(std::string_view id) const {
+        for (const Arg& a : args_) {
+            if (a.id() == id) return true;
+        }
+        return false;
+    }
+    constexpr const Arg* find_arg(std::string_view id) const {
+        for (const Arg& a : args_) {
+            if (a.id() == id) return &a;
+        }
+        return nullptr;
+    }
+    // Among the defined arguments only (see "cmdline/definition/entries.hpp").
+    constexpr const Arg* find_long(std::string_view long_name) const {
+        for (const Arg& a : args_) {
+            if (!a.is_positional() && !a.long_name().empty() && a.long_name() == long_name) return &a;
+        }
+        return nullptr;
+    }
+    constexpr const Arg* find_short(char short_name) const {
+        for (const Arg& a : args_) {
+            if (!a.is_positional() && a.short_name() != 0 && a.short_name() == short_name) return &a;
+        }
+        return nullptr;
+    }
+
+private:
+    std::string_view name_;
+    std::string_view about_;
+    std::string_view long_about_;
+    std::string_view version_;
+    std::span<const Arg> args_;
+    std::span<const Alias> aliases_;
+    std::span<const ArgGroup> groups_;
+    const Command* subcommands_ = nullptr;
+    std::size_t subcommand_count_ = 0;
+    bool hidden_ = false;
+    bool help_when_empty_ = false;
+    bool subcommand_required_ = false;
+    bool help_flag_ = true;
+};
+
+}  // namespace cmdline

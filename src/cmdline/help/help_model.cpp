@@ -1,0 +1,80 @@
+#include "cmdline/help/help_model.hpp"
+
+#include "cmdline/definition/spelling.hpp"
+
+namespace cmdline {
+
+std::string usage_line(const UsageModel& usage) {
+    std::string out = usage.path;
+    if (usage.has_options) out += " [OPTIONS]";
+    for (const std::string& option : usage.required_options) {
+        out += ' ';
+        out += option;
+    }
+    for (const std::string& positional : usage.positionals) {
+        out += ' ';
+        out += positional;
+    }
+    if (usage.has_subcommands) out += usage.subcommand_required ? " <COMMAND>" : " [COMMAND]";
+    return out;
+}
+
+namespace {
+
+ArgumentHelp argument_help(const Arg& arg, Generated generated) {
+    ArgumentHelp out;
+    out.arg = &arg;
+    out.generated = generated;
+    if (arg.takes_value()) out.value_name = value_name_of(arg);
+    out.help = arg.help();
+    out.default_text = arg.default_text();
+    out.shows_default = arg.has_default() && arg.kind() != ArgKind::flag;
+    return out;
+}
+
+}  // namespace
+
+UsageModel build_usage_model(const Command& command, std::string_view path) {
+    UsageModel usage;
+    usage.path = path;
+    // The generated flags go without saying in a usage line.
+    for (const Arg& arg : command.args()) {
+        if (arg.is_positional()) {
+            usage.positionals.push_back(display_name(arg));
+            continue;
+        }
+        usage.has_options = true;
+        if (arg.kind() == ArgKind::option && arg.is_required()) usage.required_options.push_back(display_name(arg));
+    }
+    usage.has_subcommands = command.has_subcommands();
+    usage.subcommand_required = command.is_subcommand_required();
+    return usage;
+}
+
+HelpModel build_help_model(const Command& command, std::string_view path) {
+    HelpModel model;
+    model.name = command.name();
+    model.short_about = command.about();
+    model.about = command.long_about().empty() ? command.about() : command.long_about();
+    model.version = command.version();
+    model.usage = build_usage_model(command, path);
+    for (const Arg& arg : command.args()) {
+        if (arg.is_positional()) model.positionals.push_back(argument_help(arg, Generated::none));
+    }
+
+    for (const Command& sub : command.subcommands()) {
+        if (sub.is_hidden()) continue;
+        SubcommandHelp entry{sub.name(), sub.about(), {}, false};
+        for (const Alias& a : sub.aliases()) {
+            if (!a.hidden) entry.visible_aliases.push_back(a.name);
+        }
+        model.subcommands.push_back(std::move(entry));
+    }
+    if (has_help_subcommand(command))
+        model.subcommands.push_back(SubcommandHelp{help_subcommand.name(), help_subcommand.about(), {}, true});
+
+    for_each_option(command, [&](const Arg& arg, Generated g) { model.options.push_back(argument_help(arg, g)); });
+    return model;
+}
+
+}  // namespace cmdline

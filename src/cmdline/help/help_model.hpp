@@ -1,0 +1,63 @@
+// What a command's help says, as data: built from the definition alone and
+// rendered by any renderer (the terminal one in help.hpp; a manual page or a
+// Markdown reference would read the same model). Hidden subcommands and
+// hidden aliases never enter it; generated entries come from the one
+// enumeration in entries.hpp.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/definition/arg.hpp"
+#include "cmdline/definition/command.hpp"
+#include "cmdline/definition/entries.hpp"
+#include "cmdline/definition/spelling.hpp"
+
+namespace cmdline {
+
+struct UsageModel {
+    std::string path;                          // "prog sub"
+    bool has_options = false;                  // " [OPTIONS]"
+    std::vector<std::string> required_options; // "--mailbox <MAILBOX>"
+    std::vector<std::string> positionals;      // "<ID>", "[MODE]", "[ARGS]..."
+    bool has_subcommands = false;
+    bool subcommand_required = false;          // "<COMMAND>" rather than "[COMMAND]"
+};
+
+struct SubcommandHelp {
+    std::string_view name;
+    std::string_view about;
+    std::vector<std::string_view> visible_aliases;
+    bool generated = false;  // the generated `help`
+};
+
+struct ArgumentHelp {
+    const Arg* arg = nullptr;
+    Generated generated = Generated::none;
+    std::string value_name;      // "ID", "MS"; what help shows in <...>
+    std::string_view help;       // the argument's own help text
+    std::string_view default_text;
+    bool shows_default = false;  // a default worth a "[default: X]" note (not on flags)
+};
+
+struct HelpModel {
+    std::string_view name;
+    std::string_view about;       // the long about when there is one, else the about
+    std::string_view short_about; // the one-line about
+    std::string_view version;
+    UsageModel usage;
+    std::vector<SubcommandHelp> subcommands;  // in definition order, `help` last
+    std::vector<ArgumentHelp> positionals;    // in definition order
+    std::vector<ArgumentHelp> options;        // user options, then generated flags
+};
+
+// `path` is the command's full invocation, e.g. "prog sub".
+HelpModel build_help_model(const Command& command, std::string_view path);
+// The usage part alone, as an error's display context needs it.
+UsageModel build_usage_model(const Command& command, std::string_view path);
+
+// The usage line without a heading: "prog sub [OPTIONS] <ID> [COMMAND]".
+std::string usage_line(const UsageModel& usage);
+
+}  // namespace cmdline

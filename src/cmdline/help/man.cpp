@@ -1,0 +1,266 @@
+#include "cmdline/help/man.hpp"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "cmdline/help/help.hpp"
+#include "cmdline/help/help_model.hpp"
+
+namespace cmdline {
+namespace {
+
+// Decodes one UTF-8 sequence at `i`; an invalid one yields U+FFFD and one byte.
+std::uint32_t next_code_point(std::string_view text, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length = 0;
+    std::uint32_t cp = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) { length = 2; cp = lead & 0x1Fu; }
+    else if (lead >= 0xE0 && lead <= 0xEF) { length = 3; cp = lead & 0x0Fu; }
+    else if (lead >= 0xF0 && lead <= 0xF4) { length = 4; cp = lead & 0x07u; }
+    const std::uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (length != 0 && i + length <= text.size()) {
+        bool valid = true;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((byte(i + k) & 0xC0u) != 0x80u) { valid = false; break; }
+            cp = (cp << 6) | (byte(i + k) & 0x3Fu);
+        }
+        if (valid && cp >= minimum[length] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF)) {
+            i += length;
+            return cp;
+        }
+    }
+    ++i;
+    return 0xFFFD;
+}
+
+// Escapes the characters of one input line. Non-ASCII characters become
+// \[uXXXX], which groff reads without a preprocessor and mandoc reads too.
+void append_escaped(std::string& out, std::string_view text, bool hyphens_as_minus = true) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            const std::uint32_t cp = next_code_point(text, i);
+            if (cp < 0xA0) { out += ' '; continue; }  // C1 controls have no glyph
+            char buffer[16];
+            std::snprintf(buffer, sizeof buffer, "\\[u%04X]", static_cast<unsigned>(cp));
+            out += buffer;
+            continue;
+        }
+        ++i;
+        switch (c) {
+            case '\\': out += "\\e"; break;
+            // A plain '-' is a hyphen that may print as U+2010; options must
+            // print, and be searched for, as ASCII.
+            case '-': out += hyphens_as_minus ? "\\-" : "-"; break;
+            // Plain ` ' ^ ~ may print as typographic quotes and accents.
+            case '`': out += "\\(ga"; break;
+            case '\'': out += "\\(aq"; break;
+            case '^': out += "\\(ha"; break;
+            case '~': out += "\\(ti"; break;
+            case '\t':
+            case '\n':
+            case '\r': out += ' '; break;
+            default:
+                if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
+                break;
+        }
+    }
+}
+
+std::string_view trimmed(std::string_view line) {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t' || line.front() == '\r')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
+    return line;
+}
+
+std::string bold(std::string_view text) {
+    std::string out = "\\fB";
+    append_escaped(out, text);
+    out += "\\fR";
+    return out;
+}
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    append_escaped(out, text);
+    return out;
+}
+
+// The usage line with the command path in bold.
+std::string usage_roff(const UsageModel& usage) {
+    const std::string line = usage_line(usage);
+    return bold(usage.path) + escaped(std::string_view(line).substr(usage.path.size()));
+}
+
+std::string option_tag_roff(const ArgumentHelp& option) {
+    const OptionTag tag = option_tag(option);
+    std::string out;
+    if (tag.short_name != 0) out += bold(std::string{'-', tag.short_name});
+    if (!tag.long_name.empty()) {
+        if (!out.empty()) out += ", ";
+        out += bold("--" + std::string(tag.long_name));
+    }
+    if (!tag.value_name.empty()) out += " <\\fI" + escaped(tag.value_name) + "\\fR>";
+    return out;
+}
+
+// A tagged paragraph: the tag on its own line, the description indented.
+void append_item(std::string& out, const std::string& tag_roff, std::string_view text, std::string_view note = {}) {
+    out += ".TP\n";
+    out += tag_roff;
+    out += '\n';
+    std::string body(text);
+    if (!note.empty()) body += body.empty() ? std::string(note) : " " + std::string(note);
+    // A tag with nothing to say still gets a body: an empty one is a defect to the linters.
+    out += body.empty() ? "\\&\n" : roff_text(body);
+}
+
+void append_label(std::string& out, std::string_view label) {
+    out += ".PP\n";
+    out += bold(label);
+    out += '\n';
+}
+
+void append_positionals(std::string& out, const HelpModel& model) {
+    for (const ArgumentHelp& a : model.positionals) append_item(out, escaped(display_name(*a.arg)), a.help, default_note(a));
+}
+
+void append_options(std::string& out, const HelpModel& model) {
+    for (const ArgumentHelp& a : model.options) append_item(out, option_tag_roff(a), a.help, default_note(a));
+}
+
+void append_command(std::string& out, const ReferenceEntry& entry) {
+    const HelpModel& model = entry.model;
+    out += ".SS " + roff_argument(model.usage.path) + "\n";
+    out += usage_roff(model.usage) + "\n";
+    if (!model.about.empty()) {
+        out += ".PP\n";
+        out += roff_text(model.about);
+    }
+    if (!entry.visible_aliases.empty()) {
+        std::string aliases = "Aliases: ";
+        for (std::size_t i = 0; i < entry.visible_aliases.size(); ++i) {
+            if (i != 0) aliases += ", ";
+            aliases += entry.visible_aliases[i];
+        }
+        out += ".PP\n";
+        out += roff_text(aliases);
+    }
+    if (!model.subcommands.empty()) {
+        append_label(out, "Commands:");
+        for (const SubcommandHelp& sub : model.subcommands) append_item(out, bold(sub.name), sub.about);
+    }
+    if (!model.positionals.empty()) {
+        append_label(out, "Arguments:");
+        append_positionals(out, model);
+    }
+    if (!model.options.empty()) {
+        append_label(out, "Options:");
+        append_options(out, model);
+    }
+}
+
+void append_section(std::string& out, const ReferenceSection& section) {
+    out += ".SH " + roff_argument(upper_ascii(section.title)) + "\n";
+    if (!section.text.empty()) out += roff_text(section.text);
+    for (const ReferenceItem& item : section.items) append_item(out, bold(item.term), item.text);
+}
+
+}  // namespace
+
+std::string roff_text(std::string_view text) {
+    std::string out;
+    bool pending_break = false;
+    while (true) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = trimmed(text.substr(0, end));
+        if (line.empty()) {
+            pending_break = !out.empty();
+        } else {
+            if (pending_break) out += ".sp\n";
+            pending_break = false;
+            // A control character at the start would make the line a request.
+            if (line.front() == '.' || line.front() == '\'') out += "\\&";
+            append_escaped(out, line);
+            out += '\n';
+        }
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return out;
+}
+
+std::string roff_argument(std::string_view text) {
+    std::string out = "\"";
+    const std::string body = escaped(trimmed(text));
+    for (char c : body) {
+        if (c == '"') out += "\\(dq";
+        else if (c == '\n') out += ' ';
+        else out += c;
+    }
+    out += '"';
+    return out;
+}
+
+namespace {
+
+// Readers parse the date; an escaped hyphen would hide it from them.
+std::string date_argument(std::string_view date) {
+    std::string out = "\"";
+    append_escaped(out, trimmed(date), false);
+    out += '"';
+    return out;
+}
+
+}  // namespace
+
+std::string render_man_page(const Command& root, const ManPage& page) {
+    const std::vector<ReferenceEntry> entries = reference_entries(root);
+    const HelpModel& top = entries.front().model;
+    const std::string source =
+        !page.source.empty() ? page.source
+                             : std::string(root.name()) + (root.version().empty() ? "" : " " + std::string(root.version()));
+
+    std::string out;
+    out += ".TH " + roff_argument(upper_ascii(root.name())) + " " + roff_argument(page.section) + " " +
+           date_argument(page.date) + " " + roff_argument(source) + " " + roff_argument(page.manual) + "\n";
+    // Option names and paths read better unbroken and unjustified.
+    out += ".nh\n.ad l\n";
+
+    out += ".SH NAME\n";
+    std::string name_line = escaped(root.name());
+    if (!top.short_about.empty()) {
+        name_line += " \\- ";
+        append_escaped(name_line, trimmed(top.short_about));
+    }
+    out += name_line + "\n";
+
+    out += ".SH SYNOPSIS\n";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i != 0) out += ".br\n";
+        out += usage_roff(entries[i].model.usage) + "\n";
+    }
+
+    if (!top.about.empty()) {
+        out += ".SH DESCRIPTION\n";
+        out += roff_text(top.about);
+    }
+    if (!top.positionals.empty()) {
+        out += ".SH ARGUMENTS\n";
+        append_positionals(out, top);
+    }
+    if (!top.options.empty()) {
+        out += ".SH OPTIONS\n";
+        append_options(out, top);
+    }
+    if (entries.size() > 1) {
+        out += ".SH COMMANDS\n";
+        for (std::size_t i = 1; i < entries.size(); ++i) append_command(out, entries[i]);
+    }
+    for (const ReferenceSection& section : page.sections) append_section(out, section);
+    return out;
+}
+
+}  // namespace cmdline

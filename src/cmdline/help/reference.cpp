@@ -1,0 +1,53 @@
+#include "cmdline/help/reference.hpp"
+
+#include "cmdline/definition/entries.hpp"
+
+namespace cmdline {
+namespace {
+
+void append_entries(std::vector<ReferenceEntry>& out, const Command& command, std::string path, std::size_t depth,
+                    std::vector<std::string_view> aliases) {
+    out.push_back(ReferenceEntry{build_help_model(command, path), depth, std::move(aliases)});
+    // Copied: `out` grows below, and with it any reference into it would move.
+    const std::vector<SubcommandHelp> subcommands = out.back().model.subcommands;
+    for (const SubcommandHelp& sub : subcommands) {
+        const SubcommandEntry entry = find_subcommand_entry(command, sub.name);
+        if (!entry) continue;
+        append_entries(out, *entry.command, path + ' ' + std::string(sub.name), depth + 1, sub.visible_aliases);
+    }
+}
+
+}  // namespace
+
+std::vector<ReferenceEntry> reference_entries(const Command& root) {
+    std::vector<ReferenceEntry> out;
+    append_entries(out, root, std::string(root.name()), 0, {});
+    return out;
+}
+
+OptionTag option_tag(const ArgumentHelp& option) {
+    return OptionTag{option.arg->short_name(), option.arg->long_name(), option.value_name};
+}
+
+std::string option_tag_text(const ArgumentHelp& option) {
+    const OptionTag tag = option_tag(option);
+    std::string out;
+    if (tag.short_name != 0) {
+        out += '-';
+        out += tag.short_name;
+    }
+    if (!tag.long_name.empty()) {
+        if (!out.empty()) out += ", ";
+        out += "--";
+        out += tag.long_name;
+    }
+    if (!tag.value_name.empty()) out += " <" + tag.value_name + ">";
+    return out;
+}
+
+std::string default_note(const ArgumentHelp& argument) {
+    if (!argument.shows_default) return {};
+    return "[default: " + std::string(argument.default_text) + "]";
+}
+
+}  // namespace cmdline

@@ -1,0 +1,160 @@
+#include "cmdline/parse/error.hpp"
+
+#include "cmdline/text/utf8.hpp"
+
+namespace cmdline {
+namespace {
+
+void append_tip(std::string& out, std::string_view what, std::string_view suggestion) {
+    if (suggestion.empty()) return;
+    out += "\n\n  tip: a similar ";
+    out += what;
+    out += " exists: '";
+    out += suggestion;
+    out += '\'';
+}
+
+// "the argument 'A' cannot be used with 'B'"
+void append_pair(std::string& out, const Error& e) {
+    out += "the argument '";
+    out += e.argument;
+    out += "' cannot be used with '";
+    out += e.other;
+    out += '\'';
+}
+
+}  // namespace
+
+std::string_view to_string(ErrorKind kind) {
+    for (const ErrorKindName& entry : error_kind_names) {
+        if (entry.kind == kind) return entry.name;
+    }
+    return "unknown-kind";
+}
+
+void append_quoted(std::string& out, std::string_view word) { utf8::append_quoted_word(out, word); }
+
+std::string format_message(const Error& e) {
+    std::string out;
+    switch (e.kind) {
+        case ErrorKind::missing_required_argument:
+            out = "the following required argument was not provided: ";
+            out += e.argument;
+            break;
+        case ErrorKind::missing_subcommand:
+            if (e.path.empty()) {
+                out = "a subcommand is required but one was not provided";
+            } else {
+                out = "'";
+                out += e.path;
+                out += "' requires a subcommand but none was given";
+            }
+            break;
+        case ErrorKind::unrecognised_subcommand:
+            out = "the subcommand '";
+            out += e.word;
+            out += "' wasn't recognized";
+            break;
+        case ErrorKind::value_validation:
+            out = "invalid value ";
+            append_quoted(out, e.word);
+            out += " for '";
+            out += e.argument;
+            out += "': expected ";
+            out += e.expected;
+            if (e.in_default) out += " (in the default value)";
+            break;
+        case ErrorKind::argument_conflict:
+            if (e.other.empty()) {
+                out = "the argument '";
+                out += e.argument;
+                out += "' cannot be used multiple times";
+            } else {
+                append_pair(out, e);
+            }
+            break;
+        case ErrorKind::group_conflict:
+            append_pair(out, e);
+            out += " (group '";
+            out += e.group;
+            out += "')";
+            break;
+        case ErrorKind::missing_group_member:
+            out = "one of the arguments of group '";
+            out += e.group;
+            out += "' is required: ";
+            out += e.argument;
+            break;
+        case ErrorKind::unknown_argument:
+            out = "unexpected argument ";
+            append_quoted(out, e.word);
+            out += " found";
+            append_tip(out, "argument", e.suggestion);
+            break;
+        case ErrorKind::unexpected_positional:
+            out = "unexpected argument ";
+            append_quoted(out, e.word);
+            out += " found";
+            if (e.after_terminator) {
+                // Only a subcommand could stand here, and names are not looked up after "--".
+                if (e.suggestion.empty()) {
+                    out += "\n\n  tip: only a subcommand can stand here, and subcommands are not "
+                           "recognized after '--'";
+                } else {
+                    out += "\n\n  tip: subcommands are not recognized after '--'; to use the subcommand '";
+                    out += e.suggestion;
+                    out += "', write it before '--'";
+                }
+            }
+            break;
+        case ErrorKind::invalid_subcommand:
+            out = "unrecognized subcommand ";
+            append_quoted(out, e.word);
+            append_tip(out, "subcommand", e.suggestion);
+            break;
+        case ErrorKind::missing_value:
+            out = "a value is required for '";
+            out += e.argument;
+            out += "' but none was supplied";
+            if (!e.suggestion.empty()) {
+                // The next word looks like an option; say how to pass it as the value.
+                out += "\n\n  tip: to pass ";
+                append_quoted(out, e.word);
+                out += " as the value, write ";
+                append_quoted(out, e.suggestion);
+            }
+            break;
+        case ErrorKind::unexpected_value:
+            out = "unexpected value ";
+            append_quoted(out, e.word);
+            out += " for '";
+            out += e.argument;
+            out += "': it takes no value";
+            break;
+        case ErrorKind::invalid_utf8:
+            out = "invalid UTF-8 was detected in the value of '";
+            out += e.argument;
+            out += "': ";
+            append_quoted(out, e.word);
+            break;
+        case ErrorKind::definition_mismatch:
+            out = "argument '";
+            out += e.argument;
+            out += "' ";
+            out += e.expected;
+            break;
+        case ErrorKind::unrepresentable_value:
+            out = "'";
+            out += e.argument;
+            out += "' cannot be written on a command line: ";
+            out += e.expected;
+            break;
+        case ErrorKind::help_on_empty_command_line:
+        case ErrorKind::help_requested:
+        case ErrorKind::version_requested:
+            break;
+    }
+    return out;
+}
+
+}  // namespace cmdline

@@ -1,0 +1,26 @@
+#include "cmdline/parse/parser.hpp"
+
+#include "cmdline/parse/scan.hpp"
+
+namespace cmdline {
+
+std::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv) {
+    Matches matches(root);
+    Scanner scanner(root, matches, ScanMode::strict);
+    const std::size_t count = argv.size();
+    for (std::size_t i = 1; i < count; ++i) {
+        if (auto r = scanner.step(argv[i], count - i - 1); !r) return std::unexpected(std::move(r.error()));
+    }
+    if (auto r = scanner.finish(); !r) return std::unexpected(std::move(r.error()));
+    return matches;
+}
+
+std::vector<std::string_view> argv_words(const Command& root, int argc, const char* const* argv) {
+    std::vector<std::string_view> words;
+    words.reserve(argc > 0 ? static_cast<std::size_t>(argc) : 1);
+    if (argc <= 0) words.emplace_back(root.name());
+    for (int i = 0; i < argc; ++i) words.emplace_back(argv[i]);
+    return words;
+}
+
+}  // namespace cmdline

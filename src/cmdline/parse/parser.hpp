@@ -1,0 +1,37 @@
+// Matching an argument vector against a command definition, with errors as
+// bare facts (kind, facts, message). The display-ready entry point that most
+// tools call is cmdline::parse in "cmdline/parse.hpp".
+#pragma once
+
+#include <expected>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/definition/command.hpp"
+#include "cmdline/parse/error.hpp"
+#include "cmdline/parse/matches.hpp"
+
+namespace cmdline {
+
+// Parses `argv` (element 0 is the program name and is skipped) against `root`.
+// Never prints, exits or throws: the outcome is the results or an error value.
+//
+// Order of reporting: errors met while scanning the words are reported as they
+// are met, in command-line order (unknown arguments and subcommands, missing
+// and malformed values, repeats, surplus positionals, help and version
+// requests). When the words of one command end (at the end of the vector or at
+// the name of a subcommand), that command is checked in this order: conflicts
+// between given arguments, then missing required arguments (the first in
+// declaration order), then argument groups, then a required subcommand.
+//
+// Errors come back unprepared: kind, facts and message, and for a help or
+// version request only the command path. Rendering waits until the caller
+// knows where the text goes.
+std::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv);
+
+// The words of the conventional entry point's arguments; a process exec'd
+// with an empty argv gets the root's name as its element 0.
+std::vector<std::string_view> argv_words(const Command& root, int argc, const char* const* argv);
+
+}  // namespace cmdline

@@ -1,0 +1,140 @@
+// The one scan of a command line: each word is classified once and advances
+// an explicit state (the chain of commands, the next positional, whether
+// options have ended, whether a trailing list has started, an option waiting
+// for its value, the subcommand path a `help` is walking).
+//
+// The strict parse (parser.hpp) drives the scan to the end of the words and
+// checks each command as its words end. A lenient walk drives it over the
+// words before a cursor and hands the state back, with no error for what is
+// still to come (a value, a required argument): completion reads that state,
+// and so does anything that must know how the parser will take a word.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "cmdline/definition/command.hpp"
+#include "cmdline/parse/error.hpp"
+#include "cmdline/parse/matches.hpp"
+
+namespace cmdline {
+
+// ---- the lexical rules -------------------------------------------------------
+
+enum class WordKind : std::uint8_t {
+    terminator,     // "--": every later word is a positional value
+    long_option,    // "--name" or "--name=value"
+    short_cluster,  // "-abc", "-c5", "-c=5"
+    plain,          // anything else, including "-" and ""
+};
+
+struct ClassifiedWord {
+    WordKind kind = WordKind::plain;
+    std::string_view name;                  // long: the name; short: the letters after '-'
+    std::optional<std::string_view> value;  // long: the text after the first '='
+};
+
+// How a word reads while options are still recognised.
+constexpr ClassifiedWord classify(std::string_view word) {
+    if (word.size() < 2 || word[0] != '-') return {WordKind::plain, {}, std::nullopt};
+    if (word[1] != '-') return {WordKind::short_cluster, word.substr(1), std::nullopt};
+    if (word.size() == 2) return {WordKind::terminator, {}, std::nullopt};
+    const std::string_view body = word.substr(2);
+    const std::size_t eq = body.find('=');
+    if (eq == std::string_view::npos) return {WordKind::long_option, body, std::nullopt};
+    return {WordKind::long_option, body.substr(0, eq), body.substr(eq + 1)};
+}
+
+// A word that the scan would not take as the value of an option written
+// before it, nor as a positional before "--": it would read as an option.
+constexpr bool reads_as_option(std::string_view word) { return classify(word).kind != WordKind::plain; }
+
+// ---- the state -----------------------------------------------------------------
+
+// The chain of subcommand indices from the root; it lives inline for the
+// depths real definitions have, so a parse allocates nothing for it. Deeper
+// chains (a defect the definition check reports) keep only their start.
+class ScanPath {
+public:
+    static constexpr std::size_t max_depth = max_command_depth;
+    void push(std::uint32_t index) {
+        if (size_ < max_depth) items_[size_] = index;
+        ++size_;
+    }
+    std::size_t depth() const { return size_; }
+    std::span<const std::uint32_t> indices() const { return {items_.data(), size_ < max_depth ? size_ : max_depth}; }
+    CommandPath to_command_path() const { return CommandPath(indices().begin(), indices().end()); }
+
+private:
+    std::array<std::uint32_t, max_depth> items_{};
+    std::size_t size_ = 0;
+};
+
+struct ScanState {
+    const Command* command = nullptr;  // the command whose words are being read
+    Matches* matches = nullptr;        // its results
+    ScanPath path;                     // how it was reached from the root
+    std::size_t words_read = 0;        // words read since its name
+    std::size_t next_positional = 0;   // index among its positional arguments
+    bool options_ended = false;        // "--" was read
+    bool any_positional = false;       // a positional value was taken: no subcommand may follow
+    const Arg* trailing = nullptr;     // the list that takes every later word
+    const Arg* pending = nullptr;      // the option whose value is the next word
+    // After the generated `help`: each word names a subcommand of `help_target`.
+    const Command* help_target = nullptr;
+    ScanPath help_path;
+};
+
+enum class ScanMode : std::uint8_t {
+    strict,   // each command is checked, and given its defaults, when its words end
+    lenient,  // nothing is checked past the words: no requirements, no defaults
+};
+
+class Scanner {
+public:
+    // Results go into `root_matches`, which must have been built from `root`.
+    Scanner(const Command& root, Matches& root_matches, ScanMode mode);
+
+    // Reads one word. An error ends the scan.
+    std::expected<void, Error> step(std::string_view word, std::size_t words_after);
+    // The end of the words: the strict checks of the last command (strict
+    // mode), or the answer a `help` walk or an empty command gives.
+    std::expected<void, Error> finish();
+
+    const ScanState& state() const { return state_; }
+
+    // The positional argument the next plain word fills, if any.
+    const Arg* next_positional_arg() const;
+    // True when the next plain word is looked up as a subcommand name first.
+    bool subcommand_may_come_next() const;
+
+private:
+    Error fail(Error facts) const;
+    Error fail_at(Error facts, const ScanPath& path) const;
+    Error request(ErrorKind kind, const ScanPath& path) const;
+
+    std::expected<void, Error> on_long(std::string_view word, const ClassifiedWord& w);
+    std::expected<void, Error> on_short(std::string_view word, const ClassifiedWord& w);
+    std::expected<void, Error> on_flag(const Arg& arg);
+    std::expected<void, Error> on_option(const Arg& arg, std::optional<std::string_view> attached);
+    std::expected<void, Error> on_help_walk(std::string_view word);
+    std::expected<void, Error> on_plain(std::string_view word, std::size_t words_after);
+    std::expected<void, Error> enter(const Command& sub, std::uint32_t index);
+    std::expected<void, Error> store(MatchedValue& slot, const Arg& arg, std::string_view value,
+                                     ValueSource source) const;
+    std::expected<void, Error> check_and_default();
+    // The result slot of an argument of the current command.
+    MatchedValue& slot_of(const Arg& arg) const {
+        return state_.matches->value_at(static_cast<std::size_t>(&arg - state_.command->args().data()));
+    }
+
+    const Command& root_;
+    ScanMode mode_;
+    ScanState state_;
+};
+
+}  // namespace cmdline

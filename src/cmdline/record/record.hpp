@@ -1,0 +1,538 @@
+// Describe a command once, as a struct, and let that one description drive
+// its definition, its conversion from parse results and anything else that
+// walks its fields (rendering, building a command line back).
+//
+//   struct Add {
+//       static constexpr cmdline::CommandInfo info{"add", "Add a note"};
+//       std::string text;
+//       std::optional<std::uint32_t> priority;
+//       bool pinned = false;
+//       static constexpr auto fields() {
+//           return std::tuple{
+//               cmdline::field(&Add::text, cmdline::positional<"text">()),
+//               cmdline::field(&Add::priority, cmdline::option<"priority">().short_name('p')),
+//               cmdline::field(&Add::pinned, cmdline::flag<"pinned">()),
+//           };
+//       }
+//       bool operator==(const Add&) const = default;
+//   };
+//
+// A field names its member and the argument that fills it. The argument's
+// value type, list action and requiredness come from the member's type (a
+// non-optional, non-list value without a default is required, for options
+// as for positionals), so they cannot disagree with the record. Long names
+// default to the kebab-case form of the id. A record may add
+// `static constexpr cmdline::Alias aliases[]`.
+//
+// A closed set of records becomes the subcommands of a command with
+// `RecordSet<A, B, ...>`: its variant, its constant command table and the
+// conversion of a parent's results into the chosen variant.
+#pragma once
+
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "cmdline/definition/check.hpp"
+#include "cmdline/definition/command.hpp"
+#include "cmdline/parse/error.hpp"
+#include "cmdline/parse/matches.hpp"
+
+namespace cmdline {
+
+// ---- texts known at compile time ----------------------------------------------
+
+// A string usable as a template argument; its characters live in static
+// storage once instantiated, so views of them never dangle.
+template <std::size_t N>
+struct FixedString {
+    char chars[N]{};
+    constexpr FixedString(const char (&text)[N]) {
+        for (std::size_t i = 0; i < N; ++i) chars[i] = text[i];
+    }
+    constexpr std::string_view view() const { return {chars, N - 1}; }
+};
+
+template <FixedString Text>
+inline constexpr FixedString<sizeof(Text.chars)> static_text = Text;
+
+template <FixedString Text>
+constexpr FixedString<sizeof(Text.chars)> kebab_of() {
+    FixedString<sizeof(Text.chars)> out = Text;
+    for (char& c : out.chars) {
+        if (c == '_') c = '-';
+    }
+    return out;
+}
+
+// "session_id" -> "session-id", in static storage.
+template <FixedString Id>
+inline constexpr auto kebab_text = kebab_of<Id>();
+
+// Arguments whose long name is the kebab-case form of their id.
+template <FixedString Id>
+constexpr Arg positional() {
+    return Arg::positional(static_text<Id>.view());
+}
+template <FixedString Id>
+constexpr Arg flag() {
+    return Arg::flag(static_text<Id>.view()).long_name(kebab_text<Id>.view());
+}
+template <FixedString Id>
+constexpr Arg option() {
+    return Arg::option(static_text<Id>.view()).long_name(kebab_text<Id>.view());
+}
+
+// ---- per value type --------------------------------------------------------------
+
+// What argument a value type is and how it is read from the results and
+// written back as the text of a word. Specialise it for a type of your own
+// with `type`, `read(const MatchedValue&)` and `text(const T&)`.
+template <class T>
+struct value_traits;
+
+template <>
+struct value_traits<std::string> {
+    static constexpr ValueType type = ValueType::text;
+    static std::string read(const MatchedValue& v) { return std::string(v.text); }
+    static std::string text(const std::string& v) { return v; }
+};
+
+template <>
+struct value_traits<std::filesystem::path> {
+    static constexpr ValueType type = ValueType::path;
+    // The bytes as typed: a path is neither resolved nor checked.
+    static std::filesystem::path read(const MatchedValue& v) { return std::filesystem::path(std::string(v.text)); }
+    static std::string text(const std::filesystem::path& v) { return v.native(); }
+};
+
+template <>
+struct value_traits<std::uint64_t> {
+    static constexpr ValueType type = ValueType::u64;
+    static std::uint64_t read(const MatchedValue& v) { return v.number; }
+    static std::string text(std::uint64_t v) { return std::to_string(v); }
+};
+
+template <>
+struct value_traits<std::uint32_t> {
+    static constexpr ValueType type = ValueType::u32;
+    static std::uint32_t read(const MatchedValue& v) { return static_cast<std::uint32_t>(v.number); }
+    static std::string text(std::uint32_t v) { return std::to_string(v); }
+};
+
+template <>
+struct value_traits<bool> {
+    static constexpr ValueType type = ValueType::boolean;
+    static bool read(const MatchedValue& v) { return v.boolean; }
+    static std::string text(bool v) { return v ? "true" : "false"; }
+};
+
+template <class T>
+concept SupportedValue = requires(const MatchedValue& v, const T& t) {
+    { value_traits<T>::type } -> std::convertible_to<ValueType>;
+    { value_traits<T>::read(v) } -> std::convertible_to<T>;
+    { value_traits<T>::text(t) } -> std::convertible_to<std::string>;
+};
+
+// How a member's type maps onto an argument: a value, an optional value, or a
+// list of values.
+template <class T>
+struct field_shape {
+    static constexpr bool supported = SupportedValue<T>;
+    static constexpr bool optional = false;
+    static constexpr bool list = false;
+    using value_type = T;
+};
+template <class T>
+struct field_shape<std::optional<T>> : field_shape<T> {
+    static constexpr bool supported = SupportedValue<T>;
+    static constexpr bool optional = true;
+    static constexpr bool list = false;
+    using value_type = T;
+};
+template <class T, class A>
+struct field_shape<std::vector<T, A>> {
+    static constexpr bool supported = SupportedValue<T>;
+    static constexpr bool optional = false;
+    static constexpr bool list = true;
+    using value_type = T;
+};
+
+template <class T>
+concept FieldType = field_shape<std::remove_cvref_t<T>>::supported;
+
+// ---- fields ----------------------------------------------------------------------
+
+struct CommandInfo {
+    std::string_view name;
+    std::string_view about;
+    bool hidden = false;
+    // Non-empty: a record with fields gets an argument group of every
+    // argument id under this name. It constrains nothing; it names the
+    // record's arguments as one set.
+    std::string_view group = {};
+    std::string_view long_about = {};
+    // Every list of the record takes all later words once it has started
+    // (see Arg::trailing), rather than collecting values among options.
+    bool trailing_lists = false;
+};
+
+
+// A field filled from one argument.
+template <class R, class T>
+struct ArgField {
+    T R::*member;
+    Arg arg;
+    constexpr std::string_view name() const { return arg.id(); }
+};
+
+// What a command holding nested subcommands does with no subcommand chosen.
+struct NestedPolicy {
+    bool subcommand_required = true;  // words but no subcommand is an error
+    bool help_when_empty = true;      // nothing after the command's name answers with its help
+};
+
+// A field holding the chosen subcommand: a RecordSet's variant, or a type
+// built from one (`T{variant}`, with `T::Variant`); either in a std::optional
+// when the subcommand may be left out.
+template <class R, class T>
+struct NestedField {
+    T R::*member;
+    std::string_view field_name;
+    NestedPolicy policy;
+    constexpr std::string_view name() const { return field_name; }
+};
+
+template <class R, FieldType T>
+constexpr ArgField<R, T> field(T R::*member, Arg arg) {
+    using Shape = field_shape<std::remove_cvref_t<T>>;
+    arg = arg.value_type(value_traits<typename Shape::value_type>::type);
+    if constexpr (Shape::list) {
+        arg = arg.action(Action::append);
+        if constexpr (requires { CommandInfo(R::info); }) {
+            if (CommandInfo(R::info).trailing_lists) arg = arg.trailing();
+        }
+    }
+    const bool required = !Shape::optional && !Shape::list && arg.kind() != ArgKind::flag && !arg.has_default();
+    if (required) arg = arg.required();
+    return ArgField<R, T>{member, arg};
+}
+
+template <class R, class T>
+constexpr NestedField<R, T> nested(T R::*member, std::string_view name, NestedPolicy policy = {}) {
+    return NestedField<R, T>{member, name, policy};
+}
+
+template <class F> struct is_arg_field : std::false_type {};
+template <class R, class T> struct is_arg_field<ArgField<R, T>> : std::true_type {};
+template <class F> struct is_nested_field : std::false_type {};
+template <class R, class T> struct is_nested_field<NestedField<R, T>> : std::true_type {};
+
+// ---- records -----------------------------------------------------------------------
+
+template <class R>
+concept Record = requires {
+    { R::info } -> std::convertible_to<CommandInfo>;
+    R::fields();
+};
+
+template <Record R>
+inline constexpr CommandInfo info_of = R::info;
+
+template <Record R>
+inline constexpr std::size_t field_count = std::tuple_size_v<decltype(R::fields())>;
+
+template <Record R>
+constexpr std::size_t count_arg_fields() {
+    return std::apply(
+        [](const auto&... f) {
+            return (std::size_t{0} + ... + (is_arg_field<std::remove_cvref_t<decltype(f)>>::value ? 1 : 0));
+        },
+        R::fields());
+}
+
+// The record's arguments, in field order, as constant data.
+template <Record R>
+constexpr auto make_arg_table() {
+    std::array<Arg, count_arg_fields<R>()> out{};
+    std::size_t i = 0;
+    std::apply(
+        [&](const auto&... f) {
+            [[maybe_unused]] auto add = [&](const auto& one) {
+                if constexpr (is_arg_field<std::remove_cvref_t<decltype(one)>>::value) out[i++] = one.arg;
+            };
+            (add(f), ...);
+        },
+        R::fields());
+    return out;
+}
+
+template <Record R>
+inline constexpr auto arg_table = make_arg_table<R>();
+
+template <Record R>
+constexpr auto make_id_table() {
+    std::array<std::string_view, arg_table<R>.size()> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = arg_table<R>[i].id();
+    return out;
+}
+
+template <Record R>
+inline constexpr auto id_table = make_id_table<R>();
+
+template <Record R>
+inline constexpr ArgGroup group_table[] = {{info_of<R>.group, id_table<R>, true, false}};
+
+// ---- sets of records as subcommands ------------------------------------------------
+
+template <class T> struct is_variant : std::false_type {};
+template <class... Ts> struct is_variant<std::variant<Ts...>> : std::true_type {};
+
+// The variant a nested field holds.
+template <class T>
+struct nested_variant {
+    using type = typename T::Variant;
+};
+template <class... Ts>
+struct nested_variant<std::variant<Ts...>> {
+    using type = std::variant<Ts...>;
+};
+// An optional subcommand: absent when none was chosen.
+template <class T>
+struct nested_variant<std::optional<T>> : nested_variant<T> {};
+
+template <class T> struct is_optional : std::false_type {};
+template <class T> struct is_optional<std::optional<T>> : std::true_type {};
+template <class T> struct optional_value { using type = T; };
+template <class T> struct optional_value<std::optional<T>> { using type = T; };
+
+template <class Variant>
+using CommandTable = std::array<Command, std::variant_size_v<Variant>>;
+
+template <class Variant>
+constexpr CommandTable<Variant> make_command_table();
+
+// The commands of a closed set of records, in variant order, as constant data.
+template <class Variant>
+inline constexpr CommandTable<Variant> command_table = make_command_table<Variant>();
+
+// The command a record describes, named after it.
+template <Record R>
+constexpr Command make_command() {
+    constexpr CommandInfo info = info_of<R>;
+    Command command = Command(info.name).about(info.about).long_about(info.long_about).hidden(info.hidden);
+    command = command.args<arg_table<R>>();
+    if constexpr (requires { R::aliases; }) command = command.aliases<R::aliases>();
+    if constexpr (!info.group.empty() && field_count<R> > 0) command = command.groups<group_table<R>>();
+    std::apply(
+        [&](const auto&... f) {
+            [[maybe_unused]] auto nest = [&](const auto& one) {
+                using F = std::remove_cvref_t<decltype(one)>;
+                if constexpr (is_nested_field<F>::value) {
+                    using T = std::remove_cvref_t<decltype(std::declval<R&>().*(one.member))>;
+                    command = command.subcommands<command_table<typename nested_variant<T>::type>>()
+                                  .subcommand_required(one.policy.subcommand_required)
+                                  .help_when_empty(one.policy.help_when_empty);
+                }
+            };
+            (nest(f), ...);
+        },
+        R::fields());
+    return command;
+}
+
+// A record whose definition the engine's check finds sound; checked where the
+// table is built, so a defect in a record fails the build.
+template <Record R>
+inline constexpr bool record_is_sound = count_defects(make_command<R>()) == 0;
+
+template <class Variant>
+constexpr CommandTable<Variant> make_command_table() {
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        static_assert((record_is_sound<std::variant_alternative_t<I, Variant>> && ...),
+                      "a command record's definition has a defect: see cmdline::check_definition");
+    }(std::make_index_sequence<std::variant_size_v<Variant>>{});
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return CommandTable<Variant>{make_command<std::variant_alternative_t<I, Variant>>()...};
+    }(std::make_index_sequence<std::variant_size_v<Variant>>{});
+}
+
+// ---- conversion --------------------------------------------------------------------
+
+namespace record_detail {
+
+inline Error missing_field(std::string_view id) {
+    Error e;
+    e.kind = ErrorKind::missing_required_argument;
+    e.argument = id;
+    return make_error(std::move(e));
+}
+
+inline Error mismatch(std::string_view id, std::string_view what) {
+    Error e;
+    e.kind = ErrorKind::definition_mismatch;
+    e.argument = id;
+    e.expected = what;
+    return make_error(std::move(e));
+}
+
+// Reads one field. Results parsed against the record's own definition hold
+// the argument at the field's position; results built by hand are looked up
+// by id, and an entry of another type is a mismatch.
+template <class T>
+std::optional<Error> read(T& out, std::size_t index, std::string_view id, const Matches& m) {
+    using Shape = field_shape<std::remove_cvref_t<T>>;
+    using Traits = value_traits<typename Shape::value_type>;
+    const MatchedValue* v = m.find_at(index, id);
+    if (v && (v->type != Traits::type || v->many != Shape::list)) return mismatch(id, "is read with another type");
+    if (!v && m.is_from_definition()) return mismatch(id, "is not defined");
+    if constexpr (Shape::list) {
+        out.clear();
+        if (v) {
+            out.reserve(v->items.size());
+            for (std::string_view item : v->items) {
+                MatchedValue one;
+                one.text = item;
+                out.push_back(Traits::read(one));
+            }
+        }
+    } else if constexpr (Shape::optional) {
+        if (v && v->has_value()) out.emplace(Traits::read(*v));
+    } else {
+        if (!v || !v->has_value()) return missing_field(id);
+        out = Traits::read(*v);
+    }
+    return std::nullopt;
+}
+
+}  // namespace record_detail
+
+template <class Variant>
+std::expected<Variant, Error> convert_chosen(const Matches& matches);
+
+// Calls fn(field, arg_index) for each field of R in declaration order, where
+// arg_index is the field's position in the record's argument table (argument
+// fields only); stops at the first call that returns false. Every walk that
+// reads or writes a record's fields goes through here.
+template <Record R, class Fn>
+void for_each_field_until(Fn&& fn) {
+    std::size_t arg_index = 0;
+    std::apply(
+        [&](const auto&... f) {
+            [[maybe_unused]] auto one = [&](const auto& field) {
+                const std::size_t index = arg_index;
+                if constexpr (is_arg_field<std::remove_cvref_t<decltype(field)>>::value) ++arg_index;
+                return fn(field, index);
+            };
+            static_cast<void>((one(f) && ...));
+        },
+        R::fields());
+}
+
+// Reads the fields in declaration order; the first that fails ends the
+// conversion and no record comes back.
+template <Record R>
+std::expected<R, Error> convert(const Matches& m) {
+    R record{};
+    std::optional<Error> error;
+    for_each_field_until<R>([&](const auto& field, std::size_t arg_index) {
+        using F = std::remove_cvref_t<decltype(field)>;
+        if constexpr (is_nested_field<F>::value) {
+            using T = std::remove_cvref_t<decltype(record.*(field.member))>;
+            if constexpr (is_optional<T>::value) {
+                if (!m.subcommand()) return true;  // none chosen: stays empty
+            }
+            using Held = std::conditional_t<is_optional<T>::value, typename optional_value<T>::type, T>;
+            auto v = convert_chosen<typename nested_variant<T>::type>(m);
+            if (!v) {
+                error = std::move(v.error());
+            } else if constexpr (is_variant<Held>::value) {
+                record.*(field.member) = std::move(*v);
+            } else {
+                record.*(field.member) = Held{std::move(*v)};
+            }
+        } else {
+            error = record_detail::read(record.*(field.member), arg_index, field.name(), m);
+        }
+        return !error.has_value();
+    });
+    if (error) return std::unexpected(std::move(*error));
+    return record;
+}
+
+inline Error missing_subcommand_error() {
+    Error e;
+    e.kind = ErrorKind::missing_subcommand;
+    return make_error(std::move(e));
+}
+
+inline Error unrecognised_subcommand_error(std::string_view name) {
+    Error e;
+    e.kind = ErrorKind::unrecognised_subcommand;
+    e.word = name;
+    return make_error(std::move(e));
+}
+
+template <class Variant>
+bool is_command_name_in(std::string_view name) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return ((info_of<std::variant_alternative_t<I, Variant>>.name == name) || ...);
+    }(std::make_index_sequence<std::variant_size_v<Variant>>{});
+}
+
+// Builds the record of the subcommand chosen in `matches`: the one at the
+// position the parse recorded, or, for results built by hand, the one whose
+// command name the results give.
+template <class Variant>
+std::expected<Variant, Error> convert_chosen(const Matches& matches) {
+    const SubcommandMatch* chosen = matches.subcommand();
+    if (!chosen) return std::unexpected(missing_subcommand_error());
+    std::optional<std::expected<Variant, Error>> result;
+    auto build = [&]<class R>(std::type_identity<R>) {
+        auto record = convert<R>(*chosen->matches);
+        if (record) result.emplace(Variant(std::in_place_type<R>, std::move(*record)));
+        else result.emplace(std::unexpected(std::move(record.error())));
+    };
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        auto at_index = [&]<std::size_t J>(std::integral_constant<std::size_t, J>) {
+            using R = std::variant_alternative_t<J, Variant>;
+            if (chosen->index != J || info_of<R>.name != chosen->name) return false;
+            build(std::type_identity<R>{});
+            return true;
+        };
+        if ((at_index(std::integral_constant<std::size_t, I>{}) || ...)) return;
+        auto by_name = [&]<class R>(std::type_identity<R>) {
+            if (info_of<R>.name != chosen->name) return false;
+            build(std::type_identity<R>{});
+            return true;
+        };
+        (by_name(std::type_identity<std::variant_alternative_t<I, Variant>>{}) || ...);
+    }(std::make_index_sequence<std::variant_size_v<Variant>>{});
+    if (!result) return std::unexpected(unrecognised_subcommand_error(chosen->name));
+    return std::move(*result);
+}
+
+// A closed set of records as the subcommands of a command.
+template <Record... Records>
+struct RecordSet {
+    using Variant = std::variant<Records...>;
+    static constexpr const CommandTable<Variant>& commands() { return command_table<Variant>; }
+    // The subcommand chosen in a parent's results, as a variant.
+    static std::expected<Variant, Error> from_matches(const Matches& parent) {
+        return convert_chosen<Variant>(parent);
+    }
+    static bool is_command_name(std::string_view name) { return is_command_name_in<Variant>(name); }
+};
+
+}  // namespace cmdline

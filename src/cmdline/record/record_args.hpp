@@ -1,0 +1,152 @@
+// The inverse of conversion for records (record.hpp): a typed record back to
+// the parse results it stands for, and through unparse (unparse.hpp) to the
+// words of a command line. Each record gets it from its field descriptions,
+// through value_traits<T>::text, with no code of its own; nested fields and
+// the variants of a RecordSet included.
+//
+// A value equal to its argument's default (compared as the text of a word)
+// is recorded as the default, so the words leave it out; a false flag and an
+// absent optional or empty list are not written at all.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <expected>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "cmdline/record/record.hpp"
+#include "cmdline/unparse/unparse.hpp"
+#include "cmdline/definition/values.hpp"
+
+namespace cmdline {
+
+// The texts built results view (results hold views only). Elements of a
+// deque keep their place as it grows, so every view stays valid.
+class TextStore {
+public:
+    std::string_view keep(std::string text) { return texts_.emplace_back(std::move(text)); }
+
+private:
+    std::deque<std::string> texts_;
+};
+
+namespace record_args_detail {
+
+// Sets the typed value of `slot` from the text of a word, as the scan reads it.
+inline std::expected<void, Error> set_from_text(MatchedValue& slot, const Arg& arg, std::string_view text) {
+    slot.text = text;
+    switch (arg.value_type()) {
+        case ValueType::u64:
+        case ValueType::u32: {
+            const auto n = parse_unsigned(text, max_of(arg.value_type()));
+            if (!n) return std::unexpected(record_detail::mismatch(arg.id(), "is written as a text that is not its type"));
+            slot.number = *n;
+            break;
+        }
+        case ValueType::boolean: slot.boolean = text == "true"; break;
+        case ValueType::text:
+        case ValueType::path: break;
+    }
+    return {};
+}
+
+template <class T>
+std::expected<void, Error> write_field(const T& value, const Arg& arg, MatchedValue& slot, TextStore& texts) {
+    using Shape = field_shape<std::remove_cvref_t<T>>;
+    using Traits = value_traits<typename Shape::value_type>;
+    if constexpr (Shape::list) {
+        for (const auto& item : value) slot.items.push_back(texts.keep(Traits::text(item)));
+        if (!slot.items.empty()) slot.source = ValueSource::command_line;
+        return {};
+    } else if constexpr (Shape::optional) {
+        if (!value) return {};
+        slot.source = ValueSource::command_line;
+        return set_from_text(slot, arg, texts.keep(Traits::text(*value)));
+    } else {
+        auto set = set_from_text(slot, arg, texts.keep(Traits::text(value)));
+        if (!set) return set;
+        const bool as_default = arg.kind() == ArgKind::flag ? !slot.boolean
+                                                            : arg.has_default() && slot.text == arg.default_text();
+        slot.source = as_default ? ValueSource::default_value : ValueSource::command_line;
+        return {};
+    }
+}
+
+// The variant a nested field holds: the field itself, or its `value`.
+template <class T>
+const auto& chosen_of(const T& nested) {
+    if constexpr (is_variant<T>::value) return nested;
+    else return nested.value;
+}
+
+}  // namespace record_args_detail
+
+template <class Variant>
+std::expected<void, Error> choose_subcommand(const Variant& chosen, Matches& parent, TextStore& texts);
+
+// Fills `out`, results built from R's definition, with the fields of `record`.
+template <Record R>
+std::expected<void, Error> fill_matches(const R& record, Matches& out, TextStore& texts) {
+    std::expected<void, Error> result;
+    for_each_field_until<R>([&](const auto& field, std::size_t i) {
+        using F = std::remove_cvref_t<decltype(field)>;
+        if constexpr (is_nested_field<F>::value) {
+            result = choose_subcommand(record_args_detail::chosen_of(record.*(field.member)), out, texts);
+        } else {
+            result = record_args_detail::write_field(record.*(field.member), arg_table<R>[i], out.value_at(i), texts);
+        }
+        return result.has_value();
+    });
+    return result;
+}
+
+// Makes the record held by `chosen` the subcommand chosen in `parent`, whose
+// subcommands are the variant's command table.
+template <class Variant>
+std::expected<void, Error> choose_subcommand(const Variant& chosen, Matches& parent, TextStore& texts) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        std::expected<void, Error> result;
+        auto at = [&]<std::size_t J>(std::integral_constant<std::size_t, J>) {
+            if (chosen.index() != J) return false;
+            const Command& definition = command_table<Variant>[J];
+            SubcommandMatch& slot = parent.subcommand_slot();
+            slot.name = definition.name();
+            slot.index = static_cast<std::uint32_t>(J);
+            slot.matches = std::make_unique<Matches>(definition);
+            result = fill_matches(std::get<J>(chosen), *slot.matches, texts);
+            return true;
+        };
+        (at(std::integral_constant<std::size_t, I>{}) || ...);
+        return result;
+    }(std::make_index_sequence<std::variant_size_v<Variant>>{});
+}
+
+// The words of a command line running `parent` (element 0 its name) with the
+// record held by `chosen` as its subcommand.
+template <class Variant>
+std::expected<std::vector<std::string>, Error> args_choosing(const Command& parent, const Variant& chosen) {
+    TextStore texts;
+    Matches matches(parent);
+    if (auto r = choose_subcommand(chosen, matches, texts); !r) return std::unexpected(std::move(r.error()));
+    return unparse(parent, matches);
+}
+
+// The words of a command line running R's command on its own (element 0 its name).
+template <Record R>
+std::expected<std::vector<std::string>, Error> args_of(const R& record) {
+    static constexpr Command definition = make_command<R>();
+    TextStore texts;
+    Matches matches(definition);
+    if (auto r = fill_matches(record, matches, texts); !r) return std::unexpected(std::move(r.error()));
+    return unparse(definition, matches);
+}
+
+}  // namespace cmdline

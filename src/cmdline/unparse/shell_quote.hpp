@@ -1,0 +1,29 @@
+// A vector of words as one line of shell input, for logs and for "run this
+// to reproduce" messages: the shell gives back exactly those words.
+//
+// A word is quoted only when it needs it, so `prog run x --period=60` stays
+// as it is. Words of printable ASCII are quoted the POSIX way ('...', with
+// '\'' for a quote), which every POSIX sh reads. Words holding any other
+// byte (a newline, a control character, anything not ASCII, bytes that are
+// not UTF-8) are written as $'...' with each such byte escaped, so the line
+// stays ASCII and on one line: bash, ksh and zsh read that form back byte for
+// byte whatever the locale (dash, Debian's /bin/sh, does not).
+#pragma once
+
+#include <expected>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cmdline/parse/error.hpp"
+
+namespace cmdline {
+
+// One word as shell input. A word holding a NUL byte has no shell form: an
+// unrepresentable_value error.
+std::expected<std::string, Error> shell_quoted(std::string_view word);
+
+// The words quoted and joined by single spaces.
+std::expected<std::string, Error> shell_line(std::span<const std::string> words);
+
+}  // namespace cmdline

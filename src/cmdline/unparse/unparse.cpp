@@ -1,0 +1,193 @@
+#include "cmdline/unparse/unparse.hpp"
+
+#include <optional>
+#include <string_view>
+
+#include "cmdline/definition/entries.hpp"
+#include "cmdline/definition/spelling.hpp"
+#include "cmdline/parse/scan.hpp"
+
+namespace cmdline {
+namespace {
+
+Error unrepresentable(std::string argument, std::string_view why) {
+    Error e;
+    e.kind = ErrorKind::unrepresentable_value;
+    e.argument = std::move(argument);
+    e.expected = why;
+    return make_error(std::move(e));
+}
+
+Error unrepresentable(const Arg& arg, std::string_view why) { return unrepresentable(display_name(arg), why); }
+
+// The value of `arg` in `matches`: by position in results parsed against the
+// definition, by id in results built by hand. A value of another shape is a
+// defect of whoever built the results.
+std::expected<const MatchedValue*, Error> value_of(const Matches& matches, const Arg& arg, std::size_t index) {
+    const MatchedValue* v = matches.find_at(index, arg.id());
+    if (!v) return nullptr;
+    if (v->type != arg.value_type() || v->many != arg.takes_many()) {
+        Error e;
+        e.kind = ErrorKind::definition_mismatch;
+        e.argument = arg.id();
+        e.expected = "holds a value of another type than its definition";
+        return std::unexpected(make_error(std::move(e)));
+    }
+    return v;
+}
+
+// The text of a single value as a word.
+std::string text_of(const MatchedValue& v) {
+    switch (v.type) {
+        case ValueType::u64:
+        case ValueType::u32: return std::to_string(v.number);
+        case ValueType::boolean: return v.boolean ? "true" : "false";
+        case ValueType::text:
+        case ValueType::path: break;
+    }
+    return std::string(v.text);
+}
+
+class Writer {
+public:
+    explicit Writer(std::vector<std::string>& words) : words_(words) {}
+
+    std::expected<void, Error> command(const Command& definition, const Matches& matches) {
+        const std::size_t first_word = words_.size();
+        if (auto r = options(definition, matches); !r) return r;
+        auto positional_written = positionals(definition, matches);
+        if (!positional_written) return std::unexpected(std::move(positional_written.error()));
+        if (const SubcommandMatch* chosen = matches.subcommand()) {
+            const Command* sub = subcommand_of(definition, *chosen);
+            if (!sub) {
+                Error e;
+                e.kind = ErrorKind::unrecognised_subcommand;
+                e.word = chosen->name;
+                return std::unexpected(make_error(std::move(e)));
+            }
+            // The scan looks no subcommand up once a positional is taken.
+            if (*positional_written) {
+                return std::unexpected(
+                    unrepresentable(std::string(sub->name()), "a subcommand cannot follow positional values"));
+            }
+            words_.emplace_back(sub->name());
+            Writer inner(words_);
+            return inner.command(*sub, *chosen->matches);
+        }
+        // No words would answer with help; "--" is a word that sets nothing.
+        if (words_.size() == first_word && definition.is_help_when_empty()) words_.emplace_back("--");
+        return {};
+    }
+
+private:
+    std::expected<void, Error> option_word(const Arg& arg, std::string_view value) {
+        if (value.find('\0') != std::string_view::npos)
+            return std::unexpected(unrepresentable(arg, "its value holds a NUL byte, which no argument word can carry"));
+        words_.push_back(option_spelling(arg) + '=' + std::string(value));
+        return {};
+    }
+
+    std::expected<void, Error> options(const Command& definition, const Matches& matches) {
+        const auto args = definition.args();
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const Arg& arg = args[i];
+            if (arg.is_positional()) continue;
+            auto found = value_of(matches, arg, i);
+            if (!found) return std::unexpected(std::move(found.error()));
+            const MatchedValue* v = *found;
+            if (!v || v->source != ValueSource::command_line) continue;
+            if (arg.long_name().empty() && arg.short_name() == 0)
+                return std::unexpected(unrepresentable(arg, "it has neither a long nor a short name"));
+            if (arg.kind() == ArgKind::flag) {
+                if (v->boolean) words_.push_back(option_spelling(arg));
+                continue;
+            }
+            if (arg.takes_many()) {
+                for (std::string_view item : v->items) {
+                    if (auto r = option_word(arg, item); !r) return r;
+                }
+            } else if (auto r = option_word(arg, text_of(*v)); !r) {
+                return r;
+            }
+        }
+        return {};
+    }
+
+    // Writes one positional word, after "--" when the scan would otherwise
+    // take it as an option or a subcommand name.
+    std::expected<void, Error> positional_word(const Arg& arg, std::string_view word, bool may_name_subcommand) {
+        if (word.find('\0') != std::string_view::npos)
+            return std::unexpected(unrepresentable(arg, "its value holds a NUL byte, which no argument word can carry"));
+        if (!options_ended_ && !in_trailing_list_) {
+            const bool names_subcommand = may_name_subcommand && find_subcommand_entry(*current_, word);
+            if (reads_as_option(word) || names_subcommand) {
+                words_.emplace_back("--");
+                options_ended_ = true;
+            }
+        }
+        words_.emplace_back(word);
+        return {};
+    }
+
+    // Returns whether any positional value was written.
+    std::expected<bool, Error> positionals(const Command& definition, const Matches& matches) {
+        current_ = &definition;
+        const auto args = definition.args();
+        // The last positional given on the command line: those after it are left out.
+        std::optional<std::size_t> last;
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            if (!args[i].is_positional()) continue;
+            auto found = value_of(matches, args[i], i);
+            if (!found) return std::unexpected(std::move(found.error()));
+            if (*found && (*found)->source == ValueSource::command_line) last = i;
+        }
+        if (!last) return false;
+        bool written = false;
+        bool after_list = false;
+        for (std::size_t i = 0; i <= *last; ++i) {
+            const Arg& arg = args[i];
+            if (!arg.is_positional()) continue;
+            const MatchedValue* v = *value_of(matches, arg, i);
+            if (!v || !v->has_value())
+                return std::unexpected(unrepresentable(arg, "it has no value but a later positional has one"));
+            // A list takes every later plain word: nothing after it can be reached.
+            if (after_list) return std::unexpected(unrepresentable(arg, "it comes after a list"));
+            if (arg.takes_many()) {
+                after_list = true;
+                for (std::string_view item : v->items) {
+                    if (auto r = positional_word(arg, item, definition.has_subcommands() && !written); !r)
+                        return std::unexpected(std::move(r.error()));
+                    written = true;
+                    if (arg.is_trailing()) in_trailing_list_ = true;
+                }
+            } else {
+                if (auto r = positional_word(arg, text_of(*v), definition.has_subcommands() && !written); !r)
+                    return std::unexpected(std::move(r.error()));
+                written = true;
+            }
+        }
+        return written;
+    }
+
+    static const Command* subcommand_of(const Command& definition, const SubcommandMatch& chosen) {
+        const auto subs = definition.subcommands();
+        if (chosen.index < subs.size() && subs[chosen.index].name() == chosen.name) return &subs[chosen.index];
+        return definition.find_subcommand(chosen.name);
+    }
+
+    std::vector<std::string>& words_;
+    const Command* current_ = nullptr;
+    bool options_ended_ = false;
+    bool in_trailing_list_ = false;
+};
+
+}  // namespace
+
+std::expected<std::vector<std::string>, Error> unparse(const Command& root, const Matches& matches) {
+    std::vector<std::string> words{std::string(root.name())};
+    Writer writer(words);
+    if (auto r = writer.command(root, matches); !r) return std::unexpected(std::move(r.error()));
+    return words;
+}
+
+}  // namespace cmdline

@@ -1,8 +1,0 @@
-#include "cmdline/values.hpp"
-#include "cmdline/utf8.hpp"
-
-namespace cmdline {
-
-bool is_valid_utf8(std::string_view text) { return utf8::is_valid(text); }
-
-}  // namespace cmdline
