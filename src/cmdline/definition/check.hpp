@@ -141,7 +141,8 @@ template <class Report>
 constexpr void check_settings(const Where& where, const Arg& a, Report& report) {
     switch (a.kind()) {
         case ArgKind::positional:
-            if (!a.long_name().empty() || a.short_name() != 0) report(DefectKind::named_positional, where, a.id(), '\0');
+            if (!a.long_name().empty() || a.short_name() != 0)
+                report(DefectKind::named_positional, where, a.id(), '\0');
             if (a.action() == Action::set_true) report(DefectKind::set_true_not_flag, where, a.id(), '\0');
             break;
         case ArgKind::flag:
@@ -298,7 +299,9 @@ constexpr void self_conflict(std::string_view subject) { check_detail::stop_cons
 constexpr void duplicate_group_member(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
 constexpr void empty_required_group(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
 constexpr void duplicate_group_name(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void required_positional_beside_subcommands(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
+constexpr void required_positional_beside_subcommands(std::string_view subject) {
+    check_detail::stop_constant_evaluation(subject);
+}
 constexpr void nameless_option(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
 constexpr void bad_long_name(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
 constexpr void bad_short_name(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
@@ -333,7 +336,8 @@ constexpr void stop_at(DefectKind kind, std::string_view subject) {
         case DefectKind::duplicate_group_member: return defect::duplicate_group_member(subject);
         case DefectKind::empty_required_group: return defect::empty_required_group(subject);
         case DefectKind::duplicate_group_name: return defect::duplicate_group_name(subject);
-        case DefectKind::required_positional_beside_subcommands: return defect::required_positional_beside_subcommands(subject);
+        case DefectKind::required_positional_beside_subcommands:
+            return defect::required_positional_beside_subcommands(subject);
         case DefectKind::nameless_option: return defect::nameless_option(subject);
         case DefectKind::bad_long_name: return defect::bad_long_name(subject);
         case DefectKind::bad_short_name: return defect::bad_short_name(subject);
