@@ -6,7 +6,6 @@
 
 #include "cmdline/definition/entries.hpp"
 #include "cmdline/definition/spelling.hpp"
-#include "cmdline/definition/values.hpp"
 #include "cmdline/text/suggest.hpp"
 
 namespace cmdline {
@@ -27,6 +26,13 @@ std::string similar_long_option(const Command& command, std::string_view name) {
     });
     if (suggester.best().empty()) return {};
     return "--" + std::string(suggester.best());
+}
+
+// The word of an enumeration closest to `value`.
+std::string similar_word(const ValueKind& kind, std::string_view value) {
+    Suggester suggester(value);
+    for (const KindWord& w : kind.words) suggester.consider(w.word);
+    return std::string(suggester.best());
 }
 
 }  // namespace
@@ -65,56 +71,30 @@ bool Scanner::subcommand_may_come_next() const {
 
 std::expected<void, Error> Scanner::store(MatchedValue& slot, const Arg& arg, std::string_view value,
                                           ValueSource source) const {
-    auto invalid = [&](std::string_view expectation) {
+    const ValueKind& kind = arg.value_kind();
+    std::string why;
+    if (const ValueFault fault = kind.fault_of(value, &why); fault != ValueFault::none) {
         Error e;
-        e.kind = ErrorKind::value_validation;
         e.word = value;
         e.argument = display_name(arg);
-        e.expected = expectation;
+        if (fault == ValueFault::not_utf8) {
+            e.kind = ErrorKind::invalid_utf8;
+            return std::unexpected(fail(std::move(e)));
+        }
+        e.kind = ErrorKind::value_validation;
         e.in_default = source == ValueSource::default_value;
+        if (why.empty()) {
+            e.expected = expected_wording(kind);
+        } else {
+            e.reason = std::move(why);
+        }
+        if (kind.enumeration) e.suggestion = similar_word(kind, value);
         return std::unexpected(fail(std::move(e)));
-    };
-    switch (arg.value_type()) {
-        case ValueType::text:
-            if (!is_valid_utf8(value)) {
-                Error e;
-                e.kind = ErrorKind::invalid_utf8;
-                e.word = value;
-                e.argument = display_name(arg);
-                return std::unexpected(fail(std::move(e)));
-            }
-            [[fallthrough]];
-        case ValueType::path:
-            if (arg.takes_many()) {
-                slot.items.push_back(value);
-            } else {
-                slot.text = value;
-            }
-            break;
-        case ValueType::u64: {
-            auto n = parse_unsigned(value, max_of(ValueType::u64));
-            if (!n) return invalid("an unsigned integer from 0 to 18446744073709551615");
-            slot.number = *n;
-            slot.text = value;
-            break;
-        }
-        case ValueType::u32: {
-            auto n = parse_unsigned(value, max_of(ValueType::u32));
-            if (!n) return invalid("an unsigned integer from 0 to 4294967295");
-            slot.number = *n;
-            slot.text = value;
-            break;
-        }
-        case ValueType::boolean:
-            if (value == "true") {
-                slot.boolean = true;
-            } else if (value == "false") {
-                slot.boolean = false;
-            } else {
-                return invalid("'true' or 'false'");
-            }
-            slot.text = value;
-            break;
+    }
+    if (arg.takes_many()) {
+        slot.items.push_back(value);
+    } else {
+        slot.text = value;
     }
     slot.source = source;
     return {};
@@ -128,7 +108,7 @@ std::expected<void, Error> Scanner::on_flag(const Arg& arg) {
         e.argument = display_name(arg);
         return std::unexpected(fail(std::move(e)));
     }
-    slot->boolean = true;
+    slot->text = "true";
     slot->source = ValueSource::command_line;
     return {};
 }
@@ -210,7 +190,7 @@ std::expected<void, Error> Scanner::on_help_walk(std::string_view word) {
     const SubcommandEntry sub = find_subcommand_entry(*state_.help_target, word);
     if (!sub) {
         Error e;
-        e.kind = ErrorKind::invalid_subcommand;
+        e.kind = ErrorKind::unknown_subcommand;
         e.word = word;
         e.suggestion = similar_subcommand(*state_.help_target, word);
         return std::unexpected(fail_at(std::move(e), state_.help_path));
@@ -224,7 +204,7 @@ std::expected<void, Error> Scanner::enter(const Command& sub, std::uint32_t inde
     if (mode_ == ScanMode::strict) {
         if (auto r = check_and_default(); !r) return r;
     }
-    SubcommandMatch& slot = state_.matches->subcommand_slot();
+    SubcommandMatch& slot = MatchesBuilder(*state_.matches).subcommand_slot();
     slot.name = sub.name();
     slot.matches = std::make_unique<Matches>(sub);
     slot.index = index;
@@ -255,7 +235,7 @@ std::expected<void, Error> Scanner::on_plain(std::string_view word, std::size_t 
         Error e;
         e.word = word;
         if (subcommand_may_come_next()) {
-            e.kind = ErrorKind::invalid_subcommand;
+            e.kind = ErrorKind::unknown_subcommand;
             e.suggestion = similar_subcommand(command, word);
         } else {
             e.kind = ErrorKind::unexpected_positional;
@@ -373,7 +353,7 @@ std::expected<void, Error> Scanner::check_and_default() {
         MatchedValue* slot = &slot_of(arg);
         if (slot->has_value()) continue;
         if (arg.kind() == ArgKind::flag) {
-            slot->boolean = false;
+            slot->text = "false";
             slot->source = ValueSource::default_value;
         } else if (arg.has_default()) {
             if (auto stored = store(*slot, arg, arg.default_text(), ValueSource::default_value); !stored)

@@ -129,7 +129,7 @@ private:
     std::expected<void, Error> check_and_default();
     // The result slot of an argument of the current command.
     MatchedValue& slot_of(const Arg& arg) const {
-        return state_.matches->value_at(static_cast<std::size_t>(&arg - state_.command->args().data()));
+        return MatchesBuilder(*state_.matches).value_at(static_cast<std::size_t>(&arg - state_.command->args().data()));
     }
 
     const Command& root_;
