@@ -74,6 +74,7 @@ std::expected<void, Error> validate(const Command& command, const Matches& match
         }
     }
     for (const ArgGroup& group : command.groups()) {
+        if (group.multiple && !group.required) continue;  // a name for a set: it constrains nothing
         std::string_view first;
         for (std::string_view member : group.members) {
             if (matches.source(member) != ValueSource::command_line) continue;
