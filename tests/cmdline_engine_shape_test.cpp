@@ -20,13 +20,13 @@ using cmdline::ArgGroup;
 using cmdline::Command;
 using cmdline::DefectKind;
 using cmdline::ErrorKind;
-using cmdline::ValueType;
+namespace kinds = cmdline::kinds;
 
 // A small tool whose own flag takes the short name of the generated help.
 constexpr Arg push_args[] = {
     Arg::positional("remote").required(),
     Arg::flag("host").long_name("host").short_name('h').help("Push to the host itself"),
-    Arg::option("depth").long_name("depth").value_type(ValueType::u32).default_text("1"),
+    Arg::option("depth").long_name("depth").value_type(kinds::u32).default_text("1"),
     Arg::flag("force").long_name("force").short_name('f').conflicts_with("dry_run"),
     Arg::flag("dry_run").long_name("dry-run"),
 };
@@ -103,7 +103,7 @@ TEST(Entries, HelpWalksToAnyListedName) {
     // Past `help` of a command without subcommands nothing more is a name.
     auto past = run({"help", "help", "help"});
     ASSERT_FALSE(past);
-    EXPECT_EQ(past.error().kind, ErrorKind::invalid_subcommand);
+    EXPECT_EQ(past.error().kind, ErrorKind::unknown_subcommand);
 }
 
 TEST(Terminator, ANameAfterDashDashIsNotLookedUpNorSuggestedBack) {
@@ -141,7 +141,7 @@ TEST(Errors, CarryTheFactsTheirMessageIsMadeOf) {
         {{"push", "o", "--depth=x"}, ErrorKind::value_validation, "--depth <DEPTH>", "", "x", ""},
         {{"push", "o", "--forse"}, ErrorKind::unknown_argument, "", "", "--forse", "--force"},
         {{"push", "o", "--force=yes"}, ErrorKind::unexpected_value, "--force", "", "yes", ""},
-        {{"psuh"}, ErrorKind::invalid_subcommand, "", "", "psuh", "push"},
+        {{"psuh"}, ErrorKind::unknown_subcommand, "", "", "psuh", "push"},
         {{"push"}, ErrorKind::missing_required_argument, "<REMOTE>", "", "", ""},
     };
     for (const Case& c : cases) {
@@ -211,8 +211,8 @@ constexpr Arg unknown_conflict[] = {Arg::flag("a").long_name("a").conflicts_with
 constexpr Arg same_id[] = {Arg::flag("a").long_name("a"), Arg::flag("a").long_name("b")};
 constexpr Arg same_long[] = {Arg::flag("a").long_name("all"), Arg::flag("b").long_name("all")};
 constexpr Arg same_short[] = {Arg::flag("a").short_name('x'), Arg::flag("b").short_name('x')};
-constexpr Arg bad_default[] = {Arg::option("n").long_name("n").value_type(ValueType::u32).default_text("-1")};
-constexpr Arg bad_u64_default[] = {Arg::positional("n").value_type(ValueType::u64).default_text("ten")};
+constexpr Arg bad_default[] = {Arg::option("n").long_name("n").value_type(kinds::u32).default_text("-1")};
+constexpr Arg bad_u64_default[] = {Arg::positional("n").value_type(kinds::u64).default_text("ten")};
 constexpr Arg required_default[] = {Arg::positional("p").required().default_text("x")};
 constexpr Arg list_first[] = {Arg::positional("items").action(Action::append), Arg::positional("last")};
 constexpr Arg trailing_first[] = {Arg::positional("rest").action(Action::append).trailing(),

@@ -20,7 +20,7 @@ using cmdline::Alias;
 using cmdline::Arg;
 using cmdline::ArgGroup;
 using cmdline::Command;
-using cmdline::ValueType;
+namespace kinds = cmdline::kinds;
 using cmdline::is_sound;
 
 [[maybe_unused]] constexpr std::string_view no_members[] = {"nobody"};
@@ -53,7 +53,7 @@ constexpr Alias aliases[] = {{"one", true}};
 constexpr Command subs[] = {Command("one"), Command("two").aliases<aliases>()};
 static_assert(is_sound(Command("x").subcommands<subs>()));
 #elif defined(BROKEN_bad_default)  // defect: bad_default subject: "count"
-constexpr Arg args[] = {Arg::option("count").long_name("count").value_type(ValueType::u32).default_text("-1")};
+constexpr Arg args[] = {Arg::option("count").long_name("count").value_kind(kinds::u32).default_text("-1")};
 static_assert(is_sound(Command("x").args<args>()));
 #elif defined(BROKEN_required_with_default)  // defect: required_with_default subject: "path"
 constexpr Arg args[] = {Arg::positional("path").required().default_text("x")};

@@ -12,7 +12,7 @@
 
 #include "cmdline/definition/command.hpp"
 #include "cmdline/definition/entries.hpp"
-#include "cmdline/definition/values.hpp"
+#include "cmdline/definition/value_kind.hpp"
 
 namespace cmdline {
 
@@ -83,16 +83,7 @@ struct Where {
     const Where* parent;
 };
 
-constexpr bool default_converts(const Arg& a) {
-    switch (a.value_type()) {
-        case ValueType::text: return std::is_constant_evaluated() || is_valid_utf8(a.default_text());
-        case ValueType::path: return true;
-        case ValueType::u64:
-        case ValueType::u32: return parse_unsigned(a.default_text(), max_of(a.value_type())).has_value();
-        case ValueType::boolean: return a.default_text() == "true" || a.default_text() == "false";
-    }
-    return false;
-}
+constexpr bool default_converts(const Arg& a) { return a.value_kind().accepts(a.default_text()); }
 
 // A byte no name may hold: a blank or a control byte.
 constexpr bool is_blank_or_control(char c) {
