@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer target parse_fuzz with clang in a build directory of its
-# own and fuzzes the grammar, starting from the committed corpus, for a bounded
-# time. New inputs go to a temporary directory, never into fuzz/corpus/. Exits
+# Builds the libFuzzer targets with clang in a build directory of its own and
+# fuzzes, each for a bounded time: parse_fuzz the grammar, starting from the
+# committed corpus; definition_fuzz the engine on definitions it generates. New inputs go to a temporary directory, never into fuzz/corpus/. Exits
 # non-zero when the fuzzer finds a crash or a broken invariant; the input that
 # did it is printed and kept in the artifacts directory.
 #
@@ -50,11 +50,11 @@ if [ -z "$cxx" ]; then
   exit 2
 fi
 
-echo "fuzz.sh: building parse_fuzz with $cxx in $build"
+echo "fuzz.sh: building parse_fuzz and definition_fuzz with $cxx in $build"
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZORV_FUZZ=ON -DZORV_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target parse_fuzz
+cmake --build "$build" --target parse_fuzz definition_fuzz
 
 new_inputs=${FUZZ_KEEP_CORPUS:-}
 cleanup_dirs=()
@@ -62,7 +62,7 @@ if [ -z "$new_inputs" ]; then
   new_inputs=$(mktemp -d "$tmp/zorv-fuzz-corpus.XXXXXX")
   cleanup_dirs+=("$new_inputs")
 fi
-mkdir -p "$new_inputs"
+mkdir -p "$new_inputs" "$new_inputs/definitions"
 artifacts=${FUZZ_ARTIFACTS:-$(mktemp -d "$tmp/zorv-fuzz-artifacts.XXXXXX")}
 mkdir -p "$artifacts"
 trap 'rm -rf "${cleanup_dirs[@]}"' EXIT
@@ -92,4 +92,18 @@ if [ "$status" -ne 0 ]; then
   done
   exit "$status"
 fi
-echo "fuzz.sh: no crash in ${seconds}s"
+echo "fuzz.sh: parse_fuzz: no crash in ${seconds}s"
+
+# The engine on definitions the fuzzer makes; it starts from nothing, as its
+# inputs are read against the tree they build.
+echo "fuzz.sh: definition_fuzz for ${seconds}s"
+set +e
+"$build/fuzz/definition_fuzz" -max_total_time="$seconds" -max_len=512 -timeout=10 -rss_limit_mb=2048 \
+  -artifact_prefix="$artifacts/" -print_final_stats=1 ${FUZZ_ARGS:-} "$new_inputs/definitions"
+status=$?
+set -e
+if [ "$status" -ne 0 ]; then
+  echo "fuzz.sh: definition_fuzz failed with status $status (run the kept input with DEFINITION_FUZZ_SHOW=1 to see its tree)" >&2
+  exit "$status"
+fi
+echo "fuzz.sh: definition_fuzz: no crash in ${seconds}s"

@@ -1,0 +1,385 @@
+// libFuzzer target for the engine on definitions of its own making.
+//
+// The first bytes of the input build a command tree (value kinds, argument
+// shapes, names, conflicts, groups, nesting); the rest are read as words
+// picked from that tree's vocabulary. A tree the definition check refuses is
+// skipped: the check exists so that no parse ever sees one. For the others
+// any broken invariant traps, so the fuzzer keeps the input:
+//   - the parse gives results or an error with a message, never a crash;
+//   - results written back with unparse parse to the same values, and
+//     writing those again gives the same words;
+//   - completion agrees with the parse: at each word boundary, every option
+//     it offers is accepted there, and every option the parse accepts there
+//     is offered.
+//
+// Definitions view tables of static storage only, so the tree is built in
+// fixed slots of static tables, one per command position and table size.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <source_location>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cmdline/complete/complete.hpp"
+#include "cmdline/definition/check.hpp"
+#include "cmdline/definition/spelling.hpp"
+#include "cmdline/parse/parser.hpp"
+#include "cmdline/unparse/unparse.hpp"
+
+namespace {
+
+using cmdline::Action;
+using cmdline::Arg;
+using cmdline::ArgGroup;
+using cmdline::Command;
+
+// The line of the broken invariant goes to stderr before the trap, so a kept
+// input says what it broke.
+void require(bool condition, std::source_location where = std::source_location::current()) {
+    if (condition) return;
+    std::fprintf(stderr, "definition_fuzz: invariant at line %u broken\n", static_cast<unsigned>(where.line()));
+    __builtin_trap();
+}
+
+// With DEFINITION_FUZZ_SHOW set, the tree and the words are printed first.
+void show(const Command& c, int depth) {
+    std::fprintf(stderr, "%*s%s%s%s\n", depth * 2, "", std::string(c.name()).c_str(), c.is_hidden() ? " (hidden)" : "",
+                 c.is_subcommand_required() ? " (subcommand required)" : "");
+    for (const Arg& a : c.args()) {
+        std::fprintf(stderr, "%*s  %s%s id=%s kind=%s%s%s%s%s\n", depth * 2, "", cmdline::display_name(a).c_str(),
+                     a.short_name() != 0 && !a.long_name().empty() ? (std::string(" -") + a.short_name()).c_str() : "",
+                     std::string(a.id()).c_str(), std::string(a.value_kind().name).c_str(),
+                     a.is_required() ? " required" : "", a.takes_many() ? " many" : "",
+                     a.is_trailing() ? " trailing" : "",
+                     a.has_default() ? (" default=" + std::string(a.default_text())).c_str() : "");
+        for (std::string_view other : a.conflicts()) std::fprintf(stderr, "%*s    conflicts %s\n", depth * 2, "", std::string(other).c_str());
+    }
+    for (const ArgGroup& g : c.groups()) {
+        std::fprintf(stderr, "%*s  group multiple=%d required=%d:", depth * 2, "", g.multiple, g.required);
+        for (std::string_view m : g.members) std::fprintf(stderr, " %s", std::string(m).c_str());
+        std::fprintf(stderr, "\n");
+    }
+    for (const Command& sub : c.subcommands()) show(sub, depth + 1);
+}
+
+// Reads the input a byte at a time; past its end every byte is 0.
+class Bytes {
+public:
+    explicit Bytes(std::span<const std::uint8_t> data) : data_(data) {}
+    std::uint8_t next() { return pos_ < data_.size() ? data_[pos_++] : 0; }
+    std::size_t pick(std::size_t n) { return n == 0 ? 0 : next() % n; }
+    bool chance(unsigned in_256) { return next() < in_256; }
+    std::span<const std::uint8_t> rest() const { return data_.subspan(std::min(pos_, data_.size())); }
+
+private:
+    std::span<const std::uint8_t> data_;
+    std::size_t pos_ = 0;
+};
+
+constexpr std::string_view ids[] = {"a", "b", "c", "d", "e", "f", "g", "h"};
+constexpr std::string_view long_names[] = {"alpha", "beta", "gamma", "help", "version", "x", "y-z", "delta"};
+constexpr char short_names[] = {'a', 'b', 'c', 'h', 'V', '1', 'x', 'q'};
+constexpr std::string_view command_names[] = {"run", "go", "list", "ls", "r", "help", "stop", "go-on"};
+constexpr std::string_view defaults[] = {"1", "-1", "x", "true", "fast", "0.5", "", "300"};
+constexpr cmdline::KindWord modes[] = {{"fast", "Skip checks"}, {"safe"}, {"slow"}};
+constexpr std::array<const cmdline::ValueKind*, 14> value_kinds = {
+    &cmdline::kinds::text, &cmdline::kinds::path, &cmdline::kinds::boolean, &cmdline::kinds::u8,
+    &cmdline::kinds::u16,  &cmdline::kinds::u32,  &cmdline::kinds::u64,     &cmdline::kinds::i8,
+    &cmdline::kinds::i16,  &cmdline::kinds::i32,  &cmdline::kinds::i64,     &cmdline::kinds::f64,
+    &cmdline::one_of<modes>, &cmdline::kinds::text,
+};
+constexpr std::string_view values[] = {"1", "-1", "x", "true", "fast", "0.5", "", "-", "--", "+7", "safe", "a b"};
+
+// Command positions: 0 the root, 1..3 its subcommands, 4..9 theirs (two each).
+constexpr std::size_t max_args = 6;
+constexpr std::size_t max_subcommands = 3;
+
+template <std::size_t Slot, std::size_t N>
+struct ArgTable {
+    static inline std::array<Arg, N> rows{};
+};
+template <std::size_t Slot, std::size_t N>
+struct SubcommandTable {
+    static inline std::array<Command, N> rows{};
+};
+template <std::size_t Slot>
+struct GroupTable {
+    static inline std::array<std::string_view, 2> members{};
+    static inline std::array<ArgGroup, 1> rows{};
+};
+
+// Calls fn(std::integral_constant<N>) for the runtime size n in [1, Max].
+template <std::size_t Max, class Fn>
+void with_size(std::size_t n, Fn&& fn) {
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        static_cast<void>(((n == I + 1 ? (fn(std::integral_constant<std::size_t, I + 1>{}), true) : false) || ...));
+    }(std::make_index_sequence<Max>{});
+}
+
+template <std::size_t Slot>
+Command with_args(Command c, const std::vector<Arg>& args) {
+    if (args.empty()) return c;
+    with_size<max_args>(args.size(), [&](auto n) {
+        auto& rows = ArgTable<Slot, decltype(n)::value>::rows;
+        for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = args[i];
+        c = c.template args<ArgTable<Slot, decltype(n)::value>::rows>();
+    });
+    return c;
+}
+
+template <std::size_t Slot>
+Command with_subcommands(Command c, const std::vector<Command>& subs) {
+    if (subs.empty()) return c;
+    with_size<max_subcommands>(subs.size(), [&](auto n) {
+        auto& rows = SubcommandTable<Slot, decltype(n)::value>::rows;
+        for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = subs[i];
+        c = c.template subcommands<SubcommandTable<Slot, decltype(n)::value>::rows>();
+    });
+    return c;
+}
+
+template <std::size_t Slot>
+Command with_group(Command c, std::string_view first, std::string_view second, bool multiple, bool required) {
+    GroupTable<Slot>::members = {first, second};
+    GroupTable<Slot>::rows[0] = ArgGroup{"group", GroupTable<Slot>::members, multiple, required};
+    return c.template groups<GroupTable<Slot>::rows>();
+}
+
+Arg make_arg(Bytes& in, std::size_t index) {
+    const std::string_view id = ids[index];
+    const std::size_t shape = in.pick(5);
+    Arg a;
+    if (shape == 0) {
+        a = Arg::flag(id);
+    } else if (shape <= 2) {
+        a = Arg::option(id).value_kind(*value_kinds[in.pick(value_kinds.size())]);
+        if (in.chance(64)) a = a.action(Action::append);
+    } else {
+        a = Arg::positional(id).value_kind(*value_kinds[in.pick(value_kinds.size())]);
+        if (in.chance(80)) a = a.action(Action::append).trailing(in.chance(128));
+    }
+    if (!a.is_positional()) {
+        if (in.chance(200)) a = a.long_name(long_names[in.pick(std::size(long_names))]);
+        if (in.chance(100)) a = a.short_name(short_names[in.pick(std::size(short_names))]);
+    }
+    if (!a.is_positional() || a.action() != Action::append) {
+        if (a.kind() != cmdline::ArgKind::flag && in.chance(60)) a = a.default_text(defaults[in.pick(std::size(defaults))]);
+        if (in.chance(60)) a = a.required();
+    }
+    if (in.chance(40)) a = a.conflicts_with(ids[in.pick(std::size(ids))]);
+    return a;
+}
+
+template <std::size_t Slot>
+Command make_command(Bytes& in, std::size_t depth);
+
+template <std::size_t Slot>
+Command make_subcommands(Command c, Bytes& in, std::size_t depth) {
+    if constexpr (Slot < 4) {
+        std::vector<Command> subs;
+        const std::size_t wanted = depth < 2 ? in.pick(max_subcommands + 1) : 0;
+        if constexpr (Slot == 0) {
+            if (wanted > 0) subs.push_back(make_command<1>(in, depth + 1));
+            if (wanted > 1) subs.push_back(make_command<2>(in, depth + 1));
+            if (wanted > 2) subs.push_back(make_command<3>(in, depth + 1));
+        } else {
+            constexpr std::size_t first = 4 + 2 * (Slot - 1);
+            if (wanted > 0) subs.push_back(make_command<first>(in, depth + 1));
+            if (wanted > 1) subs.push_back(make_command<first + 1>(in, depth + 1));
+        }
+        c = with_subcommands<Slot>(c, subs);
+        if (!subs.empty()) c = c.subcommand_required(in.chance(80)).help_when_empty(in.chance(80));
+    }
+    return c;
+}
+
+template <std::size_t Slot>
+Command make_command(Bytes& in, std::size_t depth) {
+    Command c = Slot == 0 ? Command("tool").version("1.0") : Command(command_names[in.pick(std::size(command_names))]);
+    c = c.about("about").hidden(Slot != 0 && in.chance(30));
+    std::vector<Arg> args;
+    const std::size_t count = in.pick(max_args + 1);
+    for (std::size_t i = 0; i < count; ++i) args.push_back(make_arg(in, i));
+    c = with_args<Slot>(c, args);
+    if (args.size() >= 2 && in.chance(60)) {
+        c = with_group<Slot>(c, args[in.pick(args.size())].id(), args[in.pick(args.size())].id(), in.chance(128),
+                             in.chance(80));
+    }
+    return make_subcommands<Slot>(c, in, depth);
+}
+
+// Every word a command line of `c`'s tree may hold: spellings, names, values.
+void collect_vocabulary(const Command& c, std::vector<std::string>& out) {
+    out.emplace_back(c.name());
+    for (const Arg& a : c.args()) {
+        if (a.is_positional()) continue;
+        out.push_back(cmdline::option_spelling(a));
+        if (a.takes_value()) out.push_back(cmdline::option_spelling(a) + "=1");
+        if (a.short_name() != 0) out.push_back(std::string{'-', a.short_name()});
+    }
+    for (const Command& sub : c.subcommands()) collect_vocabulary(sub, out);
+}
+
+// The values of two results, compared as their kinds write them.
+bool same_values(const cmdline::Matches& a, const cmdline::Matches& b) {
+    const auto va = a.values();
+    const auto vb = b.values();
+    if (va.size() != vb.size()) return false;
+    for (std::size_t i = 0; i < va.size(); ++i) {
+        if (va[i].source != vb[i].source || va[i].id != vb[i].id) return false;
+        if (!va[i].has_value()) continue;
+        if (va[i].many) {
+            if (va[i].items.size() != vb[i].items.size()) return false;
+            for (std::size_t k = 0; k < va[i].items.size(); ++k) {
+                if (va[i].kind->text_of(va[i].items[k]) != vb[i].kind->text_of(vb[i].items[k])) return false;
+            }
+        } else if (va[i].kind->text_of(va[i].text) != vb[i].kind->text_of(vb[i].text)) {
+            return false;
+        }
+    }
+    const auto* sa = a.subcommand();
+    const auto* sb = b.subcommand();
+    if ((sa == nullptr) != (sb == nullptr)) return false;
+    return sa == nullptr || (sa->name == sb->name && same_values(*sa->matches, *sb->matches));
+}
+
+std::vector<std::string_view> views_of(const std::vector<std::string>& words) {
+    return std::vector<std::string_view>(words.begin(), words.end());
+}
+
+void check_round_trip(const Command& root, const cmdline::Matches& matches) {
+    const auto words = cmdline::unparse(root, matches);
+    if (!words) {
+        // Only results no vector can carry are refused; a parse never makes those
+        // unless a value holds a NUL byte, which words cannot hold either.
+        require(words.error().kind == cmdline::ErrorKind::unrepresentable_value);
+        return;
+    }
+    const auto views = views_of(*words);
+    const auto back = cmdline::parse_raw(root, views);
+    require(back.has_value());
+    require(same_values(matches, *back));
+    const auto again = cmdline::unparse(root, *back);
+    require(again.has_value() && *again == *words);
+}
+
+bool is_ending_error(cmdline::ErrorKind kind) {
+    using K = cmdline::ErrorKind;
+    return kind == K::missing_required_argument || kind == K::missing_subcommand ||
+           kind == K::missing_group_member || kind == K::help_on_empty_command_line;
+}
+
+enum class Verdict : std::uint8_t { accepted, refused, undecided };
+
+// How the strict parse takes `word` as an option after `prefix`: refused as
+// unknown or as excluded by what was given, or accepted (the command line
+// parses, or fails only for what is still missing at its end). An option
+// that takes a value is tried with values of each kind until one fits.
+Verdict option_verdict(const Command& root, std::vector<std::string_view> prefix, std::string_view word) {
+    using K = cmdline::ErrorKind;
+    static constexpr std::string_view samples[] = {"1", "true", "fast", "x"};
+    std::vector<std::string> attempts{std::string(word)};
+    for (std::string_view v : samples) attempts.push_back(std::string(word) + "=" + std::string(v));
+    prefix.push_back({});
+    for (const std::string& attempt : attempts) {
+        prefix.back() = attempt;
+        const auto result = cmdline::parse_raw(root, prefix);
+        if (std::getenv("DEFINITION_FUZZ_SHOW"))
+            std::fprintf(stderr, "  %s: %s\n", attempt.c_str(), result ? "parsed" : result.error().message.c_str());
+        if (result || is_ending_error(result.error().kind)) return Verdict::accepted;
+        const K kind = result.error().kind;
+        if (kind == K::unknown_argument || kind == K::argument_conflict || kind == K::group_conflict)
+            return Verdict::refused;
+    }
+    return Verdict::undecided;
+}
+
+// True when options are read after `prefix` at all (not after "--", in a
+// trailing list, or where an option waits for its value).
+bool reads_options(const Command& root, std::vector<std::string_view> prefix) {
+    prefix.push_back("--no-such-option-here");
+    const auto result = cmdline::parse_raw(root, prefix);
+    return !result && result.error().kind == cmdline::ErrorKind::unknown_argument;
+}
+
+// Long spellings only: a short one accepted at a command may belong to
+// another of its arguments, which completion offers by its long name.
+void collect_option_spellings(const Command& c, std::vector<std::string>& out) {
+    for (const Arg& a : c.args()) {
+        if (!a.is_positional() && !a.long_name().empty()) out.push_back(cmdline::option_spelling(a));
+    }
+    for (const Command& sub : c.subcommands()) collect_option_spellings(sub, out);
+}
+
+void check_completion(const Command& root, const std::vector<std::string_view>& words) {
+    std::vector<std::string> spellings;
+    collect_option_spellings(root, spellings);
+    for (std::size_t cut = 1; cut <= words.size(); ++cut) {
+        std::vector<std::string_view> prefix(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(cut));
+        // Only where the words so far stand: nothing wrong before the cursor.
+        const auto so_far = cmdline::parse_raw(root, prefix);
+        if (!so_far && !is_ending_error(so_far.error().kind)) continue;
+        // Only where options are read at all (not after "--", in a trailing
+        // list, or where an option waits for its value).
+        if (!reads_options(root, prefix)) continue;
+        const std::span<const std::string_view> typed(prefix.data() + 1, prefix.size() - 1);
+        const cmdline::Completion offered = cmdline::complete(root, typed, "-");
+        auto is_offered = [&](std::string_view w) {
+            for (const auto& c : offered.candidates) {
+                if (c.word == w) return true;
+            }
+            return false;
+        };
+        for (const auto& c : offered.candidates) {
+            if (!c.word.starts_with("-") || option_verdict(root, prefix, c.word) != Verdict::refused) continue;
+            if (std::getenv("DEFINITION_FUZZ_SHOW")) std::fprintf(stderr, "offered, refused after %zu words: %s\n", cut, c.word.c_str());
+            require(false);
+        }
+        for (const std::string& s : spellings) {
+            if (option_verdict(root, prefix, s) != Verdict::accepted || is_offered(s)) continue;
+            if (std::getenv("DEFINITION_FUZZ_SHOW")) std::fprintf(stderr, "accepted, not offered after %zu words: %s\n", cut, s.c_str());
+            require(false);
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Bytes in(std::span<const std::uint8_t>(data, size));
+    const Command root = make_command<0>(in, 0);
+    if (!cmdline::check_definition(root).empty()) return 0;
+
+    std::vector<std::string> vocabulary;
+    collect_vocabulary(root, vocabulary);
+    for (std::string_view v : values) vocabulary.emplace_back(v);
+    vocabulary.emplace_back("--help");
+    vocabulary.emplace_back("-h");
+    std::vector<std::string_view> words{"tool"};
+    for (std::uint8_t b : in.rest()) {
+        if (words.size() > 12) break;
+        words.emplace_back(vocabulary[b % vocabulary.size()]);
+    }
+
+    if (std::getenv("DEFINITION_FUZZ_SHOW")) {
+        show(root, 0);
+        for (std::string_view w : words) std::fprintf(stderr, "[%s] ", std::string(w).c_str());
+        std::fprintf(stderr, "\n");
+    }
+    const auto result = cmdline::parse_raw(root, words);
+    if (result) {
+        check_round_trip(root, *result);
+    } else {
+        require(!result.error().message.empty() || result.error().is_request() ||
+                result.error().kind == cmdline::ErrorKind::help_on_empty_command_line);
+    }
+    check_completion(root, words);
+    return 0;
+}
