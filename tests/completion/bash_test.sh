@@ -29,7 +29,7 @@ expect "zorv new-alarm a b --message-file my" "my file.txt"
 expect "zorv new-alarm a b --message-file=my" "my file.txt"
 expect "zorv new-alarm a b --message-file 'é" "é ü.txt"
 expect "zorv new-alarm a b --message-file \"it" "it's"
-expect "zorv new-alarm a b --message-file \\\$(" '$(touch pwned)'
+expect "zorv new-alarm a b --message-file '\$(" '$(touch pwned)'
 expect "zorv new-alarm a b --message-file \\\`" '`touch pwned`'
 expect "zorv new-alarm a b msg --"
 finish

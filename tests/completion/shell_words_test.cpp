@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell_words.hpp"
+#include "cmdline/complete/shell_words.hpp"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST(ShellWords, QuotesAreRemovedAndNothingIsExpanded) {
         {"", {""}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(zorv::split_bash_words(c.line), c.words) << c.line;
+        EXPECT_EQ(cmdline::split_bash_words(c.line), c.words) << c.line;
     }
 }
 

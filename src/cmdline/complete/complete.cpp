@@ -16,37 +16,43 @@ std::string_view first_line(std::string_view text) { return text.substr(0, text.
 
 bool given(const Matches& matches, std::string_view id) { return matches.source(id) == ValueSource::command_line; }
 
-Expected expected_for(const Arg& arg) {
+CompletionKind kind_of(const Arg& arg) {
+    if (arg.value_completer() != nullptr) return CompletionKind::listed;
     switch (arg.value_type()) {
-        case ValueType::path: return Expected::path;
+        case ValueType::path: return CompletionKind::path;
         case ValueType::u64:
-        case ValueType::u32: return Expected::number;
-        case ValueType::boolean: return Expected::listed;
+        case ValueType::u32: return CompletionKind::number;
+        case ValueType::boolean: return CompletionKind::listed;
         case ValueType::text: break;
     }
-    return Expected::text;
+    return CompletionKind::text;
 }
 
-// The value `arg` takes, `typed` being what is typed of it so far. The only
-// values that can be listed are the two spellings of a boolean.
-void expect_value_of(const Arg& arg, std::string_view typed, Completion& out) {
-    out.expected = expected_for(arg);
+// The value `arg` takes, `typed` being what is typed of it so far: what its
+// completer lists, else the two spellings of a boolean.
+void expect_value_of(const Arg& arg, std::string_view typed, const Matches& before, Completion& out) {
+    out.kind = kind_of(arg);
+    if (const ValueCompleter completer = arg.value_completer()) {
+        ValueCandidates candidates(typed, before, out.candidates);
+        completer(candidates);
+        return;
+    }
     if (arg.value_type() != ValueType::boolean) return;
     for (std::string_view word : boolean_spellings) {
         if (word.starts_with(typed)) out.candidates.push_back({std::string(word), {}});
     }
 }
 
-Completion value_of(const Arg& arg, std::string_view typed, std::size_t offset) {
+Completion value_of(const Arg& arg, std::string_view typed, const Matches& before, std::size_t offset) {
     Completion out;
     out.value_offset = offset;
-    expect_value_of(arg, typed, out);
+    expect_value_of(arg, typed, before, out);
     return out;
 }
 
 void add_subcommand_names(const Command& command, std::string_view typed, Completion& out) {
     for_each_visible_subcommand_name(command, [&](const Command& sub, std::string_view name) {
-        if (name.starts_with(typed)) out.candidates.push_back({std::string(name), first_line(sub.about())});
+        if (name.starts_with(typed)) out.candidates.push_back({std::string(name), std::string(first_line(sub.about()))});
     });
 }
 
@@ -78,7 +84,7 @@ Completion options_of(const Command& command, const Matches& matches, std::strin
     for_each_option(command, [&](const Arg& arg, Generated generated) {
         if (generated == Generated::none && excluded(command, matches, arg)) return;
         std::string word = option_spelling(arg);
-        if (word.starts_with(typed)) out.candidates.push_back({std::move(word), first_line(arg.help())});
+        if (word.starts_with(typed)) out.candidates.push_back({std::move(word), std::string(first_line(arg.help()))});
     });
     return out;
 }
@@ -95,14 +101,14 @@ Completion complete(const Command& root, std::span<const std::string_view> words
 
     if (state.pending) {
         if (reads_as_option(cursor_word)) return {};
-        return value_of(*state.pending, cursor_word, 0);
+        return value_of(*state.pending, cursor_word, *state.matches, 0);
     }
     if (state.help_target) {
         Completion out;
         add_subcommand_names(*state.help_target, cursor_word, out);
         return out;
     }
-    if (state.trailing) return value_of(*state.trailing, cursor_word, 0);
+    if (state.trailing) return value_of(*state.trailing, cursor_word, *state.matches, 0);
 
     if (!state.options_ended) {
         const ClassifiedWord word = classify(cursor_word);
@@ -113,7 +119,7 @@ Completion complete(const Command& root, std::span<const std::string_view> words
             const std::size_t offset = cursor_word.size() - word.value->size();
             if (!scanner.step(cursor_word.substr(0, offset - 1), 1)) return {};
             if (!scanner.state().pending) return {};  // a flag takes no value
-            return value_of(*scanner.state().pending, *word.value, offset);
+            return value_of(*scanner.state().pending, *word.value, *scanner.state().matches, offset);
         }
         if (word.kind != WordKind::plain || cursor_word == "-")
             return options_of(*state.command, *state.matches, cursor_word);
@@ -121,7 +127,7 @@ Completion complete(const Command& root, std::span<const std::string_view> words
 
     Completion out;
     if (scanner.subcommand_may_come_next()) add_subcommand_names(*state.command, cursor_word, out);
-    if (const Arg* next = scanner.next_positional_arg()) expect_value_of(*next, cursor_word, out);
+    if (const Arg* next = scanner.next_positional_arg()) expect_value_of(*next, cursor_word, *state.matches, out);
     return out;
 }
 

@@ -4,7 +4,9 @@
 // nothing still to come is required) and reads the scan state, so it offers
 // exactly the words the parse would take there: subcommand names where a
 // subcommand may follow, the options of the current command that may still
-// be given, or a hint of the value expected. Hidden subcommands and hidden
+// be given, or the values an argument takes (what its completer lists, the
+// spellings of a boolean) with the kind of value expected, so that a path is
+// completed with file names and free text and numbers with nothing. Hidden subcommands and hidden
 // aliases are never offered, though once typed in full their own arguments
 // complete as usual. A command line that is already wrong before the cursor
 // gets nothing.
@@ -17,11 +19,12 @@
 #include <vector>
 
 #include "cmdline/definition/command.hpp"
+#include "cmdline/parse/matches.hpp"
 
 namespace cmdline {
 
 // What the word under the cursor is expected to be.
-enum class Expected : std::uint8_t {
+enum class CompletionKind : std::uint8_t {
     listed,  // one of the candidates (there may be none)
     path,    // a file name: left to the shell's file completion
     text,    // free text: nothing to offer
@@ -30,16 +33,35 @@ enum class Expected : std::uint8_t {
 
 struct Candidate {
     std::string word;              // "list", "--timeout", "-u"
-    std::string_view description;  // the first line of a command's about or an option's help
+    std::string description;       // the first line of a command's about or an option's help
 };
 
 struct Completion {
-    Expected expected = Expected::listed;
+    CompletionKind kind = CompletionKind::listed;
     // In definition order, each starting with the word under the cursor.
     std::vector<Candidate> candidates;
     // Where the value being completed starts in the word under the cursor:
     // past "--name=" for an option given with its value attached, else 0.
     std::size_t value_offset = 0;
+};
+
+// What an argument's value completer (Arg::complete_with) is handed: the
+// value typed so far and the results of the words before it; it adds the
+// values it knows. Only those starting with the typed text are kept.
+class ValueCandidates {
+public:
+    ValueCandidates(std::string_view typed, const Matches& before, std::vector<Candidate>& out)
+        : typed_(typed), before_(before), out_(out) {}
+    std::string_view typed() const { return typed_; }
+    const Matches& before() const { return before_; }
+    void add(std::string_view word, std::string_view description = {}) {
+        if (word.starts_with(typed_)) out_.push_back({std::string(word), std::string(description)});
+    }
+
+private:
+    std::string_view typed_;
+    const Matches& before_;
+    std::vector<Candidate>& out_;
 };
 
 // `words` are the words typed after the program name and before the word
