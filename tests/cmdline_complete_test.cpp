@@ -243,3 +243,58 @@ TEST(Complete, NothingForACommandLineAlreadyWrong) {
 }
 
 }  // namespace
+
+// ---- values only the tool knows ----------------------------------------------
+
+namespace with_completers {
+
+// Regions are fixed; the services depend on the region already given.
+void regions(cmdline::ValueCandidates& out) {
+    out.add("eu-west", "Ireland");
+    out.add("eu-north");
+    out.add("us-east");
+}
+
+void services(cmdline::ValueCandidates& out) {
+    const cmdline::MatchedValue* region = out.before().find("region");
+    const bool us = region != nullptr && region->has_value() && region->text == "us-east";
+    for (std::string_view name : {"api", "auth", "billing"}) {
+        if (name != "billing" || us) out.add(name);
+    }
+}
+
+constexpr Arg deploy_args[] = {
+    Arg::option("region").long_name("region").complete_with(regions),
+    Arg::positional("service").complete_with(services),
+    Arg::option("config").long_name("config").value_type(ValueType::path).complete_with(regions),
+};
+constexpr Command deploy = Command("deploy").args<deploy_args>();
+
+TEST(Complete, AValueCompleterListsWhatTheToolKnows) {
+    struct Row {
+        std::vector<std::string_view> words;
+        std::string_view cursor;
+        std::string_view candidates;
+        std::size_t value_offset = 0;
+    };
+    const Row rows[] = {
+        {{"--region"}, "", "eu-west eu-north us-east"},
+        {{"--region"}, "eu-", "eu-west eu-north"},  // only what starts with the typed text
+        {{}, "--region=u", "us-east", 9},
+        {{}, "a", "api auth"},
+        {{"--region", "us-east"}, "", "api auth billing"},  // it sees the words before
+        {{"--config"}, "eu-n", "eu-north"},               // a completer wins over the type's own
+        {{"api"}, "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(join(row.words, row.cursor));
+        const Completion got = cmdline::complete(deploy, row.words, row.cursor);
+        EXPECT_EQ(got.kind, CompletionKind::listed);
+        EXPECT_EQ(words_of(got), row.candidates);
+        EXPECT_EQ(got.value_offset, row.value_offset);
+    }
+    EXPECT_EQ(cmdline::complete(deploy, std::vector<std::string_view>{"--region"}, "eu-w").candidates.at(0).description,
+              "Ireland");
+}
+
+}  // namespace with_completers
