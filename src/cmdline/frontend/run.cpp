@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 #include <string>
 
 #include "cmdline/complete/shell.hpp"
@@ -14,9 +16,33 @@
 namespace cmdline::frontend_detail {
 namespace {
 
-const char* non_empty_env(const std::string& name) {
-    const char* value = std::getenv(name.c_str());
-    return value != nullptr && value[0] != '\0' ? value : nullptr;
+// The values of <NAME>_COMPLETE and <NAME>_GENERATE when set and not empty,
+// found in one pass over the environment: this runs on every start.
+struct FrontEndVariables {
+    const char* complete = nullptr;
+    const char* generate = nullptr;
+};
+
+FrontEndVariables front_end_variables(std::string_view program) {
+    FrontEndVariables found;
+    std::string prefix = completion_variable(program);  // "NAME_COMPLETE"
+    prefix.resize(prefix.size() - std::string_view("COMPLETE").size());
+    if (prefix.size() < 2) return found;
+    constexpr std::string_view complete = "COMPLETE=";
+    constexpr std::string_view generate = "GENERATE=";
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const char* text = *entry;
+        // Most entries differ at once; the rest are compared in full.
+        if (text[0] != prefix[0] || text[1] != prefix[1]) continue;
+        if (std::strncmp(text, prefix.data(), prefix.size()) != 0) continue;
+        const char* rest = text + prefix.size();
+        if (std::strncmp(rest, complete.data(), complete.size()) == 0 && rest[complete.size()] != '\0') {
+            found.complete = rest + complete.size();
+        } else if (std::strncmp(rest, generate.data(), generate.size()) == 0 && rest[generate.size()] != '\0') {
+            found.generate = rest + generate.size();
+        }
+    }
+    return found;
 }
 
 int usage_error(const std::string& message) {
@@ -53,10 +79,11 @@ int answer_generation(const Tool& tool, const std::string& variable, std::string
 
 std::expected<Matches, int> begin(const Tool& tool, std::span<const std::string_view> args) {
     const std::string_view program = tool.root.name();
-    if (const std::string variable = completion_variable(program); const char* shell = non_empty_env(variable))
-        return std::unexpected(answer_completion(tool, variable, shell, args));
-    if (const std::string variable = generation_variable(program); const char* kind = non_empty_env(variable))
-        return std::unexpected(answer_generation(tool, variable, kind, args));
+    const FrontEndVariables variables = front_end_variables(program);
+    if (variables.complete != nullptr)
+        return std::unexpected(answer_completion(tool, completion_variable(program), variables.complete, args));
+    if (variables.generate != nullptr)
+        return std::unexpected(answer_generation(tool, generation_variable(program), variables.generate, args));
     auto matches = parse_raw(tool.root, args);
     if (!matches) return std::unexpected(report(tool, std::move(matches.error())));
     return std::move(*matches);
