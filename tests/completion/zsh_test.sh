@@ -83,6 +83,11 @@ expect "zorv new-alarm a b --message-file 'é" "'é ü.txt'"
 expect "zorv new-alarm a b --message-file \\\$\\(" '\$\(touch\ pwned\)'
 expect "zorv new-alarm a b msg --"
 touch 'a:b.txt' 'k=v.txt'
+mkdir -p 'sub dir'
+touch 'sub dir/inner.txt'
+expect "zorv new-alarm a b --message-file su" 'sub\ dir/'
+# (what follows the line's last blank: the word is sub\ dir/inner.txt)
+expect "zorv new-alarm a b --message-file=sub\\ dir/i" 'dir/inner.txt'
 expect "zorv new-alarm a b --message-file a:" 'a:b.txt'
 expect "zorv new-alarm a b --message-file k=" 'k=v.txt'
 expect "zorv new-alarm a b --message-file=k=" '--message-file=k=v.txt'
