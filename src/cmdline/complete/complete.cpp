@@ -33,7 +33,7 @@ CompletionKind kind_of(const Arg& arg) {
 void expect_value_of(const Arg& arg, std::string_view typed, const Matches& before, Completion& out) {
     out.kind = kind_of(arg);
     if (const ValueCompleter completer = arg.value_completer()) {
-        ValueCandidates candidates(typed, before, out.candidates);
+        ValueCandidates candidates(typed, before, out);
         completer(candidates);
         return;
     }
@@ -52,7 +52,7 @@ Completion value_of(const Arg& arg, std::string_view typed, const Matches& befor
 
 void add_subcommand_names(const Command& command, std::string_view typed, Completion& out) {
     for_each_visible_subcommand_name(command, [&](const Command& sub, std::string_view name) {
-        if (name.starts_with(typed)) out.candidates.push_back({std::string(name), std::string(first_line(sub.about()))});
+        if (name.starts_with(typed)) out.candidates.push_back({std::string(name), first_line(sub.about())});
     });
 }
 
@@ -84,7 +84,7 @@ Completion options_of(const Command& command, const Matches& matches, std::strin
     for_each_option(command, [&](const Arg& arg, Generated generated) {
         if (generated == Generated::none && excluded(command, matches, arg)) return;
         std::string word = option_spelling(arg);
-        if (word.starts_with(typed)) out.candidates.push_back({std::move(word), std::string(first_line(arg.help()))});
+        if (word.starts_with(typed)) out.candidates.push_back({std::move(word), first_line(arg.help())});
     });
     return out;
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <forward_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ enum class CompletionKind : std::uint8_t {
 
 struct Candidate {
     std::string word;              // "list", "--timeout", "-u"
-    std::string description;       // the first line of a command's about or an option's help
+    std::string_view description;  // the first line of a command's about or an option's help
 };
 
 struct Completion {
@@ -43,6 +44,9 @@ struct Completion {
     // Where the value being completed starts in the word under the cursor:
     // past "--name=" for an option given with its value attached, else 0.
     std::size_t value_offset = 0;
+    // The descriptions a value completer gave, which candidates view (a
+    // definition's own texts outlive the completion anyway).
+    std::forward_list<std::string> owned_texts;
 };
 
 // What an argument's value completer (Arg::complete_with) is handed: the
@@ -50,18 +54,21 @@ struct Completion {
 // values it knows. Only those starting with the typed text are kept.
 class ValueCandidates {
 public:
-    ValueCandidates(std::string_view typed, const Matches& before, std::vector<Candidate>& out)
+    ValueCandidates(std::string_view typed, const Matches& before, Completion& out)
         : typed_(typed), before_(before), out_(out) {}
     std::string_view typed() const { return typed_; }
     const Matches& before() const { return before_; }
     void add(std::string_view word, std::string_view description = {}) {
-        if (word.starts_with(typed_)) out_.push_back({std::string(word), std::string(description)});
+        if (!word.starts_with(typed_)) return;
+        std::string_view kept;
+        if (!description.empty()) kept = out_.owned_texts.emplace_front(description);
+        out_.candidates.push_back({std::string(word), kept});
     }
 
 private:
     std::string_view typed_;
     const Matches& before_;
-    std::vector<Candidate>& out_;
+    Completion& out_;
 };
 
 // `words` are the words typed after the program name and before the word

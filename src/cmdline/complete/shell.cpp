@@ -79,7 +79,11 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 // A line of the answer may not hold a line break; a tab would split fish's
 // name from its description.
 void append_text(std::string& out, std::string_view text) {
-    for (char c : text) out += (c == '\n' || c == '\t') ? ' ' : c;
+    const std::size_t start = out.size();
+    out += text;
+    for (std::size_t i = start; i < out.size(); ++i) {
+        if (out[i] == '\n' || out[i] == '\t') out[i] = ' ';
+    }
 }
 
 void append_line(std::string& out, std::string_view text) {
@@ -115,14 +119,17 @@ void from_words(std::span<const std::string_view> args, Typed& typed) {
     typed.words.pop_back();
 }
 
-std::string zsh_described(const Candidate& candidate) {
+std::string zsh_described(std::string_view word, std::string_view description) {
     // _describe splits "name:description" at the first unescaped colon.
     std::string out;
-    for (char c : candidate.word) {
+    for (char c : word) {
         if (c == ':' || c == '\\') out += '\\';
         out += c;
     }
-    if (!candidate.description.empty()) out += ':' + candidate.description;
+    if (!description.empty()) {
+        out += ':';
+        out += description;
+    }
     return out;
 }
 
@@ -136,58 +143,61 @@ std::string answer(Shell shell, const Typed& typed, const Completion& completion
         files = list_files(value);
 
     // bash replaces readline's word only, which may start inside the
-    // cursor word (past '=' or ':'): the candidates start there too.
+    // cursor word (past '=' or ':'): the candidates start there too, and
+    // one that does not is left out.
     std::string replaced;
     if (shell == Shell::bash) {
         const std::string_view raw = typed.cursor_raw;
         replaced = unquote_word(raw.substr(0, readline_word_start(raw, word_breaks)));
     }
-    const auto shell_form = [&](std::string_view word, std::string_view description, bool file, std::string& out) {
+    std::string_view bash_before = before_value;  // what stays of before_value past readline's start
+    std::string_view bash_cut;                    // what the word loses past before_value
+    bool bash_fits = true;  // the two are prefixes of the same word; never false but for a malformed call
+    if (shell == Shell::bash) {
+        bash_fits = before_value.starts_with(replaced) || std::string_view(replaced).starts_with(before_value);
+        if (replaced.size() <= before_value.size()) {
+            bash_before = before_value.substr(replaced.size());
+        } else {
+            bash_before = {};
+            bash_cut = std::string_view(replaced).substr(before_value.size());
+        }
+    }
+
+    // One candidate as a line of the answer, appended to `out`.
+    const auto add = [&](std::string_view word, std::string_view description, bool file, std::string& out) {
         if (word.find('\n') != std::string_view::npos) return false;
         switch (shell) {
-            case Shell::bash: {
-                const std::string full = std::string(before_value) + std::string(word);
-                if (!full.starts_with(replaced)) return false;
-                out.clear();
-                append_text(out, std::string_view(full).substr(replaced.size()));
-                return true;
-            }
+            case Shell::bash:
+                if (!bash_fits || !word.starts_with(bash_cut)) return false;
+                append_text(out, bash_before);
+                append_text(out, word.substr(bash_cut.size()));
+                break;
             case Shell::zsh:
-                out.clear();
                 if (file) {
                     const std::size_t slash = word.substr(0, word.size() - (word.ends_with('/') ? 1 : 0)).rfind('/');
                     append_text(out, slash == std::string_view::npos ? word : word.substr(slash + 1));
                 } else {
-                    append_text(out, zsh_described({std::string(word), std::string(description)}));
+                    append_text(out, zsh_described(word, description));
                 }
-                return true;
+                break;
             case Shell::fish:
-                out.clear();
                 append_text(out, before_value);
                 append_text(out, word);
                 if (!description.empty()) {
                     out += '\t';
                     append_text(out, description);
                 }
-                return true;
+                break;
         }
-        return false;
+        out += '\n';
+        return true;
     };
 
     std::string body;
+    body.reserve(512);
     std::size_t file_count = 0;
-    std::string line;
-    for (const Candidate& candidate : completion.candidates) {
-        if (!shell_form(candidate.word, candidate.description, false, line)) continue;
-        body += line;
-        body += '\n';
-    }
-    for (const std::string& file : files) {
-        if (!shell_form(file, {}, true, line)) continue;
-        body += line;
-        body += '\n';
-        ++file_count;
-    }
+    for (const Candidate& candidate : completion.candidates) add(candidate.word, candidate.description, false, body);
+    for (const std::string& file : files) file_count += add(file, {}, true, body) ? 1 : 0;
     std::string out;
     append_line(out, file_count > 0 ? "files" : "-");
     append_line(out, before_value);
