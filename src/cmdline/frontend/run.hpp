@@ -29,9 +29,10 @@
 // It writes its output with print_output (cmdline/frontend/output.hpp) or as
 // it likes.
 //
-// Nothing on the way to the tool's work asks the terminal anything or
-// allocates beyond the parse itself: programs started by the thousand (hooks)
-// pay only for the parse.
+// Nothing on the way to the tool's work asks the terminal anything: its
+// width and whether a stream is one are looked up only when a text is to be
+// shown, and the environment is read in one pass, so programs started by the
+// thousand (hooks) pay for little more than the parse.
 #pragma once
 
 #include <expected>
