@@ -225,10 +225,7 @@ std::optional<Shell> shell_named(std::string_view name) {
 
 std::string completion_variable(std::string_view program) {
     std::string out;
-    for (char c : program) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        out += (c == '-' || c == '.') ? '_' : c;
-    }
+    for (char c : program) out += variable_name_char(c);
     return out + "_COMPLETE";
 }
 

@@ -25,17 +25,19 @@ struct FrontEndVariables {
 
 FrontEndVariables front_end_variables(std::string_view program) {
     FrontEndVariables found;
-    std::string prefix = completion_variable(program);  // "NAME_COMPLETE"
-    prefix.resize(prefix.size() - std::string_view("COMPLETE").size());
-    if (prefix.size() < 2) return found;
+    // "NAME_", as completion_variable spells it, without allocating.
+    char prefix[64];
+    if (program.empty() || program.size() + 1 > sizeof prefix) return found;
+    std::size_t length = 0;
+    for (char c : program) prefix[length++] = variable_name_char(c);
+    prefix[length++] = '_';
     constexpr std::string_view complete = "COMPLETE=";
     constexpr std::string_view generate = "GENERATE=";
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
         const char* text = *entry;
         // Most entries differ at once; the rest are compared in full.
-        if (text[0] != prefix[0] || text[1] != prefix[1]) continue;
-        if (std::strncmp(text, prefix.data(), prefix.size()) != 0) continue;
-        const char* rest = text + prefix.size();
+        if (text[0] != prefix[0] || std::strncmp(text, prefix, length) != 0) continue;
+        const char* rest = text + length;
         if (std::strncmp(rest, complete.data(), complete.size()) == 0 && rest[complete.size()] != '\0') {
             found.complete = rest + complete.size();
         } else if (std::strncmp(rest, generate.data(), generate.size()) == 0 && rest[generate.size()] != '\0') {
