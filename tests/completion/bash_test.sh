@@ -38,16 +38,23 @@ expect "zorv new-alarm a b msg --"
 # decides which part of the word a candidate replaces and quotes it, so what
 # ends up in the line is checked as typed.
 rcfile=$scratch/bashrc
-cat >"$rcfile" <<BASHRC
+cat >"$rcfile" <<'BASHRC'
 PS1='$ '
 bind 'set bell-style none'
 bind 'set show-all-if-ambiguous on'
 source <(ZORV_COMPLETE=bash zorv)
 source <(NOTES_COMPLETE=bash notes)
+# Each completion function leaves a mark when it is done, so that the test
+# waits for it however loaded the machine is.
+for f in _zorv _notes; do
+    eval "$(declare -f "$f" | sed "1s/^$f /${f}_registered /")"
+    eval "$f() { ${f}_registered \"\$@\"; local s=\$?; : >\"\$COMPLETED_MARK\"; return \$s; }"
+done
 BASHRC
 socket=$scratch/tmux.sock
 tmux_() { tmux -S "$socket" "$@"; }
-tmux_ -f /dev/null new-session -d -x 200 -y 50 -c "$scratch/files" "bash --noprofile --rcfile '$rcfile' -i"
+tmux_ -f /dev/null new-session -d -x 200 -y 50 -c "$scratch/files" \
+    "COMPLETED_MARK='$scratch/completed' bash --noprofile --rcfile '$rcfile' -i"
 trap 'tmux_ kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
 
 wait_for() {  # polls every 20 ms, 10 s at most
@@ -64,9 +71,10 @@ wait_for prompt_only || { echo "FAIL: bash did not start"; screen; }
 # Types LINE, Tab and then '#'; prints the line as readline leaves it, the
 # '#' showing whether a blank was inserted after the candidate.
 readline_line() {
+    rm -f "$scratch/completed"
     tmux_ send-keys -l "$1"
     tmux_ send-keys Tab
-    sleep 0.2
+    wait_for test -e "$scratch/completed" || echo "FAIL (readline): no completion for: $1"
     local before='' now
     now=$(screen)
     until [[ $now == "$before" ]]; do

@@ -106,7 +106,7 @@ void from_line(std::string_view line, ShellDialect dialect, Typed& typed) {
     typed.in_redirection = split.cursor_in_redirection;
     typed.cursor_raw = line.substr(split.cursor_start);
     typed.split = std::move(split.words);
-    // Past the program name; at the program name itself there is nothing to offer.
+    // Past the program name.
     if (typed.split.size() >= 2) typed.words.assign(typed.split.begin() + 1, typed.split.end());
     if (typed.words.empty()) typed.words.emplace_back();
     typed.cursor_word = typed.words.back();

@@ -27,7 +27,14 @@ FrontEndVariables front_end_variables(std::string_view program) {
     FrontEndVariables found;
     // "NAME_", as completion_variable spells it, without allocating.
     char prefix[64];
-    if (program.empty() || program.size() + 1 > sizeof prefix) return found;
+    if (program.empty()) return found;
+    if (program.size() + 1 > sizeof prefix) {  // a name this long is looked up the plain way
+        const auto non_empty = [](const std::string& name) -> const char* {
+            const char* value = std::getenv(name.c_str());
+            return value != nullptr && value[0] != '\0' ? value : nullptr;
+        };
+        return {non_empty(completion_variable(program)), non_empty(generation_variable(program))};
+    }
     std::size_t length = 0;
     for (char c : program) prefix[length++] = variable_name_char(c);
     prefix[length++] = '_';
