@@ -46,16 +46,29 @@ struct Add {
     bool operator==(const Add&) const = default;
 };
 
+enum class Order : std::uint8_t { newest, oldest, priority };
+inline constexpr cmdline::EnumName<Order> order_names[] = {
+    {Order::newest, "newest", "Latest first"}, {Order::oldest, "oldest"}, {Order::priority, "priority"}};
+
+}  // namespace notes
+
+template <>
+struct cmdline::value_traits<notes::Order> : cmdline::enum_traits<notes::order_names> {};
+
+namespace notes {
+
 struct List {
     static constexpr cmdline::CommandInfo info{"list", "List notes"};
     bool all = false;
     bool done = false;
     std::uint32_t limit = 0;
+    std::optional<Order> order;
     static constexpr auto fields() {
         return std::tuple{
             cmdline::field(&List::all, cmdline::flag<"all">().help("Open and done notes").conflicts_with("done")),
             cmdline::field(&List::done, cmdline::flag<"done">().help("Done notes only")),
             cmdline::field(&List::limit, cmdline::option<"limit">().default_text("20").help("At most this many")),
+            cmdline::field(&List::order, cmdline::option<"order">().help("The order to list them in")),
         };
     }
     bool operator==(const List&) const = default;
@@ -75,7 +88,7 @@ constexpr cmdline::Command root = cmdline::Command("notes")
                                       .version("0.1.0")
                                       .help_when_empty()
                                       .subcommands<cmdline::command_table<Commands::Variant>>();
-static_assert(cmdline::count_defects(root) == 0);
+static_assert(cmdline::is_sound(root));
 
 // What the tool would do, as one line.
 std::string describe(const Commands::Variant& command) {
@@ -91,7 +104,8 @@ std::string describe(const Commands::Variant& command) {
         }
         std::string operator()(const List& l) const {
             return std::string("list") + (l.all ? " all" : "") + (l.done ? " done" : "") +
-                   " limit=" + std::to_string(l.limit);
+                   " limit=" + std::to_string(l.limit) +
+                   (l.order ? " order=" + cmdline::value_traits<Order>::text(*l.order) : std::string());
         }
         std::string operator()(const Done& d) const { return "done id=" + std::to_string(d.id); }
     };

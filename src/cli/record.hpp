@@ -33,9 +33,11 @@ struct CommandInfo {
 };
 
 // Short forms for the common argument shapes.
-constexpr Arg positional(std::string_view id) { return Arg::positional(id); }
-constexpr Arg flag(std::string_view id, std::string_view long_name) { return Arg::flag(id).long_name(long_name); }
-constexpr Arg option(std::string_view id, std::string_view long_name) {
+constexpr cmdline::PositionalArg positional(std::string_view id) { return Arg::positional(id); }
+constexpr cmdline::FlagArg flag(std::string_view id, std::string_view long_name) {
+    return Arg::flag(id).long_name(long_name);
+}
+constexpr cmdline::OptionArg option(std::string_view id, std::string_view long_name) {
     return Arg::option(id).long_name(long_name);
 }
 

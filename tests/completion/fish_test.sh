@@ -40,6 +40,8 @@ expect 'zorv send `x` --' --reply-to --deferred --help
 expect "notes " add list done help
 expect "notes add -t 'my tag' --" --priority --attach --help
 expect "notes add -t " home work errands
+expect "notes list --order " newest oldest priority
+expect "notes list --order=p" --order=priority
 expect "notes add --attach a:" 'a:b.txt'
 # Descriptions come along.
 described=$(fish --no-config -c 'source $argv[1]; complete -C $argv[2]' "$script" "zorv list-w")

@@ -20,7 +20,7 @@ using cmdline::Command;
 using cmdline::Shell;
 
 constexpr Arg put_args[] = {
-    Arg::option("file").long_name("file").value_type(cmdline::ValueType::path),
+    Arg::option("file").long_name("file").value_type(cmdline::kinds::path),
     Arg::positional("name"),
 };
 constexpr Command put_subcommands[] = {Command("put").about("Store a file").args<put_args>()};

@@ -102,6 +102,8 @@ expect 'zorv send `x` --' --reply-to --deferred --help
 expect "notes " add list done help
 expect "notes add -t 'my tag' --" --priority --attach --help
 expect "notes add -t " home work errands
+expect "notes list --order " newest oldest priority
+expect "notes list --order=p" --order=priority
 expect "notes add --attach a:" 'a:b.txt'
 # Descriptions come along when zsh is asked to show them.
 tmux_ send-keys "zstyle ':completion:*' verbose yes; clear" Enter

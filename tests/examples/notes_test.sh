@@ -25,6 +25,7 @@ done <<'ROWS'
 0;out;list limit=20;list
 0;out;list all limit=5;list	--all	--limit	5
 0;out;list done limit=20;list	--done
+0;out;list limit=20 order=oldest;list	--order	oldest
 0;out;done id=7;done	7
 0;out;notes 0.1.0;--version
 0;out;Add a note;help	add

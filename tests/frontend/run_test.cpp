@@ -14,7 +14,7 @@ namespace {
 using cmdline::Arg;
 using cmdline::Command;
 
-constexpr Arg count_args[] = {Arg::positional("n").value_type(cmdline::ValueType::u32).required()};
+constexpr Arg count_args[] = {Arg::positional("n").value_type(cmdline::kinds::u32).required()};
 constexpr Command tool_subcommands[] = {Command("count").args<count_args>()};
 constexpr Command root = Command("counter").subcommands<tool_subcommands>();
 
@@ -25,8 +25,9 @@ struct Count {
         const cmdline::SubcommandMatch* chosen = matches.subcommand();
         if (chosen == nullptr) return std::unexpected(cmdline::missing_subcommand_error());
         const cmdline::MatchedValue* n = chosen->matches->find("n");
-        if (n->number == 0) return std::unexpected(cmdline::unrecognised_subcommand_error("zero"));
-        return Count{static_cast<std::uint32_t>(n->number)};
+        const auto value = cmdline::parse_unsigned(n->text, 4294967295u);
+        if (!value || *value == 0) return std::unexpected(cmdline::unrecognised_subcommand_error("zero"));
+        return Count{static_cast<std::uint32_t>(*value)};
     }
 };
 

@@ -10,26 +10,23 @@
 namespace cmdline {
 namespace {
 
-constexpr std::string_view boolean_spellings[] = {"true", "false"};
-
 std::string_view first_line(std::string_view text) { return text.substr(0, text.find('\n')); }
 
 bool given(const Matches& matches, std::string_view id) { return matches.source(id) == ValueSource::command_line; }
 
 CompletionKind kind_of(const Arg& arg) {
     if (arg.value_completer() != nullptr) return CompletionKind::listed;
-    switch (arg.value_type()) {
-        case ValueType::path: return CompletionKind::path;
-        case ValueType::u64:
-        case ValueType::u32: return CompletionKind::number;
-        case ValueType::boolean: return CompletionKind::listed;
-        case ValueType::text: break;
+    switch (arg.value_kind().offer) {
+        case Offer::files: return CompletionKind::path;
+        case Offer::number: return CompletionKind::number;
+        case Offer::words: return CompletionKind::listed;
+        case Offer::text: break;
     }
     return CompletionKind::text;
 }
 
 // The value `arg` takes, `typed` being what is typed of it so far: what its
-// completer lists, else the two spellings of a boolean.
+// completer lists, else the closed set of words its kind allows.
 void expect_value_of(const Arg& arg, std::string_view typed, const Matches& before, Completion& out) {
     out.kind = kind_of(arg);
     if (const ValueCompleter completer = arg.value_completer()) {
@@ -37,9 +34,10 @@ void expect_value_of(const Arg& arg, std::string_view typed, const Matches& befo
         completer(candidates);
         return;
     }
-    if (arg.value_type() != ValueType::boolean) return;
-    for (std::string_view word : boolean_spellings) {
-        if (word.starts_with(typed)) out.candidates.push_back({std::string(word), {}});
+    const ValueKind& kind = arg.value_kind();
+    if (kind.offer != Offer::words) return;
+    for (const KindWord& w : kind.words) {
+        if (w.word.starts_with(typed)) out.candidates.push_back({std::string(w.word), first_line(w.help)});
     }
 }
 
@@ -93,7 +91,7 @@ Completion options_of(const Command& command, const Matches& matches, std::strin
 
 Completion complete(const Command& root, std::span<const std::string_view> words, std::string_view cursor_word) {
     Matches matches(root);
-    Scanner scanner(root, matches, ScanMode::lenient);
+    Scanner scanner(root, matches);
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (!scanner.step(words[i], words.size() - i)) return {};
     }

@@ -5,11 +5,11 @@
 // exactly the words the parse would take there: subcommand names where a
 // subcommand may follow, the options of the current command that may still
 // be given, or the values an argument takes (what its completer lists, the
-// spellings of a boolean) with the kind of value expected, so that a path is
-// completed with file names and free text and numbers with nothing. Hidden subcommands and hidden
-// aliases are never offered, though once typed in full their own arguments
-// complete as usual. A command line that is already wrong before the cursor
-// gets nothing.
+// words its kind allows) with the kind of value expected, so that a path is
+// completed with file names and free text and numbers with nothing. Hidden
+// subcommands and hidden aliases are never offered, though once typed in full
+// their own arguments complete as usual. A command line that is already wrong
+// before the cursor gets nothing.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "cmdline/complete/shell.hpp"
-#include "cmdline/definition/values.hpp"
+#include "cmdline/definition/value_kind.hpp"
 #include "cmdline/help/man.hpp"
 #include "cmdline/help/markdown.hpp"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "cmdline/definition/values.hpp"
+#include "cmdline/definition/value_kind.hpp"
 
 namespace cmdline {
 namespace {
