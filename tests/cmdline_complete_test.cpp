@@ -15,7 +15,7 @@ using cmdline::Arg;
 using cmdline::ArgGroup;
 using cmdline::Command;
 using cmdline::Completion;
-using cmdline::Expected;
+using cmdline::CompletionKind;
 namespace kinds = cmdline::kinds;
 
 // ---- the fixture grammar ---------------------------------------------------
@@ -112,7 +112,7 @@ constexpr std::string_view top_level = "send deliver poll import filter archive 
 struct Case {
     std::vector<std::string_view> words;
     std::string_view cursor;
-    Expected expected;
+    CompletionKind kind;
     std::string_view candidates;  // space-separated, in order
     std::size_t value_offset = 0;
 };
@@ -121,7 +121,7 @@ void check(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(join(c.words, c.cursor));
         const Completion got = run(c.words, c.cursor);
-        EXPECT_EQ(got.expected, c.expected);
+        EXPECT_EQ(got.kind, c.kind);
         EXPECT_EQ(words_of(got), c.candidates);
         EXPECT_EQ(got.value_offset, c.value_offset);
     }
@@ -133,26 +133,26 @@ TEST(Complete, SubcommandNamesWhereASubcommandMayFollow) {
     check({
         // Visible names and visible aliases in definition order, then `help`;
         // the hidden command, hidden alias and hidden command's alias never.
-        {{}, "", Expected::listed, top_level},
-        {{"-v"}, "", Expected::listed, top_level},
-        {{"--profile", "x"}, "", Expected::listed, top_level},
-        {{}, "s", Expected::listed, "send"},
-        {{}, "po", Expected::listed, "poll"},
-        {{}, "ad", Expected::listed, ""},
-        {{}, "sy", Expected::listed, ""},
-        {{"config"}, "", Expected::listed, "get set put help"},
-        {{"config", "--global"}, "", Expected::listed, "get set put help"},
-        {{"config"}, "p", Expected::listed, "put"},
+        {{}, "", CompletionKind::listed, top_level},
+        {{"-v"}, "", CompletionKind::listed, top_level},
+        {{"--profile", "x"}, "", CompletionKind::listed, top_level},
+        {{}, "s", CompletionKind::listed, "send"},
+        {{}, "po", CompletionKind::listed, "poll"},
+        {{}, "ad", CompletionKind::listed, ""},
+        {{}, "sy", CompletionKind::listed, ""},
+        {{"config"}, "", CompletionKind::listed, "get set put help"},
+        {{"config", "--global"}, "", CompletionKind::listed, "get set put help"},
+        {{"config"}, "p", CompletionKind::listed, "put"},
         // After "--" no name is looked up.
-        {{"config", "--"}, "", Expected::listed, ""},
+        {{"config", "--"}, "", CompletionKind::listed, ""},
         // `help` walks the visible names of the command it has reached.
-        {{"help"}, "", Expected::listed, top_level},
-        {{"help", "config"}, "", Expected::listed, "get set put help"},
-        {{"help", "config"}, "-", Expected::listed, ""},
-        {{"help", "poll"}, "", Expected::listed, ""},
+        {{"help"}, "", CompletionKind::listed, top_level},
+        {{"help", "config"}, "", CompletionKind::listed, "get set put help"},
+        {{"help", "config"}, "-", CompletionKind::listed, ""},
+        {{"help", "poll"}, "", CompletionKind::listed, ""},
         // A hidden command typed in full still has its own subcommands.
-        {{"admin"}, "", Expected::listed, "purge help"},
-        {{"adm"}, "p", Expected::listed, "purge"},
+        {{"admin"}, "", CompletionKind::listed, "purge help"},
+        {{"adm"}, "p", CompletionKind::listed, "purge"},
     });
 }
 
@@ -175,30 +175,30 @@ TEST(Complete, DescriptionsAreTheFirstLineOfTheAboutOrHelp) {
 TEST(Complete, OptionsThatMayStillBeGiven) {
     check({
         // -V/--version at the root only; an option without a long name by its short one.
-        {{}, "-", Expected::listed, "--verbose --profile --help --version"},
-        {{}, "--v", Expected::listed, "--verbose --version"},
-        {{"send"}, "-", Expected::listed, "--attach --count --dry-run --queue -u --help"},
-        {{"send"}, "--v", Expected::listed, ""},
-        {{"send"}, "-u", Expected::listed, "-u"},
+        {{}, "-", CompletionKind::listed, "--verbose --profile --help --version"},
+        {{}, "--v", CompletionKind::listed, "--verbose --version"},
+        {{"send"}, "-", CompletionKind::listed, "--attach --count --dry-run --queue -u --help"},
+        {{"send"}, "--v", CompletionKind::listed, ""},
+        {{"send"}, "-u", CompletionKind::listed, "-u"},
         // A hidden alias or hidden command typed in full completes its own options.
-        {{"post"}, "--d", Expected::listed, "--dry-run"},
-        {{"adm", "purge"}, "--", Expected::listed, "--force --help"},
+        {{"post"}, "--d", CompletionKind::listed, "--dry-run"},
+        {{"adm", "purge"}, "--", CompletionKind::listed, "--force --help"},
         // Given already, by either spelling: not again.
-        {{"-v"}, "--", Expected::listed, "--profile --help --version"},
-        {{"send", "--count", "2"}, "--c", Expected::listed, ""},
-        {{"send", "-c2"}, "--c", Expected::listed, ""},
-        {{"send", "-u"}, "-", Expected::listed, "--attach --count --dry-run --queue --help"},
+        {{"-v"}, "--", CompletionKind::listed, "--profile --help --version"},
+        {{"send", "--count", "2"}, "--c", CompletionKind::listed, ""},
+        {{"send", "-c2"}, "--c", CompletionKind::listed, ""},
+        {{"send", "-u"}, "-", CompletionKind::listed, "--attach --count --dry-run --queue --help"},
         // A conflict binds both ways, whichever side declared it; so does a one-member group.
-        {{"send", "--dry-run"}, "--", Expected::listed, "--attach --count --help"},
-        {{"send", "--queue"}, "--", Expected::listed, "--attach --count --help"},
-        {{"archive", "--all"}, "--", Expected::listed, "--compress --help"},
-        {{"archive", "--before", "x"}, "--", Expected::listed, "--compress --help"},
+        {{"send", "--dry-run"}, "--", CompletionKind::listed, "--attach --count --help"},
+        {{"send", "--queue"}, "--", CompletionKind::listed, "--attach --count --help"},
+        {{"archive", "--all"}, "--", CompletionKind::listed, "--compress --help"},
+        {{"archive", "--before", "x"}, "--", CompletionKind::listed, "--compress --help"},
         // Before its trailing list starts a command still takes options; after, none.
-        {{"filter", "prog"}, "--", Expected::listed, "--keep --help"},
-        {{"filter", "prog", "a"}, "--", Expected::text, ""},
+        {{"filter", "prog"}, "--", CompletionKind::listed, "--keep --help"},
+        {{"filter", "prog", "a"}, "--", CompletionKind::text, ""},
         // After "--" every word is a positional value.
-        {{"send", "--"}, "-", Expected::text, ""},
-        {{"import", "--"}, "--", Expected::path, ""},
+        {{"send", "--"}, "-", CompletionKind::text, ""},
+        {{"import", "--"}, "--", CompletionKind::path, ""},
     });
 }
 
@@ -206,40 +206,95 @@ TEST(Complete, OptionsThatMayStillBeGiven) {
 
 TEST(Complete, ValuesByType) {
     check({
-        {{"send", "--attach"}, "", Expected::path, ""},
-        {{"send", "-a"}, "fo", Expected::path, ""},
-        {{"send"}, "--attach=", Expected::path, "", 9},
-        {{"send"}, "--attach=dir/fo", Expected::path, "", 9},
-        {{"send", "--count"}, "", Expected::number, ""},
-        {{"send"}, "--count=", Expected::number, "", 8},
-        {{"--profile"}, "", Expected::text, ""},
+        {{"send", "--attach"}, "", CompletionKind::path, ""},
+        {{"send", "-a"}, "fo", CompletionKind::path, ""},
+        {{"send"}, "--attach=", CompletionKind::path, "", 9},
+        {{"send"}, "--attach=dir/fo", CompletionKind::path, "", 9},
+        {{"send", "--count"}, "", CompletionKind::number, ""},
+        {{"send"}, "--count=", CompletionKind::number, "", 8},
+        {{"--profile"}, "", CompletionKind::text, ""},
         // Never subcommand or option names in a value's place.
-        {{"--profile"}, "s", Expected::text, ""},
-        {{"send", "--attach"}, "--", Expected::listed, ""},
+        {{"--profile"}, "s", CompletionKind::text, ""},
+        {{"send", "--attach"}, "--", CompletionKind::listed, ""},
         // Booleans list their two spellings.
-        {{"poll", "--strict"}, "", Expected::listed, "true false"},
-        {{"poll"}, "--strict=f", Expected::listed, "false", 9},
+        {{"poll", "--strict"}, "", CompletionKind::listed, "true false"},
+        {{"poll"}, "--strict=f", CompletionKind::listed, "false", 9},
         // Positionals by type.
-        {{"import"}, "", Expected::path, ""},
-        {{"send"}, "", Expected::text, ""},
-        {{"filter", "prog", "a"}, "b", Expected::text, ""},
+        {{"import"}, "", CompletionKind::path, ""},
+        {{"send"}, "", CompletionKind::text, ""},
+        {{"filter", "prog", "a"}, "b", CompletionKind::text, ""},
     });
 }
 
 TEST(Complete, NothingForACommandLineAlreadyWrong) {
     check({
-        {{"sned"}, "", Expected::listed, ""},
-        {{"--bogus"}, "", Expected::listed, ""},
-        {{"import", "a"}, "", Expected::listed, ""},          // a surplus positional would follow
-        {{"import", "a", "b"}, "", Expected::listed, ""},     // a surplus positional
-        {{"send", "--count", "x"}, "", Expected::listed, ""}, // an invalid value
-        {{"send", "--count", "1", "--count"}, "", Expected::listed, ""},
-        {{"--help"}, "", Expected::listed, ""},
-        {{"send", "--attach", "x"}, "--attach=", Expected::listed, ""},
-        {{"send"}, "--dry-run=", Expected::listed, ""},
-        {{"send"}, "--nope=x", Expected::listed, ""},
-        {{"help", "nope"}, "", Expected::listed, ""},
+        {{"sned"}, "", CompletionKind::listed, ""},
+        {{"--bogus"}, "", CompletionKind::listed, ""},
+        {{"import", "a"}, "", CompletionKind::listed, ""},          // a surplus positional would follow
+        {{"import", "a", "b"}, "", CompletionKind::listed, ""},     // a surplus positional
+        {{"send", "--count", "x"}, "", CompletionKind::listed, ""}, // an invalid value
+        {{"send", "--count", "1", "--count"}, "", CompletionKind::listed, ""},
+        {{"--help"}, "", CompletionKind::listed, ""},
+        {{"send", "--attach", "x"}, "--attach=", CompletionKind::listed, ""},
+        {{"send"}, "--dry-run=", CompletionKind::listed, ""},
+        {{"send"}, "--nope=x", CompletionKind::listed, ""},
+        {{"help", "nope"}, "", CompletionKind::listed, ""},
     });
 }
 
 }  // namespace
+
+// ---- values only the tool knows ----------------------------------------------
+
+namespace with_completers {
+
+// Regions are fixed; the services depend on the region already given.
+void regions(cmdline::ValueCandidates& out) {
+    out.add("eu-west", "Ireland");
+    out.add("eu-north");
+    out.add("us-east");
+}
+
+void services(cmdline::ValueCandidates& out) {
+    const cmdline::MatchedValue* region = out.before().find("region");
+    const bool us = region != nullptr && region->has_value() && region->text == "us-east";
+    for (std::string_view name : {"api", "auth", "billing"}) {
+        if (name != "billing" || us) out.add(name);
+    }
+}
+
+constexpr Arg deploy_args[] = {
+    Arg::option("region").long_name("region").complete_with(regions),
+    Arg::positional("service").complete_with(services),
+    Arg::option("config").long_name("config").value_type(kinds::path).complete_with(regions),
+};
+constexpr Command deploy = Command("deploy").args<deploy_args>();
+
+TEST(Complete, AValueCompleterListsWhatTheToolKnows) {
+    struct Row {
+        std::vector<std::string_view> words;
+        std::string_view cursor;
+        std::string_view candidates;
+        std::size_t value_offset = 0;
+    };
+    const Row rows[] = {
+        {{"--region"}, "", "eu-west eu-north us-east"},
+        {{"--region"}, "eu-", "eu-west eu-north"},  // only what starts with the typed text
+        {{}, "--region=u", "us-east", 9},
+        {{}, "a", "api auth"},
+        {{"--region", "us-east"}, "", "api auth billing"},  // it sees the words before
+        {{"--config"}, "eu-n", "eu-north"},               // a completer wins over the type's own
+        {{"api"}, "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(join(row.words, row.cursor));
+        const Completion got = cmdline::complete(deploy, row.words, row.cursor);
+        EXPECT_EQ(got.kind, CompletionKind::listed);
+        EXPECT_EQ(words_of(got), row.candidates);
+        EXPECT_EQ(got.value_offset, row.value_offset);
+    }
+    EXPECT_EQ(cmdline::complete(deploy, std::vector<std::string_view>{"--region"}, "eu-w").candidates.at(0).description,
+              "Ireland");
+}
+
+}  // namespace with_completers

@@ -4,8 +4,8 @@
 //   gen_docs --man FILE --date YYYY-MM-DD   the man(7) page
 //   gen_docs --markdown FILE                the command reference
 //
-// The sections below describe the front end in app/main.cpp; keep them in
-// step with it.
+// The sections after the commands are the library front end's own, the
+// same that `ZORV_GENERATE=man zorv` prints.
 
 #include <cstdio>
 #include <string>
@@ -13,36 +13,11 @@
 #include <vector>
 
 #include "cli/root.hpp"
+#include "cmdline/frontend/docs.hpp"
 #include "cmdline/help/man.hpp"
 #include "cmdline/help/markdown.hpp"
 
 namespace {
-
-std::vector<cmdline::ReferenceSection> program_sections() {
-    const std::string version = std::string(zorv::program_name) + " " + std::string(zorv::program_version);
-    return {
-        {"Exit status",
-         "",
-         {
-             {"0", "A command was parsed, or help or the version was asked for."},
-             {"1", "The output could not be written, or memory ran out."},
-             {"2", "The command line was rejected; a bare zorv included (it prints its help on standard error)."},
-         }},
-        {"Environment",
-         "",
-         {
-             {"NO_COLOR",
-              "When set and not empty, help and error messages carry no bold or colour. Without it they are "
-              "styled only when written to a terminal."},
-             {"COLUMNS",
-              "The width help is wrapped at, when it is a whole number from 1 to 1000; otherwise the "
-              "terminal's width, else 100 columns."},
-             {"ZORV_COMPLETE", "When set to bash, zsh or fish, zorv prints that shell's completion script, or, when called back by it, completion candidates."},
-         }},
-        {"See also", "zorv --help and zorv help <COMMAND> print the help of the program or of one command.", {}},
-        {"Version", "This page describes " + version + ".", {}},
-    };
-}
 
 bool write_file(const std::string& path, const std::string& text) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -85,12 +60,12 @@ int main(int argc, char** argv) {
     if (!man_path.empty()) {
         cmdline::ManPage page;
         page.date = date;
-        page.sections = program_sections();
+        page.sections = cmdline::standard_sections(root);
         if (!write_file(man_path, cmdline::render_man_page(root, page))) return 1;
     }
     if (!markdown_path.empty()) {
         const std::string text =
-            std::string(markdown_banner) + cmdline::render_markdown_reference(root, program_sections());
+            std::string(markdown_banner) + cmdline::render_markdown_reference(root, cmdline::standard_sections(root));
         if (!write_file(markdown_path, text)) return 1;
     }
     return 0;

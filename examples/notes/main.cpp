@@ -1,34 +1,44 @@
 // notes: keep short notes from the command line. An example of the engine on
 // its own: each command is a record described once, the definition is
-// constant data checked at compile time, and errors, help and version are
-// answered the conventional way by the library.
+// constant data checked at compile time, and errors, help, version, tab
+// completion and the manual page are answered the conventional way by the
+// library's front end.
 //
 // The example parses and shows what it understood; it stores nothing.
 
 #include <cstdint>
-#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <variant>
 #include <vector>
 
-#include "cmdline/parse.hpp"
+#include "cmdline/complete/complete.hpp"
+#include "cmdline/frontend/run.hpp"
 #include "cmdline/record/record.hpp"
-#include "cmdline/help/report.hpp"
 
 namespace notes {
+
+// The tags notes already carry, as completion offers them; a real tool would
+// read its own store here.
+void known_tags(cmdline::ValueCandidates& out) {
+    for (std::string_view tag : {"home", "work", "errands"}) out.add(tag);
+}
 
 struct Add {
     static constexpr cmdline::CommandInfo info{"add", "Add a note"};
     static constexpr cmdline::Alias aliases[] = {{"new", true}};  // an old name, still accepted
     std::optional<std::uint32_t> priority;
     std::optional<std::string> tag;
+    std::optional<std::filesystem::path> attach;
     std::vector<std::string> text;
     static constexpr auto fields() {
         return std::tuple{
             cmdline::field(&Add::priority, cmdline::option<"priority">().short_name('p').help("From 0 (low) up")),
-            cmdline::field(&Add::tag, cmdline::option<"tag">().short_name('t').help("A word to find the note by")),
+            cmdline::field(&Add::tag, cmdline::option<"tag">().short_name('t').help("A word to find the note by")
+                                          .complete_with(known_tags)),
+            cmdline::field(&Add::attach, cmdline::option<"attach">().help("A file kept with the note")),
             // Everything after the first word of the text is text, dashes included.
             cmdline::field(&Add::text, cmdline::positional<"text">().trailing().help("The note itself")),
         };
@@ -36,16 +46,29 @@ struct Add {
     bool operator==(const Add&) const = default;
 };
 
+enum class Order : std::uint8_t { newest, oldest, priority };
+inline constexpr cmdline::EnumName<Order> order_names[] = {
+    {Order::newest, "newest", "Latest first"}, {Order::oldest, "oldest"}, {Order::priority, "priority"}};
+
+}  // namespace notes
+
+template <>
+struct cmdline::value_traits<notes::Order> : cmdline::enum_traits<notes::order_names> {};
+
+namespace notes {
+
 struct List {
     static constexpr cmdline::CommandInfo info{"list", "List notes"};
     bool all = false;
     bool done = false;
     std::uint32_t limit = 0;
+    std::optional<Order> order;
     static constexpr auto fields() {
         return std::tuple{
             cmdline::field(&List::all, cmdline::flag<"all">().help("Open and done notes").conflicts_with("done")),
             cmdline::field(&List::done, cmdline::flag<"done">().help("Done notes only")),
             cmdline::field(&List::limit, cmdline::option<"limit">().default_text("20").help("At most this many")),
+            cmdline::field(&List::order, cmdline::option<"order">().help("The order to list them in")),
         };
     }
     bool operator==(const List&) const = default;
@@ -74,13 +97,15 @@ std::string describe(const Commands::Variant& command) {
             std::string out = "add";
             if (a.priority) out += " priority=" + std::to_string(*a.priority);
             if (a.tag) out += " tag=" + *a.tag;
+            if (a.attach) out += " attach=" + a.attach->native();
             out += " text=[";
             for (std::size_t i = 0; i < a.text.size(); ++i) out += (i ? "|" : "") + a.text[i];
             return out + "]";
         }
         std::string operator()(const List& l) const {
             return std::string("list") + (l.all ? " all" : "") + (l.done ? " done" : "") +
-                   " limit=" + std::to_string(l.limit);
+                   " limit=" + std::to_string(l.limit) +
+                   (l.order ? " order=" + cmdline::value_traits<Order>::text(*l.order) : std::string());
         }
         std::string operator()(const Done& d) const { return "done id=" + std::to_string(d.id); }
     };
@@ -90,20 +115,9 @@ std::string describe(const Commands::Variant& command) {
 }  // namespace notes
 
 int main(int argc, char** argv) {
-    auto matches = cmdline::parse(notes::root, argc, argv);
-    if (!matches) {
-        // Help and version on stdout with status 0, errors on stderr with 2.
-        const cmdline::Answer answer = cmdline::answer(std::move(matches.error()), notes::root);
-        const bool written = cmdline::write_answer(answer);
-        return written ? answer.exit_status : 1;
-    }
-    auto command = notes::Commands::from_matches(*matches);
-    if (!command) {
-        // No subcommand after all (`notes --`): a usage error like any other.
-        const cmdline::Answer answer = cmdline::answer(std::move(command.error()), notes::root);
-        cmdline::write_answer(answer);
-        return answer.exit_status;
-    }
-    std::puts(notes::describe(*command).c_str());
-    return 0;
+    // Help, version, errors, completion (NOTES_COMPLETE) and the manual
+    // (NOTES_GENERATE) are the library's; the tool gets its command.
+    return cmdline::run<notes::Commands>({notes::root}, argc, argv, [](const notes::Commands::Variant& command) {
+        return cmdline::print_output(notes::describe(command) + '\n');
+    });
 }

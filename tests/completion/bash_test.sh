@@ -29,7 +29,109 @@ expect "zorv new-alarm a b --message-file my" "my file.txt"
 expect "zorv new-alarm a b --message-file=my" "my file.txt"
 expect "zorv new-alarm a b --message-file 'é" "é ü.txt"
 expect "zorv new-alarm a b --message-file \"it" "it's"
-expect "zorv new-alarm a b --message-file \\\$(" '$(touch pwned)'
+expect "zorv new-alarm a b --message-file '\$(" '$(touch pwned)'
 expect "zorv new-alarm a b --message-file \\\`" '`touch pwned`'
 expect "zorv new-alarm a b msg --"
+
+# ---- through readline ---------------------------------------------------------
+# The same scripts in an interactive bash in a pseudo-terminal (tmux): readline
+# decides which part of the word a candidate replaces and quotes it, so what
+# ends up in the line is checked as typed.
+rcfile=$scratch/bashrc
+cat >"$rcfile" <<'BASHRC'
+PS1='$ '
+bind 'set bell-style none'
+bind 'set show-all-if-ambiguous on'
+source <(ZORV_COMPLETE=bash zorv)
+source <(NOTES_COMPLETE=bash notes)
+# Each completion function leaves a mark when it is done, so that the test
+# waits for it however loaded the machine is.
+for f in _zorv _notes; do
+    eval "$(declare -f "$f" | sed "1s/^$f /${f}_registered /")"
+    eval "$f() { ${f}_registered \"\$@\"; local s=\$?; : >\"\$COMPLETED_MARK\"; return \$s; }"
+done
+BASHRC
+socket=$scratch/tmux.sock
+tmux_() { tmux -S "$socket" "$@"; }
+tmux_ -f /dev/null new-session -d -x 200 -y 50 -c "$scratch/files" \
+    "COMPLETED_MARK='$scratch/completed' bash --noprofile --rcfile '$rcfile' -i"
+trap 'tmux_ kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
+
+wait_for() {  # polls every 20 ms, 10 s at most
+    local tries=500
+    until "$@"; do
+        ((--tries > 0)) || return 1
+        sleep 0.02
+    done
+}
+screen() { tmux_ capture-pane -p | sed -e 's/[[:space:]]*$//' -e '/^$/d'; }
+prompt_only() { [[ $(screen) == '$' ]]; }
+wait_for prompt_only || { echo "FAIL: bash did not start"; screen; }
+
+# Types LINE, Tab and then '#'; prints the line as readline leaves it, the
+# '#' showing whether a blank was inserted after the candidate.
+readline_line() {
+    rm -f "$scratch/completed"
+    tmux_ send-keys -l "$1"
+    tmux_ send-keys Tab
+    wait_for test -e "$scratch/completed" || echo "FAIL (readline): no completion for: $1"
+    local before='' now
+    now=$(screen)
+    until [[ $now == "$before" ]]; do
+        sleep 0.05
+        before=$now
+        now=$(screen)
+    done
+    tmux_ send-keys -l '#'
+    wait_for eval '[[ $(tmux_ capture-pane -p | sed -n 1p) == *"#" ]]'
+    tmux_ capture-pane -p | sed -n '1s/^\$ //p' | sed 's/[[:space:]]*$//'
+    tmux_ send-keys C-u C-l
+    wait_for prompt_only
+}
+
+# expect_line LINE RESULT: Tab after LINE leaves RESULT in the line.
+expect_line() {
+    local got
+    got=$(readline_line "$1")
+    if [[ $got != "$2" ]]; then
+        failures=$((failures + 1))
+        printf 'FAIL (readline): %s\n  line:     %s\n  expected: %s\n' "$1" "$got" "$2"
+    fi
+}
+
+touch 'a:b.txt' 'k=v.txt'
+mkdir -p 'sub dir'
+touch 'sub dir/inner.txt'
+# ':' and '=' inside a value are no breaks for the parser; readline's word
+# starts after them, and the candidate with it.
+expect_line "zorv new-alarm a b --message-file a:" "zorv new-alarm a b --message-file a:b.txt #"
+expect_line "zorv new-alarm a b --message-file k=" "zorv new-alarm a b --message-file k=v.txt #"
+expect_line "zorv new-alarm a b --message-file=k=" "zorv new-alarm a b --message-file=k=v.txt #"
+expect_line "zorv new-alarm a b --message-file my" "zorv new-alarm a b --message-file my\\ file.txt #"
+expect_line "zorv new-alarm a b --message-file su" "zorv new-alarm a b --message-file sub\\ dir/#"
+expect_line "zorv new-alarm a b --message-file sub\\ dir/i" "zorv new-alarm a b --message-file sub\\ dir/inner.txt #"
+# A leading "~/" is the home directory, and stays as typed.
+touch "$HOME/home-note.txt"
+expect_line "zorv new-alarm a b --message-file ~/ho" "zorv new-alarm a b --message-file ~/home-note.txt #"
+# Typed expansions are names, never evaluated.
+expect_line 'zorv new-alarm a b --message-file ${HOME:$(touch pwned)}/x' \
+            'zorv new-alarm a b --message-file ${HOME:$(touch pwned)}/x#'
+expect_line 'zorv new-alarm a b --message-file $((1+$(touch pwned)))' \
+            'zorv new-alarm a b --message-file $((1+$(touch pwned)))#'
+# Redirections and their targets are not words of the command.
+expect_line "zorv 2>/dev/null sess" "zorv 2>/dev/null session-resume #"
+expect_line "zorv >log sess" "zorv >log session-resume #"
+expect_line "zorv > log sess" "zorv > log session-resume #"
+expect_line "zorv <in 2>>err sess" "zorv <in 2>>err session-resume #"
+# (bash itself takes the '&' of "2>&1" and "&>x" for the end of a command and
+# never calls the completion function after one; nor after a word that ends
+# in a backquote, which it takes for the start of one.)
+# Quoted words with blanks, and a backquoted word, are one word each.
+expect_line "zorv cleanup-session 'x y' --h" "zorv cleanup-session 'x y' --help #"
+expect_line 'notes add --attach `a b` -t w' 'notes add --attach `a b` -t work #'
+expect_line "notes add -t 'my tag' --att" "notes add -t 'my tag' --attach #"
+expect_line "notes add --attach a:" "notes add --attach a:b.txt #"
+# The words of an enumeration, after '=' too.
+expect_line "notes list --order=o" "notes list --order=oldest #"
+expect_line "notes list --order p" "notes list --order priority #"
 finish

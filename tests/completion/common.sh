@@ -1,12 +1,14 @@
 # Shared by the shell completion tests: a scratch home with awkward file
 # names, the cases every shell must answer alike, and the comparison.
 #
-# A test sources this with the zorv executable as $1, defines
+# A test sources this with the zorv executable as $1 and the notes example
+# (a tool on the engine alone) as $2, defines
 #   candidates LINE   prints what the shell offers for LINE, one per line
 # and calls run_shared_cases, its own cases, then finish.
 set -u
 
 zorv=$(realpath "$1")
+notes=$(realpath "$2")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export HOME=$scratch/home
@@ -16,9 +18,9 @@ cd "$scratch/files"
 # must still not exist at the end.
 pwned=$scratch/files/pwned
 touch 'my file.txt' 'é ü.txt' "it's" '$(touch pwned)' '`touch pwned`'
-export PATH="$(dirname "$zorv"):/usr/local/bin:/usr/bin:/bin"
+export PATH="$(dirname "$zorv"):$(dirname "$notes"):/usr/local/bin:/usr/bin:/bin"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset ZORV_COMPLETE
+unset ZORV_COMPLETE NOTES_COMPLETE
 
 failures=0
 

@@ -5,6 +5,7 @@ source "$(dirname "$0")/common.sh"
 
 script=$scratch/zorv.fish
 ZORV_COMPLETE=fish zorv >"$script"
+NOTES_COMPLETE=fish notes >>"$script"
 
 candidates() {
     fish --no-config -c 'source $argv[1]; complete -C $argv[2]' "$script" "$1" 2>&1 | cut -f1
@@ -20,6 +21,28 @@ expect "zorv new-alarm a b --message-file \"it" "it's"
 expect "zorv new-alarm a b --message-file \\\$\\(" '$(touch pwned)'
 expect "zorv new-alarm a b --message-file '\`" '`touch pwned`'
 expect "zorv new-alarm a b msg --"
+touch 'a:b.txt' 'k=v.txt'
+mkdir -p 'sub dir'
+touch 'sub dir/inner.txt'
+expect "zorv new-alarm a b --message-file su" 'sub dir/'
+expect "zorv new-alarm a b --message-file a:" 'a:b.txt'
+expect "zorv new-alarm a b --message-file k=" 'k=v.txt'
+expect "zorv new-alarm a b --message-file=k=" '--message-file=k=v.txt'
+# Typed expansions are names, never evaluated.
+expect 'zorv new-alarm a b --message-file ${HOME:$(touch pwned)}/x'
+expect 'zorv new-alarm a b --message-file (touch pwned)/x'
+# Redirections and their targets are not words of the command.
+expect "zorv 2>/dev/null se" setup send session-resume
+expect "zorv >log se" setup send session-resume
+expect "zorv > log 2>&1 se" setup send session-resume
+expect 'zorv send `x` --' --reply-to --deferred --help
+# A tool on the engine alone: its options, its value completer, its files.
+expect "notes " add list done help
+expect "notes add -t 'my tag' --" --priority --attach --help
+expect "notes add -t " home work errands
+expect "notes list --order " newest oldest priority
+expect "notes list --order=p" --order=priority
+expect "notes add --attach a:" 'a:b.txt'
 # Descriptions come along.
 described=$(fish --no-config -c 'source $argv[1]; complete -C $argv[2]' "$script" "zorv list-w")
 if [[ $described != $'list-working\tList active working perches' ]]; then

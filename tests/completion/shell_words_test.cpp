@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell_words.hpp"
+#include "cmdline/complete/shell_words.hpp"
 
 namespace {
 
@@ -35,7 +35,81 @@ TEST(ShellWords, QuotesAreRemovedAndNothingIsExpanded) {
         {"", {""}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(zorv::split_bash_words(c.line), c.words) << c.line;
+        EXPECT_EQ(cmdline::split_bash_words(c.line), c.words) << c.line;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using cmdline::ShellDialect;
+
+// What the completion of the word under the cursor needs from a line: the
+// words the command gets, without redirections and other commands, and where
+// the cursor word starts as typed.
+TEST(ShellWords, RedirectionsAndOtherCommandsAreLeftOut) {
+    struct Case {
+        std::string_view line;
+        ShellDialect dialect;
+        std::vector<std::string> words;
+        std::string_view cursor_raw;  // the line from where the cursor word starts
+        bool in_redirection;
+    };
+    const Case cases[] = {
+        {"zorv 2>/dev/null se", ShellDialect::bash, {"zorv", "se"}, "se", false},
+        {"zorv >log se", ShellDialect::bash, {"zorv", "se"}, "se", false},
+        {"zorv > log se", ShellDialect::bash, {"zorv", "se"}, "se", false},
+        {"zorv <in &>x 2>&1 >>y {fd}>z se", ShellDialect::bash, {"zorv", "se"}, "se", false},
+        {"zorv send x>log ", ShellDialect::bash, {"zorv", "send", "x", ""}, "", false},
+        {"2>/dev/null zorv se", ShellDialect::bash, {"zorv", "se"}, "se", false},
+        {"zorv 2>/dev/n", ShellDialect::bash, {"zorv", "/dev/n"}, "/dev/n", true},
+        {"zorv > ", ShellDialect::bash, {"zorv", ""}, "", true},
+        {"zorv '>x' '2>y' \\>z", ShellDialect::bash, {"zorv", ">x", "2>y", ">z"}, "\\>z", false},
+        {"echo a; zorv se", ShellDialect::bash, {"zorv", "se"}, "se", false},
+        {"a | zorv x && zorv se", ShellDialect::bash, {"zorv", "se"}, "se", false},
+        // A backquoted or substituted word is one word, blanks and all.
+        {"zorv send `x y` --", ShellDialect::bash, {"zorv", "send", "`x y`", "--"}, "--", false},
+        {"zorv --file ${HOME:$(touch F)}/x", ShellDialect::bash, {"zorv", "--file", "${HOME:$(touch F)}/x"},
+         "${HOME:$(touch F)}/x", false},
+        // ':' and '=' are no breaks: the parser sees one word.
+        {"zorv --file=k=v a:b", ShellDialect::bash, {"zorv", "--file=k=v", "a:b"}, "a:b", false},
+        {"zorv a\\ ", ShellDialect::bash, {"zorv", "a "}, "a\\ ", false},
+        // fish: its own quotes and substitutions, the same redirections.
+        {"zorv 2>/dev/null >log se", ShellDialect::fish, {"zorv", "se"}, "se", false},
+        {"zorv 'it\\'s' \"a\\$b\" (echo x y) x", ShellDialect::fish, {"zorv", "it's", "a$b", "(echo x y)", "x"}, "x",
+         false},
+        {"zorv `x` 'é", ShellDialect::fish, {"zorv", "`x`", "é"}, "'é", false},
+    };
+    for (const Case& c : cases) {
+        const cmdline::ShellLine got = cmdline::split_shell_line(c.line, c.dialect);
+        EXPECT_EQ(got.words, c.words) << c.line;
+        EXPECT_EQ(c.line.substr(got.cursor_start), c.cursor_raw) << c.line;
+        EXPECT_EQ(got.cursor_in_redirection, c.in_redirection) << c.line;
+    }
+}
+
+// bash replaces the part of the cursor word after its last break (bash's
+// COMP_WORDBREAKS) or inside an open quote; the candidates must start there.
+TEST(ShellWords, ReadlineWordStart) {
+    constexpr std::string_view breaks = " \t\n\"'><=;|&(:";
+    struct Case {
+        std::string_view word;
+        std::string_view readline_word;
+    };
+    const Case cases[] = {
+        {"a:b", "b"},
+        {"--file=k=v", "v"},
+        {"--file=", ""},
+        {"plain", "plain"},
+        {"'a:b", "a:b"},            // open quote: from inside it
+        {"--file='my fi", "my fi"},
+        {"\"it", "it"},
+        {"'a:b'c:d", "d"},          // a closed quote hides its breaks
+        {"a\\:b", "a\\:b"},         // so does a backslash
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.word.substr(cmdline::readline_word_start(c.word, breaks)), c.readline_word) << c.word;
     }
 }
 

@@ -7,6 +7,7 @@ source "$(dirname "$0")/common.sh"
 export ZDOTDIR=$scratch/zdot
 mkdir -p "$ZDOTDIR"
 ZORV_COMPLETE=zsh zorv >"$scratch/zorv.zsh"
+NOTES_COMPLETE=zsh notes >"$scratch/notes.zsh"
 # Tab completes as usual, then leaves the line in a file: the sign that the
 # completion is over and what it inserted.
 cat >"$ZDOTDIR/.zshrc" <<ZSHRC
@@ -16,6 +17,7 @@ unsetopt LIST_AMBIGUOUS BEEP
 autoload -Uz compinit && compinit -u -d "$ZDOTDIR/.zcompdump"
 zstyle ':completion:*' verbose no
 source "$scratch/zorv.zsh"
+source "$scratch/notes.zsh"
 zorv-test-complete() {
     zle complete-word
     print -r -- "\$BUFFER" >| "$ZDOTDIR/line.tmp" && mv -f "$ZDOTDIR/line.tmp" "$ZDOTDIR/line"
@@ -80,6 +82,29 @@ expect "zorv new-alarm a b --message-file=my" '--message-file=my\ file.txt'
 expect "zorv new-alarm a b --message-file 'é" "'é ü.txt'"
 expect "zorv new-alarm a b --message-file \\\$\\(" '\$\(touch\ pwned\)'
 expect "zorv new-alarm a b msg --"
+touch 'a:b.txt' 'k=v.txt'
+mkdir -p 'sub dir'
+touch 'sub dir/inner.txt'
+expect "zorv new-alarm a b --message-file su" 'sub\ dir/'
+# (what follows the line's last blank: the word is sub\ dir/inner.txt)
+expect "zorv new-alarm a b --message-file=sub\\ dir/i" 'dir/inner.txt'
+expect "zorv new-alarm a b --message-file a:" 'a:b.txt'
+expect "zorv new-alarm a b --message-file k=" 'k=v.txt'
+expect "zorv new-alarm a b --message-file=k=" '--message-file=k=v.txt'
+# Typed expansions are names, never evaluated.
+expect 'zorv new-alarm a b --message-file ${HOME:$(touch pwned)}/x'
+# Redirections and their targets are not words of the command.
+expect "zorv 2>/dev/null se" setup send session-resume
+expect "zorv >log se" setup send session-resume
+expect "zorv > log 2>&1 se" setup send session-resume
+expect 'zorv send `x` --' --reply-to --deferred --help
+# A tool on the engine alone: its options, its value completer, its files.
+expect "notes " add list done help
+expect "notes add -t 'my tag' --" --priority --attach --help
+expect "notes add -t " home work errands
+expect "notes list --order " newest oldest priority
+expect "notes list --order=p" --order=priority
+expect "notes add --attach a:" 'a:b.txt'
 # Descriptions come along when zsh is asked to show them.
 tmux_ send-keys "zstyle ':completion:*' verbose yes; clear" Enter
 wait_for prompt_only

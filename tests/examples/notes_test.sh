@@ -25,6 +25,7 @@ done <<'ROWS'
 0;out;list limit=20;list
 0;out;list all limit=5;list	--all	--limit	5
 0;out;list done limit=20;list	--done
+0;out;list limit=20 order=oldest;list	--order	oldest
 0;out;done id=7;done	7
 0;out;notes 0.1.0;--version
 0;out;Add a note;help	add
@@ -46,5 +47,21 @@ if "$notes" --help | grep -qw new; then
   echo "FAIL: the hidden alias 'new' is listed in help" >&2
   failures=$((failures + 1))
 fi
+# The front end's other answers come with the one call in main: completion
+# under NOTES_COMPLETE, the manual page and the reference under NOTES_GENERATE.
+check() {  # check DESCRIPTION COMMAND...: the command succeeds
+  if ! "${@:2}" >/dev/null 2>&1; then
+    echo "FAIL: $1" >&2
+    failures=$((failures + 1))
+  fi
+}
+check "bash script" bash -c '[[ $(NOTES_COMPLETE=bash "$0") == *"complete -F _notes notes"* ]]' "$notes"
+check "tag values" bash -c '[[ $(NOTES_COMPLETE=zsh "$0" -- add --tag w) == *work* ]]' "$notes"
+check "manual page" bash -c \
+  '[[ $(SOURCE_DATE_EPOCH=0 NOTES_GENERATE=man "$0") == ".TH \"NOTES\" \"1\" \"1970-01-01\" \"notes 0.1.0\""* ]]' "$notes"
+check "manual lints" bash -c 'NOTES_GENERATE=man "$0" | mandoc -T lint -W warning' "$notes"
+check "environment" bash -c '[[ $(NOTES_GENERATE=markdown "$0") == *"- \`NOTES_COMPLETE\`: When set to bash"* ]]' "$notes"
+check "unknown shell" bash -c '! NOTES_COMPLETE=tcsh "$0" 2>/dev/null' "$notes"
+
 [ "$failures" -eq 0 ] && echo "notes example: all rows pass"
 exit $((failures > 0))

@@ -12,6 +12,9 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -64,9 +67,13 @@ void drain(std::vector<int> fds, std::vector<std::string*> out) {
     }
 }
 
+// Where the child's stdout goes: a pipe read back, a full device, nowhere.
+enum class Stdout { pipe, full, closed };
+
 // Runs zorv with `args` (after the program name) in exactly the environment
 // `env`, stdin from /dev/null, stdout and stderr into pipes.
-Outcome run(std::initializer_list<std::string> args, std::vector<std::string> env = {}) {
+Outcome run(std::initializer_list<std::string> args, std::vector<std::string> env = {},
+            Stdout stdout_to = Stdout::pipe) {
     std::vector<std::string> argv{"zorv"};
     argv.insert(argv.end(), args.begin(), args.end());
     env.push_back("PATH=/usr/bin:/bin");
@@ -80,7 +87,11 @@ Outcome run(std::initializer_list<std::string> args, std::vector<std::string> en
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+    switch (stdout_to) {
+        case Stdout::pipe: posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1); break;
+        case Stdout::full: posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0); break;
+        case Stdout::closed: posix_spawn_file_actions_addclose(&actions, 1); break;
+    }
     posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
 
     pid_t pid = 0;
@@ -376,6 +387,70 @@ TEST(Process, CompletionVariableSelectsTheShellOrChangesNothing) {
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.out, "");
     EXPECT_EQ(unknown.err, "error: ZORV_COMPLETE names an unknown shell 'tcsh': expected bash, zsh or fish\n");
+}
+
+// Output that cannot be written is a failure, said on stderr: a full disk
+// (`zorv --help >/dev/full`), a closed stdout (`zorv send x >&-`).
+TEST(Process, UnwritableOutputFailsWithAMessageOnStderr) {
+    struct Case {
+        std::initializer_list<std::string> args;
+        Stdout stdout_to;
+        std::string message;
+    };
+    const std::string full = "error: cannot write to standard output: No space left on device\n";
+    const std::string closed = "error: cannot write to standard output: Bad file descriptor\n";
+    const Case cases[] = {
+        {{"--help"}, Stdout::full, full},
+        {{"-V"}, Stdout::full, full},
+        {{"setup", "x"}, Stdout::full, full},
+        {{"send", "x"}, Stdout::closed, closed},
+        {{"help", "live"}, Stdout::closed, closed},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run(c.args, {}, c.stdout_to);
+        EXPECT_EQ(o.status, 1) << *c.args.begin();
+        EXPECT_EQ(o.err, c.message) << *c.args.begin();
+    }
+    // A rejection stays one, whether or not its report can be written.
+    EXPECT_EQ(run({"sned"}, {}, Stdout::closed).status, 2);
+}
+
+std::string file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// ZORV_GENERATE prints what the build writes into the manual page and what
+// the committed reference holds below its banner.
+TEST(Process, GenerateVariablePrintsTheManualPageAndTheReference) {
+    const std::string page_path = ::testing::TempDir() + "zorv_generated.1";
+    const std::string command = std::string(ZORV_GEN_DOCS) + " --man " + page_path + " --date 2023-11-14";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const Outcome man = run({}, {"ZORV_GENERATE=man", "SOURCE_DATE_EPOCH=1700000000"});
+    EXPECT_EQ(man.status, 0);
+    EXPECT_EQ(man.err, "");
+    EXPECT_EQ(man.out, file_text(page_path));
+    std::remove(page_path.c_str());
+
+    const std::string reference = file_text(ZORV_REFERENCE);
+    const std::size_t body = reference.find("-->\n\n");
+    ASSERT_NE(body, std::string::npos);
+    const Outcome markdown = run({}, {"ZORV_GENERATE=markdown"});
+    EXPECT_EQ(markdown.status, 0);
+    EXPECT_EQ(markdown.out, reference.substr(body + 5));
+
+    // Without SOURCE_DATE_EPOCH the page carries today's date.
+    const Outcome today = run({}, {"ZORV_GENERATE=man"});
+    EXPECT_EQ(today.out.rfind(".TH \"ZORV\" \"1\" \"20", 0), 0u) << today.out.substr(0, 60);
+
+    const Outcome unknown = run({}, {"ZORV_GENERATE=pdf"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_EQ(unknown.err, "error: ZORV_GENERATE names an unknown document 'pdf': expected man or markdown\n");
+    EXPECT_EQ(run({"setup", "x"}, {"ZORV_GENERATE=man"}).status, 2);
+    EXPECT_EQ(run({"setup", "x"}, {"ZORV_GENERATE="}).out, run({"setup", "x"}).out);
 }
 
 }  // namespace

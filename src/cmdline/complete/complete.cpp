@@ -14,31 +14,37 @@ std::string_view first_line(std::string_view text) { return text.substr(0, text.
 
 bool given(const Matches& matches, std::string_view id) { return matches.source(id) == ValueSource::command_line; }
 
-Expected expected_for(const ValueKind& kind) {
-    switch (kind.offer) {
-        case Offer::files: return Expected::path;
-        case Offer::number: return Expected::number;
-        case Offer::words: return Expected::listed;
+CompletionKind kind_of(const Arg& arg) {
+    if (arg.value_completer() != nullptr) return CompletionKind::listed;
+    switch (arg.value_kind().offer) {
+        case Offer::files: return CompletionKind::path;
+        case Offer::number: return CompletionKind::number;
+        case Offer::words: return CompletionKind::listed;
         case Offer::text: break;
     }
-    return Expected::text;
+    return CompletionKind::text;
 }
 
-// The value `arg` takes, `typed` being what is typed of it so far: its
-// kind says what is expected, and a closed set of words is listed.
-void expect_value_of(const Arg& arg, std::string_view typed, Completion& out) {
+// The value `arg` takes, `typed` being what is typed of it so far: what its
+// completer lists, else the closed set of words its kind allows.
+void expect_value_of(const Arg& arg, std::string_view typed, const Matches& before, Completion& out) {
+    out.kind = kind_of(arg);
+    if (const ValueCompleter completer = arg.value_completer()) {
+        ValueCandidates candidates(typed, before, out);
+        completer(candidates);
+        return;
+    }
     const ValueKind& kind = arg.value_kind();
-    out.expected = expected_for(kind);
     if (kind.offer != Offer::words) return;
     for (const KindWord& w : kind.words) {
         if (w.word.starts_with(typed)) out.candidates.push_back({std::string(w.word), first_line(w.help)});
     }
 }
 
-Completion value_of(const Arg& arg, std::string_view typed, std::size_t offset) {
+Completion value_of(const Arg& arg, std::string_view typed, const Matches& before, std::size_t offset) {
     Completion out;
     out.value_offset = offset;
-    expect_value_of(arg, typed, out);
+    expect_value_of(arg, typed, before, out);
     return out;
 }
 
@@ -93,14 +99,14 @@ Completion complete(const Command& root, std::span<const std::string_view> words
 
     if (state.pending) {
         if (reads_as_option(cursor_word)) return {};
-        return value_of(*state.pending, cursor_word, 0);
+        return value_of(*state.pending, cursor_word, *state.matches, 0);
     }
     if (state.help_target) {
         Completion out;
         add_subcommand_names(*state.help_target, cursor_word, out);
         return out;
     }
-    if (state.trailing) return value_of(*state.trailing, cursor_word, 0);
+    if (state.trailing) return value_of(*state.trailing, cursor_word, *state.matches, 0);
 
     if (!state.options_ended) {
         const ClassifiedWord word = classify(cursor_word);
@@ -111,7 +117,7 @@ Completion complete(const Command& root, std::span<const std::string_view> words
             const std::size_t offset = cursor_word.size() - word.value->size();
             if (!scanner.step(cursor_word.substr(0, offset - 1), 1)) return {};
             if (!scanner.state().pending) return {};  // a flag takes no value
-            return value_of(*scanner.state().pending, *word.value, offset);
+            return value_of(*scanner.state().pending, *word.value, *scanner.state().matches, offset);
         }
         if (word.kind != WordKind::plain || cursor_word == "-")
             return options_of(*state.command, *state.matches, cursor_word);
@@ -119,7 +125,7 @@ Completion complete(const Command& root, std::span<const std::string_view> words
 
     Completion out;
     if (scanner.subcommand_may_come_next()) add_subcommand_names(*state.command, cursor_word, out);
-    if (const Arg* next = scanner.next_positional_arg()) expect_value_of(*next, cursor_word, out);
+    if (const Arg* next = scanner.next_positional_arg()) expect_value_of(*next, cursor_word, *state.matches, out);
     return out;
 }
 

@@ -4,24 +4,28 @@
 // nothing still to come is required) and reads the scan state, so it offers
 // exactly the words the parse would take there: subcommand names where a
 // subcommand may follow, the options of the current command that may still
-// be given, or a hint of the value expected. Hidden subcommands and hidden
-// aliases are never offered, though once typed in full their own arguments
-// complete as usual. A command line that is already wrong before the cursor
-// gets nothing.
+// be given, or the values an argument takes (what its completer lists, the
+// words its kind allows) with the kind of value expected, so that a path is
+// completed with file names and free text and numbers with nothing. Hidden
+// subcommands and hidden aliases are never offered, though once typed in full
+// their own arguments complete as usual. A command line that is already wrong
+// before the cursor gets nothing.
 #pragma once
 
 #include <cstdint>
+#include <forward_list>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cmdline/definition/command.hpp"
+#include "cmdline/parse/matches.hpp"
 
 namespace cmdline {
 
 // What the word under the cursor is expected to be.
-enum class Expected : std::uint8_t {
+enum class CompletionKind : std::uint8_t {
     listed,  // one of the candidates (there may be none)
     path,    // a file name: left to the shell's file completion
     text,    // free text: nothing to offer
@@ -34,12 +38,37 @@ struct Candidate {
 };
 
 struct Completion {
-    Expected expected = Expected::listed;
+    CompletionKind kind = CompletionKind::listed;
     // In definition order, each starting with the word under the cursor.
     std::vector<Candidate> candidates;
     // Where the value being completed starts in the word under the cursor:
     // past "--name=" for an option given with its value attached, else 0.
     std::size_t value_offset = 0;
+    // The descriptions a value completer gave, which candidates view (a
+    // definition's own texts outlive the completion anyway).
+    std::forward_list<std::string> owned_texts;
+};
+
+// What an argument's value completer (Arg::complete_with) is handed: the
+// value typed so far and the results of the words before it; it adds the
+// values it knows. Only those starting with the typed text are kept.
+class ValueCandidates {
+public:
+    ValueCandidates(std::string_view typed, const Matches& before, Completion& out)
+        : typed_(typed), before_(before), out_(out) {}
+    std::string_view typed() const { return typed_; }
+    const Matches& before() const { return before_; }
+    void add(std::string_view word, std::string_view description = {}) {
+        if (!word.starts_with(typed_)) return;
+        std::string_view kept;
+        if (!description.empty()) kept = out_.owned_texts.emplace_front(description);
+        out_.candidates.push_back({std::string(word), kept});
+    }
+
+private:
+    std::string_view typed_;
+    const Matches& before_;
+    Completion& out_;
 };
 
 // `words` are the words typed after the program name and before the word

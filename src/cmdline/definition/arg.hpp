@@ -14,6 +14,11 @@
 
 namespace cmdline {
 
+// Lists the values of an argument at completion time, for values only the
+// tool knows (names of its own things); see cmdline/complete/complete.hpp.
+class ValueCandidates;
+using ValueCompleter = void (*)(ValueCandidates& out);
+
 enum class ArgKind : std::uint8_t { positional, flag, option };
 
 enum class Action : std::uint8_t {
@@ -68,6 +73,8 @@ public:
     // For a list positional: once its first value is taken, every later word is one of its values.
     constexpr Arg trailing(bool on = true) const { Arg a = *this; a.trailing_ = on; return a; }
     constexpr Arg help(std::string_view text) const { Arg a = *this; a.help_ = text; return a; }
+    // Completion offers what `completer` lists for this argument's value.
+    constexpr Arg complete_with(ValueCompleter completer) const { Arg a = *this; a.completer_ = completer; return a; }
 
     constexpr std::string_view id() const { return id_; }
     constexpr ArgKind kind() const { return kind_; }
@@ -89,6 +96,7 @@ public:
     constexpr bool is_trailing() const { return trailing_; }
     constexpr bool takes_value() const { return kind_ != ArgKind::flag; }
     constexpr std::string_view help() const { return help_; }
+    constexpr ValueCompleter value_completer() const { return completer_; }
 
 private:
     constexpr Arg(std::string_view id, ArgKind kind) : id_(id), kind_(kind) {}
@@ -98,6 +106,7 @@ private:
     std::string_view value_name_;
     std::string_view default_;
     std::string_view help_;
+    ValueCompleter completer_ = nullptr;
     std::array<std::string_view, max_conflicts> conflicts_{};
     std::uint8_t conflict_count_ = 0;
     ArgKind kind_;

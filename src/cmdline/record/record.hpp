@@ -106,6 +106,7 @@ public:
     constexpr ArgOf conflicts_with(std::string_view other) const { return Arg::conflicts_with(other); }
     constexpr ArgOf trailing(bool on = true) const { return Arg::trailing(on); }
     constexpr ArgOf help(std::string_view text) const { return Arg::help(text); }
+    constexpr ArgOf complete_with(ValueCompleter completer) const { return Arg::complete_with(completer); }
 };
 
 using PositionalArg = ArgOf<ArgKind::positional>;

@@ -1,8 +1,4 @@
-#include "cmdline/help/report.hpp"
-
-#include <unistd.h>
-
-#include <cerrno>
+#include "cmdline/frontend/report.hpp"
 
 namespace cmdline {
 namespace {
@@ -14,7 +10,7 @@ void ensure_newline(std::string& text) {
 
 }  // namespace
 
-std::string error_report(const Error& error, bool styled) {
+std::string error_text(const Error& error, bool styled) {
     std::string out = styled ? "\x1b[1;31merror:\x1b[0m " : "error: ";
     out += error.message;
     ensure_newline(out);
@@ -31,9 +27,9 @@ std::string error_report(const Error& error, bool styled) {
     return out;
 }
 
-Answer answer(Error error, const Command& root, const AnswerStyle& style) {
-    Answer out;
-    out.fd = answer_fd(error);
+ErrorReport report_error(Error error, const Command& root, const ReportStyle& style) {
+    ErrorReport out;
+    out.fd = report_fd(error);
     const bool styled = out.fd == 1 ? style.stdout_styled : style.stderr_styled;
     prepare_for_display(error, root, HelpStyle{style.width, styled});
     if (error.is_request() || error.kind == ErrorKind::help_on_empty_command_line) {
@@ -43,21 +39,8 @@ Answer answer(Error error, const Command& root, const AnswerStyle& style) {
         return out;
     }
     out.exit_status = exit_usage;
-    out.text = error_report(error, styled);
+    out.text = error_text(error, styled);
     return out;
-}
-
-bool write_answer(const Answer& answer) {
-    std::string_view text = answer.text;
-    while (!text.empty()) {
-        const ssize_t n = ::write(answer.fd, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 }  // namespace cmdline

@@ -1,0 +1,58 @@
+// Tab completion in bash, zsh and fish for any program on the engine,
+// answered by the program itself.
+//
+// With <NAME>_COMPLETE (the program's name in capitals, '-' as '_') set to
+// a shell's name and no words, the program prints that shell's registration
+// script. The script calls the program back, the variable set, with what is
+// typed up to the cursor:
+//   bash: "--", the command line itself as one word, and COMP_WORDBREAKS
+//   zsh:  "--" and the words after the program name, unquoted by the shell,
+//         the last being the word under the cursor
+//   fish: "--line" and the command line (or, like zsh, "--" and the words)
+// The program splits a line itself as the shell would, leaving out
+// redirections and their targets, and answers on stdout, one item a line:
+//   `files` or `-`   whether file names are among the candidates (the last ones)
+//   the text the cursor word has before its value ("--message-file="), or empty
+//   how many of the candidates are file names, or empty for none
+//   the candidates, in the shell's form: zsh "name:description" (a file by
+//   the part after its last '/'), fish "token<TAB>description" (the whole
+//   token), bash the text that replaces readline's word (which starts past
+//   the last '=' or ':')
+// File names are listed by the program (see files.hpp). Nothing of what is
+// typed is ever evaluated, here or in the scripts.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cmdline/definition/command.hpp"
+
+namespace cmdline {
+
+enum class Shell : std::uint8_t { bash, zsh, fish };
+
+std::optional<Shell> shell_named(std::string_view name);
+
+// A character of a program's name as its variables spell it: in capitals,
+// '-' and '.' as '_'.
+constexpr char variable_name_char(char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+    return c == '-' || c == '.' ? '_' : c;
+}
+
+// "<NAME>_COMPLETE" for the program named `program`.
+std::string completion_variable(std::string_view program);
+
+// The script that registers the completion of `program` in `shell`.
+std::string registration_script(Shell shell, std::string_view program);
+
+// The answer to a call-back; `args` are the words after the program name.
+// An error (a call that is not a call-back) is a message for stderr.
+std::expected<std::string, std::string> completion_reply(Shell shell, const Command& root,
+                                                         std::span<const std::string_view> args);
+
+}  // namespace cmdline

@@ -1,0 +1,305 @@
+#include "cmdline/complete/shell_words.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace cmdline {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The body of $'...' from `i` (past the opening quote) to the closing quote
+// or the end; returns the index past it.
+std::size_t ansi_c_quoted(std::string_view line, std::size_t i, std::string& word) {
+    while (i < line.size() && line[i] != '\'') {
+        char c = line[i++];
+        if (c != '\\' || i == line.size()) {
+            word += c;
+            continue;
+        }
+        c = line[i++];
+        switch (c) {
+            case 'n': word += '\n'; break;
+            case 't': word += '\t'; break;
+            case 'r': word += '\r'; break;
+            case 'a': word += '\a'; break;
+            case 'b': word += '\b'; break;
+            case 'e':
+            case 'E': word += '\x1b'; break;
+            case 'f': word += '\f'; break;
+            case 'v': word += '\v'; break;
+            case 'x': {
+                int value = 0;
+                std::size_t digits = 0;
+                for (int d; digits < 2 && i < line.size() && (d = hex_digit(line[i])) >= 0; ++digits, ++i)
+                    value = value * 16 + d;
+                if (digits == 0) {
+                    word += "\\x";
+                } else {
+                    word += static_cast<char>(value);
+                }
+                break;
+            }
+            case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': {
+                int value = c - '0';
+                for (std::size_t digits = 1; digits < 3 && i < line.size() && line[i] >= '0' && line[i] <= '7';
+                     ++digits, ++i)
+                    value = value * 8 + (line[i] - '0');
+                word += static_cast<char>(value & 0xff);
+                break;
+            }
+            case '\\':
+            case '\'':
+            case '"':
+            case '?': word += c; break;
+            default:
+                word += '\\';
+                word += c;
+        }
+    }
+    return i < line.size() ? i + 1 : i;
+}
+
+// A "$(...)" or backquoted text from `i` (at its opening), copied as it
+// stands; returns the index past its end.
+std::size_t substitution(std::string_view line, std::size_t i, std::string& word) {
+    const bool backquoted = line[i] == '`';
+    const std::size_t start = i;
+    i += backquoted || line[i] == '(' ? 1 : 2;
+    int depth = 1;
+    while (i < line.size() && depth > 0) {
+        const char c = line[i];
+        if (c == '\\' && i + 1 < line.size()) {
+            i += 2;
+            continue;
+        }
+        if (backquoted) {
+            if (c == '`') depth = 0;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        }
+        ++i;
+    }
+    word.append(line.substr(start, i - start));
+    return i;
+}
+
+// Ends a word outside quotes: the shell's metacharacters. fish's
+// parentheses are a command substitution inside a word.
+bool is_meta(char c, ShellDialect dialect) {
+    if (c == '(' || c == ')') return dialect == ShellDialect::bash;
+    return is_blank(c) || c == '<' || c == '>' || c == '|' || c == ';' || c == '&';
+}
+
+// fish: '...' knows the escapes \\ and \', "..." knows \", \\, \$ and a
+// line continuation; (...) and $(...) are substitutions kept as typed.
+std::size_t read_fish_quoted(std::string_view line, std::size_t i, std::string& word) {
+    const char quote = line[i++];
+    while (i < line.size() && line[i] != quote) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+            const char next = line[i + 1];
+            const bool escape = quote == '\'' ? (next == '\\' || next == '\'') : (next == '"' || next == '\\' || next == '$' || next == '\n');
+            if (escape) {
+                if (next != '\n') word += next;
+                i += 2;
+                continue;
+            }
+        }
+        if (quote == '"' && line[i] == '$' && i + 1 < line.size() && line[i + 1] == '(') {
+            i = substitution(line, i, word);
+            continue;
+        }
+        word += line[i++];
+    }
+    return i + 1;
+}
+
+// One word from `i` (not a blank, not a metacharacter) to the first blank or
+// metacharacter outside quotes; its text without quotes goes to `word`.
+// Returns the index past it.
+std::size_t read_word(std::string_view line, std::size_t i, std::string& word, ShellDialect dialect) {
+    while (i < line.size() && !is_meta(line[i], dialect)) {
+        const char c = line[i];
+        if (dialect == ShellDialect::fish && c != '\\') {
+            if (c == '\'' || c == '"') {
+                i = read_fish_quoted(line, i, word);
+            } else if (c == '(' || (c == '$' && i + 1 < line.size() && line[i + 1] == '(')) {
+                i = substitution(line, i, word);
+            } else {
+                word += c;
+                ++i;
+            }
+            continue;
+        }
+        if (c == '\\') {
+            if (i + 1 < line.size() && line[i + 1] != '\n') word += line[i + 1];
+            i += 2;
+        } else if (c == '\'') {
+            const std::size_t end = line.find('\'', i + 1);
+            const std::size_t stop = end == std::string_view::npos ? line.size() : end;
+            word.append(line.substr(i + 1, stop - i - 1));
+            i = stop + 1;
+        } else if (c == '"') {
+            ++i;
+            while (i < line.size() && line[i] != '"') {
+                if (line[i] == '\\' && i + 1 < line.size()) {
+                    const char next = line[i + 1];
+                    if (next == '$' || next == '`' || next == '"' || next == '\\') {
+                        word += next;
+                        i += 2;
+                        continue;
+                    }
+                    if (next == '\n') {
+                        i += 2;
+                        continue;
+                    }
+                }
+                if ((line[i] == '$' && i + 1 < line.size() && line[i + 1] == '(') || line[i] == '`') {
+                    i = substitution(line, i, word);
+                    continue;
+                }
+                word += line[i++];
+            }
+            ++i;
+        } else if (c == '$' && i + 1 < line.size() && line[i + 1] == '\'') {
+            i = ansi_c_quoted(line, i + 2, word);
+        } else if (c == '$' && i + 1 < line.size() && line[i + 1] == '"') {
+            ++i;  // a translatable string reads as a double-quoted one
+        } else if ((c == '$' && i + 1 < line.size() && line[i + 1] == '(') || c == '`') {
+            i = substitution(line, i, word);
+        } else {
+            word += c;
+            ++i;
+        }
+    }
+    return std::min(i, line.size());
+}
+
+// The length of the redirection operator at `i` ("<", ">>", "&>", "<<<",
+// "2>&" is read as ">&" after its number), or 0.
+std::size_t redirection_operator(std::string_view line, std::size_t i) {
+    static constexpr std::string_view operators[] = {"&>>", "<<<", "<<-", "&>", ">>", ">&", ">|", "<<", "<&", "<>", "<", ">"};
+    for (std::string_view op : operators) {
+        if (line.substr(i).starts_with(op)) return op.size();
+    }
+    return 0;
+}
+
+// A word that names the descriptor of a redirection written right after it:
+// "2" in "2>err", "{fd}" in "{fd}>log".
+bool is_descriptor(std::string_view raw) {
+    if (raw.empty()) return false;
+    if (raw.front() == '{' && raw.back() == '}' && raw.size() > 2) return true;
+    for (char c : raw) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ShellLine split_shell_line(std::string_view line, ShellDialect dialect) {
+    ShellLine out;
+    std::vector<std::size_t> starts;
+    bool target_pending = false;  // the next word is a redirection's target
+    std::size_t last_end = std::string_view::npos;  // where the last word kept ended
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == '\\' && i + 1 < line.size() && line[i + 1] == '\n') {
+            i += 2;  // a line continuation between words
+            continue;
+        }
+        if (is_blank(c)) {
+            ++i;
+            continue;
+        }
+        if (const std::size_t op = redirection_operator(line, i); op > 0) {
+            i += op;
+            target_pending = true;
+            continue;
+        }
+        if (is_meta(c, dialect)) {
+            // A command ends here; the cursor is in a later one.
+            out.words.clear();
+            starts.clear();
+            target_pending = false;
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        std::string word;
+        i = read_word(line, i, word, dialect);
+        if (i < line.size() && (line[i] == '<' || line[i] == '>') && is_descriptor(line.substr(start, i - start)))
+            continue;  // the descriptor of the redirection that follows
+        if (target_pending) {
+            target_pending = false;
+            if (i == line.size()) {
+                out.words.push_back(std::move(word));
+                out.cursor_start = start;
+                out.cursor_in_redirection = true;
+                return out;
+            }
+            continue;
+        }
+        out.words.push_back(std::move(word));
+        starts.push_back(start);
+        last_end = i;
+    }
+    // The word under the cursor: the last one if it reaches the end of the
+    // line, else a new, empty one.
+    if (last_end == line.size() && !starts.empty()) {
+        out.cursor_start = starts.back();
+    } else {
+        out.words.emplace_back();
+        out.cursor_start = line.size();
+        out.cursor_in_redirection = target_pending;
+    }
+    return out;
+}
+
+std::vector<std::string> split_bash_words(std::string_view line) { return split_shell_line(line).words; }
+
+std::string unquote_word(std::string_view word, ShellDialect dialect) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < word.size()) {
+        if (is_meta(word[i], dialect)) {
+            out += word[i++];
+            continue;
+        }
+        i = read_word(word, i, out, dialect);
+    }
+    return out;
+}
+
+std::size_t readline_word_start(std::string_view word, std::string_view breaks) {
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < word.size()) {
+        const char c = word[i];
+        if (c == '\\') {
+            i += 2;
+        } else if (c == '\'' || c == '"') {
+            std::size_t j = i + 1;
+            while (j < word.size() && word[j] != c) j += (c == '"' && word[j] == '\\') ? 2 : 1;
+            if (j >= word.size()) return i + 1;  // still open: readline's word starts inside it
+            i = j + 1;
+        } else {
+            if (breaks.find(c) != std::string_view::npos && !is_blank(c)) start = i + 1;
+            ++i;
+        }
+    }
+    return start;
+}
+
+}  // namespace cmdline

@@ -1,0 +1,123 @@
+#include "cmdline/frontend/run.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <string>
+
+#include "cmdline/complete/shell.hpp"
+#include "cmdline/frontend/docs.hpp"
+#include "cmdline/frontend/report.hpp"
+#include "cmdline/frontend/terminal.hpp"
+
+namespace cmdline::frontend_detail {
+namespace {
+
+// The values of <NAME>_COMPLETE and <NAME>_GENERATE when set and not empty,
+// found in one pass over the environment: this runs on every start.
+struct FrontEndVariables {
+    const char* complete = nullptr;
+    const char* generate = nullptr;
+};
+
+FrontEndVariables front_end_variables(std::string_view program) {
+    FrontEndVariables found;
+    // "NAME_", as completion_variable spells it, without allocating.
+    char prefix[64];
+    if (program.empty()) return found;
+    if (program.size() + 1 > sizeof prefix) {  // a name this long is looked up the plain way
+        const auto non_empty = [](const std::string& name) -> const char* {
+            const char* value = std::getenv(name.c_str());
+            return value != nullptr && value[0] != '\0' ? value : nullptr;
+        };
+        return {non_empty(completion_variable(program)), non_empty(generation_variable(program))};
+    }
+    std::size_t length = 0;
+    for (char c : program) prefix[length++] = variable_name_char(c);
+    prefix[length++] = '_';
+    constexpr std::string_view complete = "COMPLETE=";
+    constexpr std::string_view generate = "GENERATE=";
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const char* text = *entry;
+        // Most entries differ at once; the rest are compared in full.
+        if (text[0] != prefix[0] || std::strncmp(text, prefix, length) != 0) continue;
+        const char* rest = text + length;
+        if (std::strncmp(rest, complete.data(), complete.size()) == 0 && rest[complete.size()] != '\0') {
+            found.complete = rest + complete.size();
+        } else if (std::strncmp(rest, generate.data(), generate.size()) == 0 && rest[generate.size()] != '\0') {
+            found.generate = rest + generate.size();
+        }
+    }
+    return found;
+}
+
+int usage_error(const std::string& message) {
+    write_all(STDERR_FILENO, "error: " + message + '\n');
+    return exit_usage;
+}
+
+int answer_completion(const Tool& tool, const std::string& variable, std::string_view shell_name,
+                      std::span<const std::string_view> args) {
+    const std::optional<Shell> shell = shell_named(shell_name);
+    if (!shell)
+        return usage_error(variable + " names an unknown shell '" + std::string(shell_name) +
+                           "': expected bash, zsh or fish");
+    if (args.size() <= 1) return print_output(registration_script(*shell, tool.root.name()));
+    auto reply = completion_reply(*shell, tool.root, args.subspan(1));
+    if (!reply) return usage_error(reply.error());
+    return print_output(*reply);
+}
+
+int answer_generation(const Tool& tool, const std::string& variable, std::string_view kind,
+                      std::span<const std::string_view> args) {
+    if (args.size() > 1)
+        return usage_error(variable + " is set: run " + std::string(tool.root.name()) +
+                           " without arguments to print the document, or unset " + variable);
+    auto document = generate_document(kind, tool.root,
+                                      standard_sections(tool.root, tool.own_sections ? tool.own_sections()
+                                                                                     : std::vector<ReferenceSection>{}),
+                                      page_date());
+    if (!document) return usage_error(document.error());
+    return print_output(*document);
+}
+
+}  // namespace
+
+std::expected<Matches, int> begin(const Tool& tool, std::span<const std::string_view> args) {
+    const std::string_view program = tool.root.name();
+    const FrontEndVariables variables = front_end_variables(program);
+    if (variables.complete != nullptr)
+        return std::unexpected(answer_completion(tool, completion_variable(program), variables.complete, args));
+    if (variables.generate != nullptr)
+        return std::unexpected(answer_generation(tool, generation_variable(program), variables.generate, args));
+    auto matches = parse_raw(tool.root, args);
+    if (!matches) return std::unexpected(report(tool, std::move(matches.error())));
+    return std::move(*matches);
+}
+
+int report(const Tool& tool, Error error) {
+    // The text is rendered once, styled for the stream it is bound for.
+    const bool colour = colour_allowed();
+    const int fd = report_fd(error);
+    const bool styled = styled_stream(fd, colour);
+    const ReportStyle style{help_width(), fd == STDOUT_FILENO && styled, fd == STDERR_FILENO && styled};
+    const ErrorReport reply = report_error(std::move(error), tool.root, style);
+    if (write_report(reply)) return reply.exit_status;
+    // A rejection stays one; help or a version that did not arrive is a failure.
+    return reply.exit_status == exit_success ? report_write_failure(reply.fd, errno) : reply.exit_status;
+}
+
+int out_of_memory() {
+    write_all(STDERR_FILENO, "error: out of memory\n");
+    return exit_failure;
+}
+
+int internal_failure() {
+    write_all(STDERR_FILENO, "error: internal failure\n");
+    return exit_failure;
+}
+
+}  // namespace cmdline::frontend_detail

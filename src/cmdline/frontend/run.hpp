@@ -1,0 +1,101 @@
+// The conventional `main` of a tool on the engine, in one call:
+//
+//   int main(int argc, char** argv) {
+//       return cmdline::run<Commands>(tool, argc, argv, [](Commands::Variant& command) {
+//           ...                      // the tool's own work
+//           return 0;                // its exit status
+//       });
+//   }
+//
+// It parses the command line against the tool's definition and answers
+// everything that is not the tool's own work the conventional way:
+//   - help and version on stdout, status 0; a rejected command line on
+//     stderr, status 2 (cmdline/frontend/report.hpp); help wrapped at
+//     COLUMNS (1..1000) or the terminal's width, else 100; colour only on a
+//     terminal and when NO_COLOR is empty or unset;
+//   - <NAME>_COMPLETE=bash|zsh|fish: the shell's completion script, or its
+//     answer to a completion call-back (cmdline/complete/shell.hpp);
+//   - <NAME>_GENERATE=man|markdown: the manual page or the Markdown
+//     reference on stdout (cmdline/frontend/docs.hpp);
+//   - status 1 when output cannot be written or memory runs out, with a
+//     message on stderr while stderr works.
+// NAME is the root command's name in capitals, '-' as '_'.
+//
+// The tool is handed the parse results (`run(tool, ...)`, a callable taking
+// `const Matches&`) or what `Converted::from_matches(matches)` makes of them
+// (`run<Converted>`, e.g. a RecordSet: its variant); a conversion error is
+// reported like any rejected command line. The callable returns the exit
+// status, or std::expected<int, Error> to reject the command line itself.
+// It writes its output with print_output (cmdline/frontend/output.hpp) or as
+// it likes.
+//
+// Nothing on the way to the tool's work asks the terminal anything: its
+// width and whether a stream is one are looked up only when a text is to be
+// shown, and the environment is read in one pass, so programs started by the
+// thousand (hooks) pay for little more than the parse.
+#pragma once
+
+#include <expected>
+#include <functional>
+#include <new>
+#include <span>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "cmdline/definition/command.hpp"
+#include "cmdline/frontend/output.hpp"
+#include "cmdline/help/reference.hpp"
+#include "cmdline/parse/error.hpp"
+#include "cmdline/parse/matches.hpp"
+#include "cmdline/parse/parser.hpp"
+
+namespace cmdline {
+
+struct Tool {
+    Command root;
+    // Sections of the tool's own for its manual page and reference (what it
+    // reads from files, its examples), after the shared Exit status and
+    // Environment. Called only when a document is generated.
+    std::vector<ReferenceSection> (*own_sections)() = nullptr;
+};
+
+namespace frontend_detail {
+
+// Everything up to the tool's own work: the parse results, or the exit status
+// once the front end has answered by itself.
+std::expected<Matches, int> begin(const Tool& tool, std::span<const std::string_view> args);
+// Reports `error` the conventional way; the exit status.
+int report(const Tool& tool, Error error);
+int out_of_memory();
+int internal_failure();
+
+inline int status_of(const Tool&, int status) { return status; }
+inline int status_of(const Tool& tool, std::expected<int, Error> result) {
+    return result ? *result : report(tool, std::move(result.error()));
+}
+
+}  // namespace frontend_detail
+
+template <class Converted = Matches, class Fn>
+int run(const Tool& tool, int argc, const char* const* argv, Fn&& fn) {
+    try {
+        const std::vector<std::string_view> args = argv_words(tool.root, argc, argv);
+        auto matches = frontend_detail::begin(tool, args);
+        if (!matches) return matches.error();
+        if constexpr (std::is_same_v<Converted, Matches>) {
+            return frontend_detail::status_of(tool, std::invoke(std::forward<Fn>(fn), std::as_const(*matches)));
+        } else {
+            auto converted = Converted::from_matches(*matches);
+            if (!converted) return frontend_detail::report(tool, std::move(converted.error()));
+            return frontend_detail::status_of(tool, std::invoke(std::forward<Fn>(fn), *converted));
+        }
+    } catch (const std::bad_alloc&) {
+        return frontend_detail::out_of_memory();
+    } catch (...) {
+        return frontend_detail::internal_failure();
+    }
+}
+
+}  // namespace cmdline

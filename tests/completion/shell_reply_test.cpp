@@ -1,0 +1,106 @@
+// The completion call-back of any tool, as each shell's script reads it:
+// names derived from the program's, and file names listed by the program
+// relative to where each shell replaces text.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/complete/shell.hpp"
+
+namespace {
+
+using cmdline::Arg;
+using cmdline::Command;
+using cmdline::Shell;
+
+constexpr Arg put_args[] = {
+    Arg::option("file").long_name("file").value_type(cmdline::kinds::path),
+    Arg::positional("name"),
+};
+constexpr Command put_subcommands[] = {Command("put").about("Store a file").args<put_args>()};
+constexpr Command root = Command("my-tool").subcommands<put_subcommands>();
+
+TEST(ShellReply, NamesComeFromTheProgram) {
+    EXPECT_EQ(cmdline::completion_variable("my-tool"), "MY_TOOL_COMPLETE");
+    const std::string bash = cmdline::registration_script(Shell::bash, "my-tool");
+    EXPECT_NE(bash.find("source <(MY_TOOL_COMPLETE=bash my-tool)"), std::string::npos);
+    EXPECT_NE(bash.find("complete -F _my_tool my-tool\n"), std::string::npos);
+    EXPECT_NE(cmdline::registration_script(Shell::zsh, "my-tool").find("compdef _my_tool my-tool"), std::string::npos);
+    EXPECT_NE(cmdline::registration_script(Shell::fish, "my-tool").find("complete -c my-tool -f -a '(__my_tool_complete)'"),
+              std::string::npos);
+    for (Shell shell : {Shell::bash, Shell::zsh, Shell::fish}) {
+        const std::string script = cmdline::registration_script(shell, "my-tool");
+        EXPECT_EQ(script.find("zorv"), std::string::npos);
+        EXPECT_EQ(script.find("compgen"), std::string::npos);
+    }
+    const auto refused = cmdline::completion_reply(Shell::zsh, root, std::vector<std::string_view>{"put", "x"});
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error(),
+              "MY_TOOL_COMPLETE is set: run my-tool without arguments to print the completion script, or unset "
+              "MY_TOOL_COMPLETE");
+}
+
+// A scratch directory as the current one, with awkward names in it.
+class InScratch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/shell_reply_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        ASSERT_EQ(::getcwd(old_, sizeof old_), old_);
+        ASSERT_EQ(::chdir(dir_.c_str()), 0);
+        for (const char* name : {"a:b.txt", "k=v.txt", "my file", ".hidden"}) std::ofstream{name};
+        ASSERT_EQ(::mkdir("sub", 0755), 0);
+        std::ofstream{"sub/in.txt"};
+    }
+    void TearDown() override {
+        ASSERT_EQ(::chdir(old_), 0);
+        const std::string remove = "rm -rf '" + dir_ + "'";
+        ASSERT_EQ(std::system(remove.c_str()), 0);
+    }
+
+private:
+    std::string dir_;
+    char old_[4096] = {};
+};
+
+TEST_F(InScratch, FileNamesInEachShellsForm) {
+    struct Case {
+        Shell shell;
+        std::vector<std::string_view> args;  // after the program name
+        std::string reply;
+    };
+    const Case cases[] = {
+        // bash: readline replaces the text after the last '=' or ':'.
+        {Shell::bash, {"--", "my-tool put --file a:"}, "files\n\n1\nb.txt\n"},
+        {Shell::bash, {"--", "my-tool put --file=k="}, "files\n--file=\n1\nv.txt\n"},
+        {Shell::bash, {"--", "my-tool put --file 'k=", " \t\n\"'><=;|&(:"}, "files\n\n1\nk=v.txt\n"},
+        {Shell::bash, {"--", "my-tool put --file s"}, "files\n\n1\nsub/\n"},
+        {Shell::bash, {"--", "my-tool put --file .h"}, "files\n\n1\n.hidden\n"},
+        {Shell::bash, {"--", "my-tool 2>/dev/null put --file my"}, "files\n\n1\nmy file\n"},
+        {Shell::bash, {"--", "my-tool put --file $(touch x)"}, "-\n\n\n"},
+        // A redirection's target is a file name whatever the command takes.
+        {Shell::bash, {"--", "my-tool put >su"}, "files\n\n1\nsub/\n"},
+        // zsh: the part after the last '/', the script moving the rest aside.
+        {Shell::zsh, {"--", "put", "--file", "sub/i"}, "files\n\n1\nin.txt\n"},
+        {Shell::zsh, {"--", "put", "--file=k"}, "files\n--file=\n1\nk=v.txt\n"},
+        // fish: the whole token.
+        {Shell::fish, {"--line", "my-tool put --file=sub/"}, "files\n--file=\n1\n--file=sub/in.txt\n"},
+        {Shell::fish, {"--line", "my-tool >log put --"}, "-\n\n\n--file\n--help\tPrint help\n"},
+        // A name is not a file: nothing to list.
+        {Shell::fish, {"--line", "my-tool put "}, "-\n\n\n"},
+    };
+    for (const Case& c : cases) {
+        const auto got = cmdline::completion_reply(c.shell, root, c.args);
+        ASSERT_TRUE(got.has_value()) << c.args.back();
+        EXPECT_EQ(*got, c.reply) << c.args.back();
+    }
+}
+
+}  // namespace

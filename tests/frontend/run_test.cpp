@@ -1,0 +1,78 @@
+// The one-call front end as a tool's main uses it, in process: what the tool
+// is handed and what becomes of what it returns.
+#include <gtest/gtest.h>
+
+#include <expected>
+#include <string>
+#include <vector>
+
+#include "cmdline/frontend/run.hpp"
+#include "cmdline/record/record.hpp"
+
+namespace {
+
+using cmdline::Arg;
+using cmdline::Command;
+
+constexpr Arg count_args[] = {Arg::positional("n").value_type(cmdline::kinds::u32).required()};
+constexpr Command tool_subcommands[] = {Command("count").args<count_args>()};
+constexpr Command root = Command("counter").subcommands<tool_subcommands>();
+
+// A conversion of the tool's own: fails for zero.
+struct Count {
+    std::uint32_t n = 0;
+    static std::expected<Count, cmdline::Error> from_matches(const cmdline::Matches& matches) {
+        const cmdline::SubcommandMatch* chosen = matches.subcommand();
+        if (chosen == nullptr) return std::unexpected(cmdline::missing_subcommand_error());
+        const cmdline::MatchedValue* n = chosen->matches->find("n");
+        const auto value = cmdline::parse_unsigned(n->text, 4294967295u);
+        if (!value || *value == 0) return std::unexpected(cmdline::unrecognised_subcommand_error("zero"));
+        return Count{static_cast<std::uint32_t>(*value)};
+    }
+};
+
+int run(std::vector<const char*> argv, auto&& fn) {
+    return cmdline::run<Count>({root}, static_cast<int>(argv.size()), argv.data(), fn);
+}
+
+TEST(Run, TheToolGetsItsCommandAndItsStatusIsTheProgramsOwn) {
+    int seen = -1;
+    EXPECT_EQ(run({"counter", "count", "7"}, [&](const Count& c) { seen = static_cast<int>(c.n); return 3; }), 3);
+    EXPECT_EQ(seen, 7);
+
+    // The results themselves, for a tool without records.
+    const char* argv[] = {"counter", "count", "5"};
+    EXPECT_EQ(cmdline::run({root}, 3, argv, [](const cmdline::Matches& m) {
+                  return m.subcommand() != nullptr && m.subcommand()->name == "count" ? 0 : 9;
+              }),
+              0);
+}
+
+TEST(Run, RejectionsFromTheParseTheConversionOrTheToolAreReportedAlike) {
+    struct Case {
+        std::vector<const char*> argv;
+        bool tool_rejects;
+        std::string report_start;
+    };
+    const Case cases[] = {
+        {{"counter", "count", "x"}, false, "error: invalid value 'x' for '<N>'"},
+        {{"counter", "count", "0"}, false, "error: the subcommand 'zero' wasn't recognized"},
+        {{"counter", "count", "2"}, true, "error: a subcommand is required but one was not provided"},
+    };
+    for (const Case& c : cases) {
+        bool called = false;
+        testing::internal::CaptureStderr();
+        const int status = run(c.argv, [&](const Count&) -> std::expected<int, cmdline::Error> {
+            called = true;
+            if (c.tool_rejects) return std::unexpected(cmdline::missing_subcommand_error());
+            return 0;
+        });
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 2) << c.argv.back();
+        EXPECT_EQ(called, c.tool_rejects) << c.argv.back();
+        EXPECT_EQ(err.rfind(c.report_start, 0), 0u) << err;
+        EXPECT_NE(err.find("Usage: counter"), std::string::npos) << err;
+    }
+}
+
+}  // namespace
