@@ -284,15 +284,15 @@ TEST(Help, NewlinesBreakLinesAndKeepIndents) {
               "Usage: layout [OPTIONS]\n"
               "\n"
               "Options:\n"
-              "  --mode <MODE>  How to run:\n"
-              "                   - fast: skip every check that is not\n"
-              "                     needed for a correct result\n"
-              "                   - safe\n"
+              "      --mode <MODE>  How to run:\n"
+              "                       - fast: skip every check that is not\n"
+              "                         needed for a correct result\n"
+              "                       - safe\n"
               "\n"
-              "                 Safe by default\n"
-              "  -x             One\n"
-              "                 Two\n"
-              "  -h, --help     Print help\n");
+              "                     Safe by default\n"
+              "  -x                 One\n"
+              "                     Two\n"
+              "  -h, --help         Print help\n");
 }
 
 }  // namespace

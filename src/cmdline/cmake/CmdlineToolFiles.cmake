@@ -38,8 +38,6 @@
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 
-set(_cmdline_tool_files_dir ${CMAKE_CURRENT_LIST_DIR})
-
 # The date of the generated files: SOURCE_DATE_EPOCH when set (a reproducible
 # build), else now.
 function(_cmdline_tool_files_epoch out_epoch)
@@ -53,21 +51,29 @@ endfunction()
 
 # Adds the build step that writes `output` from what `command` prints.
 function(_cmdline_tool_files_step output what)
-  set(command ${ARGN})
-  list(GET command 0 first)
+  set(run ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/cmdline_tool_files_run.cmake)
+  # The program is the first word after `cmake -E env` and the assignments;
+  # a target there is run from where it is built, and built first.
+  set(command)
   set(depends)
-  if(TARGET ${first})
-    list(POP_FRONT command)
-    list(PREPEND command $<TARGET_FILE:${first}>)
-    list(APPEND depends ${first})
-  endif()
+  set(program_seen OFF)
+  foreach(word IN LISTS ARGN)
+    if(NOT program_seen AND NOT word STREQUAL CMAKE_COMMAND AND NOT word MATCHES "^(-E|env|[A-Za-z_][A-Za-z0-9_]*=.*)$")
+      set(program_seen ON)
+      if(TARGET ${word})
+        list(APPEND depends ${word})
+        set(word $<TARGET_FILE:${word}>)
+      endif()
+    endif()
+    list(APPEND command ${word})
+  endforeach()
   # One -D argument through the build tool: the list separators travel as
   # generator expressions.
   string(REPLACE ";" "$<SEMICOLON>" encoded "${command}")
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} "-DCOMMAND=${encoded}" -DOUTPUT=${output} "-DWHAT=${what}"
-            -P ${_cmdline_tool_files_dir}/cmdline_tool_files_run.cmake
-    DEPENDS ${depends} ${_cmdline_tool_files_dir}/cmdline_tool_files_run.cmake
+            -P ${run}
+    DEPENDS ${depends} ${run}
     COMMENT "Writing ${what}"
     VERBATIM)
 endfunction()
@@ -107,7 +113,7 @@ function(cmdline_add_tool_files target)
   set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
   string(TIMESTAMP date "%Y-%m-%d" UTC)
   set(env ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch})
-  set(tool $<TARGET_FILE:${target}>)
+  set(tool ${target})
   set(out ${CMAKE_CURRENT_BINARY_DIR})
   set(files)
 
@@ -188,6 +194,7 @@ macro(_cmdline_tool_files_package target name component)
     set(arg_DEB_SECTION utils)
   endif()
   set(debian_component ${component}_debian)
+  set(compress ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/compress_man_pages.cmake)
   set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${arg_PACKAGE_NAME})
   set(debian_dir ${CMAKE_CURRENT_BINARY_DIR}/debian/${arg_PACKAGE_NAME})
 
@@ -276,6 +283,6 @@ macro(_cmdline_tool_files_package target name component)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   endif()
   # Debian ships manual pages and changelogs compressed.
-  set(CPACK_PRE_BUILD_SCRIPTS ${_cmdline_tool_files_dir}/compress_man_pages.cmake)
+  set(CPACK_PRE_BUILD_SCRIPTS ${compress})
   include(CPack)
 endmacro()

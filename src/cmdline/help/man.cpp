@@ -50,6 +50,34 @@ void append_escaped(std::string& out, std::string_view text, bool hyphens_as_min
     }
 }
 
+// A word longer than this many columns may not fit the text column of a
+// narrow terminal; unhyphenated (.nh), it could not be broken at all.
+constexpr std::size_t long_word_columns = 20;
+
+// Escapes a line of text, letting a long word break after each '/' (\:
+// is a break point that prints nothing), as a path or a list of choices can.
+void append_breakable(std::string& out, std::string_view line) {
+    while (!line.empty()) {
+        const std::size_t space = line.find(' ');
+        const std::string_view word = line.substr(0, space);
+        if (utf8::columns(word) <= long_word_columns) {
+            append_escaped(out, word);
+        } else {
+            std::string_view rest = word;
+            while (!rest.empty()) {
+                const std::size_t slash = rest.find('/');
+                const std::size_t end = slash == std::string_view::npos || slash + 1 == rest.size() ? rest.size() : slash + 1;
+                append_escaped(out, rest.substr(0, end));
+                rest.remove_prefix(end);
+                if (!rest.empty()) out += "\\:";
+            }
+        }
+        if (space == std::string_view::npos) break;
+        out += ' ';
+        line.remove_prefix(space + 1);
+    }
+}
+
 std::string_view trimmed(std::string_view line) {
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t' || line.front() == '\r')) line.remove_prefix(1);
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
@@ -164,7 +192,7 @@ std::string roff_text(std::string_view text) {
             pending_break = false;
             // A control character at the start would make the line a request.
             if (line.front() == '.' || line.front() == '\'') out += "\\&";
-            append_escaped(out, line);
+            append_breakable(out, line);
             out += '\n';
         }
         if (end == std::string_view::npos) break;
