@@ -6,7 +6,7 @@
 # find_package, whose one cmdline_add_tool_files call gives its manual page,
 # reference, completion scripts and a Debian package that lintian accepts.
 #
-#   engine_package_test.sh SOURCE_DIR WORK_DIR GENERATOR CXX_COMPILER
+#   package_engine_test.sh SOURCE_DIR WORK_DIR GENERATOR CXX_COMPILER
 set -uo pipefail
 source_dir=$1
 work=$2
@@ -50,7 +50,7 @@ done
 grep -rli zorv "$prefix/include" "$prefix/lib/cmake" "$prefix/lib/pkgconfig" && problem "the engine's package mentions the grammar"
 
 # ---- a tool with plain g++ and pkg-config --------------------------------------
-consumer=$source_dir/tests/engine_package/consumer
+consumer=$source_dir/tests/package_engine/consumer
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 flags=$(pkg-config --cflags --libs cmdline) || problem "pkg-config knows no cmdline"
 # shellcheck disable=SC2086  # the flags are words
