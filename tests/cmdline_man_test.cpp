@@ -45,6 +45,10 @@ TEST(ManPage, TextsAreEscapedForRoff) {
         {"control characters", "a\tb\x1b", "a b\n"},
         {"leading and trailing blanks", "  indented  ", "indented\n"},
         {"blank line separates paragraphs", "one\n\ntwo", "one\n.sp\ntwo\n"},
+        // A long word may break after a slash on a narrow terminal; a short one never.
+        {"long path", "in /usr/share/doc/package/changelog.gz now",
+         "in /usr/\\:share/\\:doc/\\:package/\\:changelog.gz now\n"},
+        {"short path", "a/b/c", "a/b/c\n"},
         {"empty", "", ""},
     };
     for (const EscapeCase& c : cases) EXPECT_EQ(roff_text(c.text), c.roff) << c.what;

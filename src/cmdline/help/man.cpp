@@ -65,7 +65,7 @@ void append_breakable(std::string& out, std::string_view line) {
         } else {
             std::string_view rest = word;
             while (!rest.empty()) {
-                const std::size_t slash = rest.find('/');
+                const std::size_t slash = rest.find('/', 1);  // no break after a leading '/'
                 const std::size_t end = slash == std::string_view::npos || slash + 1 == rest.size() ? rest.size() : slash + 1;
                 append_escaped(out, rest.substr(0, end));
                 rest.remove_prefix(end);
