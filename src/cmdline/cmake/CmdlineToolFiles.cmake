@@ -86,6 +86,9 @@ function(cmdline_add_tool_files target)
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "cmdline_add_tool_files: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
   endif()
+  # The install folders as the caller's project sees them (its own scope may
+  # not have them).
+  include(GNUInstallDirs)
   if(NOT TARGET ${target})
     message(FATAL_ERROR "cmdline_add_tool_files: ${target} is not a target")
   endif()
