@@ -39,12 +39,14 @@ include_guard(GLOBAL)
 include(GNUInstallDirs)
 
 # The date of the generated files: SOURCE_DATE_EPOCH when set (a reproducible
-# build), else now.
+# build), else the start of today (UTC), so that configuring again the same
+# day leaves the build steps, and so the files, as they are.
 function(_cmdline_tool_files_epoch out_epoch)
   if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(${out_epoch} "$ENV{SOURCE_DATE_EPOCH}" PARENT_SCOPE)
   else()
     string(TIMESTAMP epoch "%s" UTC)
+    math(EXPR epoch "${epoch} / 86400 * 86400")
     set(${out_epoch} "${epoch}" PARENT_SCOPE)
   endif()
 endfunction()
