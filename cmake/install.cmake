@@ -1,22 +1,23 @@
 # Install rules, in two components:
-#   library  the two libraries, their public headers and the CMake package
-#            config (find_package(zorv_cli CONFIG) gives zorv::cmdline and
-#            zorv::zorv_cli, the names the build tree's aliases also carry);
+#   library  the grammar's library, its public headers and the CMake package
+#            config (find_package(zorv_cli CONFIG) gives zorv::zorv_cli and
+#            zorv::cmdline, the names the build tree's aliases also carry),
+#            and the engine's package `cmdline` it depends on (src/cmdline);
 #   program  the zorv executable, when it is built.
 # so that `cmake --install build --component library` needs no program, and a
 # package of the program carries nothing else.
 #
-# Headers go under include/zorv/ (include/zorv/cli/root.hpp, ...), and that
-# folder is the consumers' include directory: they keep writing
+# The grammar's headers go under include/zorv/ (include/zorv/cli/root.hpp,
+# ...), and that folder is its consumers' include directory: they keep writing
 # #include "cli/root.hpp" without generic folder names landing at the top of
-# a system include folder.
+# a system include folder. The engine's are in include/cmdline/.
 
 include(CMakePackageConfigHelpers)
 include(GNUInstallDirs)
 
 set(zorv_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/zorv_cli)
 
-install(TARGETS cmdline zorv_cli
+install(TARGETS zorv_cli
   EXPORT zorv_cliTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library

@@ -4,11 +4,11 @@
 #   scripts/setup.sh --checks   also valgrind, clang 19 with libFuzzer, hyperfine
 set -euo pipefail
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libicu-dev pkg-config
-  # The manual page's checks and the .deb's: the linters, man(1), dpkg-deb, and
+  # The manual page's checks and the .deb's: the linters, man(1), dpkg-deb, lintian and
   # dpkg-shlibdeps for a package of a dynamically linked zorv (sanitizer builds).
   # groff-base is the groff that man(1) uses; the full groff adds only printer
   # and X11 devices.
-  mandoc groff-base man-db dpkg dpkg-dev
+  mandoc groff-base man-db dpkg dpkg-dev lintian
   # The shells and tmux run the tab-completion tests.
   bash-completion zsh fish tmux)
 if [ "${1:-}" = "--checks" ]; then

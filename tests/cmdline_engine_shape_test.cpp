@@ -77,23 +77,27 @@ TEST(Entries, AUserArgumentWinsAGeneratedNameEverywhere) {
 }
 
 TEST(Entries, HelpWalksToAnyListedName) {
+    // The hint names a request that works: `help` has no --help of its own,
+    // so its hint is the --help of the command above it.
     struct Case {
         std::vector<std::string_view> words;
         std::string_view path;
+        std::string_view hint_path;
     };
     const Case cases[] = {
-        {{"help"}, "tool"},
-        {{"help", "help"}, "tool help"},
-        {{"help", "rm"}, "tool remote"},
-        {{"remote", "help", "add"}, "tool remote add"},
-        {{"remote", "help", "help"}, "tool remote help"},
-        {{"help", "gc"}, "tool gc"},
+        {{"help"}, "tool", "tool"},
+        {{"help", "help"}, "tool help", "tool"},
+        {{"help", "rm"}, "tool remote", "tool remote"},
+        {{"remote", "help", "add"}, "tool remote add", "tool remote add"},
+        {{"remote", "help", "help"}, "tool remote help", "tool remote"},
+        {{"help", "gc"}, "tool gc", "tool gc"},
     };
     for (const Case& c : cases) {
         auto m = run(c.words);
         ASSERT_FALSE(m);
         ASSERT_EQ(m.error().kind, ErrorKind::help_requested) << m.error().message;
-        EXPECT_EQ(m.error().help_hint, "For more information, try '" + std::string(c.path) + " --help'.");
+        EXPECT_TRUE(m.error().usage.starts_with("Usage: " + std::string(c.path))) << m.error().usage;
+        EXPECT_EQ(m.error().help_hint, "For more information, try '" + std::string(c.hint_path) + " --help'.");
     }
     // The help of `help` says what it takes and lists no flag it would refuse.
     auto m = run({"help", "help"});

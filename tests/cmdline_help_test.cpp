@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cmdline/help/help.hpp"
+#include "cmdline/parse.hpp"
 
 namespace {
 
@@ -229,6 +230,69 @@ TEST(Help, PreparedErrorsCarryUsageAndHint) {
     EXPECT_EQ(e.usage, "Usage: mailer poll [OPTIONS] <ID> [MODE]");
     EXPECT_EQ(e.help_hint, "For more information, try 'mailer poll --help'.");
     EXPECT_EQ(e.message, "a value is required");
+}
+
+// The hint names a request that answers: never `help --help`, which the
+// generated `help` (it has no help flag) rejects, and -h where a user
+// argument took --help.
+constexpr Arg own_help_args[] = {Arg::flag("manual").long_name("help").help("Open the manual")};
+constexpr Command tool_subcommands[] = {Command("run").args<own_help_args>(), Command("stop")};
+constexpr Command tool = Command("tool").subcommands<tool_subcommands>();
+
+TEST(Help, HintsNameACommandThatWorks) {
+    struct Case {
+        const Command* root;
+        std::vector<std::string_view> words;
+        std::string_view hint;
+    };
+    const Case cases[] = {
+        {&mailer(), {"mailer", "poll", "--bogus"}, "For more information, try 'mailer poll --help'."},
+        {&mailer(), {"mailer", "help", "help", "x"}, "For more information, try 'mailer --help'."},
+        {&mailer(), {"mailer", "help", "--help"}, "For more information, try 'mailer --help'."},
+        {&mailer(), {"mailer", "archive", "help", "nothing"}, "For more information, try 'mailer archive --help'."},
+        {&tool, {"tool", "run", "extra"}, "For more information, try 'tool run -h'."},
+        {&tool, {"tool", "stop", "extra"}, "For more information, try 'tool stop --help'."},
+    };
+    for (const Case& c : cases) {
+        const auto result = cmdline::parse(*c.root, c.words);
+        ASSERT_FALSE(result.has_value()) << c.words.back();
+        EXPECT_EQ(result.error().help_hint, c.hint) << c.words[1] << " " << c.words.back();
+    }
+}
+
+// A newline in a help text breaks the line as the manual and the Markdown
+// reference break it: continued lines keep the entry's column, a list line
+// keeps its own indent (its wrapped words line up after the marker), and a
+// blank line stays a paragraph break.
+constexpr Arg layout_args[] = {
+    Arg::option("mode").long_name("mode").help(
+        "How to run:\n  - fast: skip every check that is not needed for a correct result\n  - safe\n\nSafe by default"),
+    Arg::flag("x").short_name('x').help("One\nTwo"),
+};
+constexpr Command layout = Command("layout")
+                               .long_about("First paragraph.\n\nSecond paragraph with\n  - an item")
+                               .args<layout_args>();
+
+TEST(Help, NewlinesBreakLinesAndKeepIndents) {
+    const std::string help = cmdline::render_help(layout, "layout", HelpStyle{60, false});
+    EXPECT_EQ(help,
+              "First paragraph.\n"
+              "\n"
+              "Second paragraph with\n"
+              "  - an item\n"
+              "\n"
+              "Usage: layout [OPTIONS]\n"
+              "\n"
+              "Options:\n"
+              "      --mode <MODE>  How to run:\n"
+              "                       - fast: skip every check that is not\n"
+              "                         needed for a correct result\n"
+              "                       - safe\n"
+              "\n"
+              "                     Safe by default\n"
+              "  -x                 One\n"
+              "                     Two\n"
+              "  -h, --help         Print help\n");
 }
 
 }  // namespace

@@ -37,10 +37,18 @@ TEST(ManPage, TextsAreEscapedForRoff) {
         {"arrow", "a \u2192 b", "a \\[u2192] b\n"},
         {"four-byte character", "\U0001F600", "\\[u1F600]\n"},
         {"invalid UTF-8", "a\xff", "a\\[uFFFD]\n"},
-        {"truncated UTF-8", "a\xe2\x86", "a\\[uFFFD]\\[uFFFD]\n"},
+        // One mark per invalid piece, as the terminal shows it (one column each).
+        {"truncated UTF-8", "a\xe2\x86", "a\\[uFFFD]\n"},
+        {"truncated UTF-8 mid-word", "a\xe2\x82z", "a\\[uFFFD]z\n"},
+        {"surrogate", "\xed\xa0\x80", "\\[uFFFD]\\[uFFFD]\\[uFFFD]\n"},
+        {"no-break space", "10\u00a0ms", "10\\~ms\n"},
         {"control characters", "a\tb\x1b", "a b\n"},
         {"leading and trailing blanks", "  indented  ", "indented\n"},
         {"blank line separates paragraphs", "one\n\ntwo", "one\n.sp\ntwo\n"},
+        // A long word may break after a slash on a narrow terminal; a short one never.
+        {"long path", "in /usr/share/doc/package/changelog.gz now",
+         "in /usr/\\:share/\\:doc/\\:package/\\:changelog.gz now\n"},
+        {"short path", "a/b/c", "a/b/c\n"},
         {"empty", "", ""},
     };
     for (const EscapeCase& c : cases) EXPECT_EQ(roff_text(c.text), c.roff) << c.what;
@@ -89,6 +97,28 @@ TEST(ManPage, SectionsAndCommandsInReadingOrder) {
     EXPECT_NE(page.find("\\fBmailer archive\\fR <COMMAND>\n"), std::string::npos);
 }
 
+// The lines of the subsection headed `path`, up to the next heading.
+std::string subsection(const std::string& page, std::string_view path) {
+    const std::string heading = ".SS \"" + std::string(path) + "\"\n";
+    const std::size_t start = page.find(heading);
+    if (start == std::string::npos) return {};
+    const std::size_t end = page.find("\n.S", start + heading.size());
+    return page.substr(start + heading.size(), end == std::string::npos ? std::string::npos : end + 1 - start - heading.size());
+}
+
+TEST(ManPage, ACommandWithSubcommandsListsThem) {
+    const std::string page = cmdline::render_man_page(test_support::mailer(), mailer_page());
+    const std::string archive = subsection(page, "mailer archive");
+    EXPECT_NE(archive.find(".PP\n\\fBCommands:\\fR\n.TP\n\\fBnow\\fR\nArchive at once\n.TP\n\\fBlater\\fR\n"),
+              std::string::npos)
+        << archive;
+    EXPECT_NE(archive.find(".TP\n\\fBhelp\\fR\n"), std::string::npos) << archive;
+    // A command without subcommands has no such list.
+    const std::string poll = subsection(page, "mailer poll");
+    ASSERT_FALSE(poll.empty()) << page;
+    EXPECT_EQ(poll.find("Commands:"), std::string::npos) << poll;
+}
+
 TEST(ManPage, HiddenCommandsAndAliasesLeftOut) {
     const std::string page = cmdline::render_man_page(test_support::mailer(), mailer_page());
     EXPECT_EQ(page.find("admin"), std::string::npos);
@@ -125,6 +155,17 @@ protected:
     }
     std::string path_;
 };
+
+// man(1) at 40 columns with its warnings on: nothing to report (no line that
+// cannot be broken, no character groff lacks).
+TEST_F(RenderedManPage, NarrowTerminalsGetNoWarnings) {
+    for (int width : {40, 80}) {
+        const ToolRun man =
+            run("(MANWIDTH=" + std::to_string(width) + " LC_ALL=C.UTF-8 man --warnings -l " + path_ + " >/dev/null)");
+        EXPECT_EQ(man.status, 0);
+        EXPECT_EQ(man.output, "") << "at " << width << " columns";
+    }
+}
 
 TEST_F(RenderedManPage, LintersFindNothing) {
     const ToolRun mandoc = run("mandoc -T lint -W warning " + path_);

@@ -40,6 +40,8 @@ TEST(MarkdownReference, TextsShowAsWritten) {
         {"ordered list marker at the start", "1. not a list", paragraph, "1\\. not a list"},
         {"markers mid-line stay", "a - b # c 1. d", paragraph, "a - b # c 1. d"},
         {"non-ASCII kept", "old \u2192 new \u2014 caf\u00e9", paragraph, "old \u2192 new \u2014 caf\u00e9"},
+        {"invalid UTF-8 replaced", "a\xff b\xe2\x82z", paragraph, "a\ufffd b\ufffdz"},
+        {"invalid UTF-8 in code", "`a\xc3`", cell, "`a\ufffd`"},
     };
     for (const TextCase& c : cases) EXPECT_EQ(markdown_text(c.text, c.context), c.markdown) << c.what;
 }
@@ -49,6 +51,7 @@ TEST(MarkdownReference, CodeSpansOutlastTheirBackquotes) {
     EXPECT_EQ(markdown_code("a`b"), "``a`b``");
     EXPECT_EQ(markdown_code("`x"), "`` `x ``");
     EXPECT_EQ(markdown_code("a|b", MarkdownContext::table_cell), "`a\\|b`");
+    EXPECT_EQ(markdown_code("x\xed\xa0\x80"), "`x\ufffd\ufffd\ufffd`");
 }
 
 std::vector<std::string> headings(const std::string& text) {
@@ -68,7 +71,7 @@ TEST(MarkdownReference, OneHeadingPerCommandNestedUnderItsParent) {
     EXPECT_EQ(headings(reference),
               (std::vector<std::string>{"# mailer", "## mailer send", "## mailer poll", "## mailer archive",
                                         "### mailer archive now", "### mailer archive later",
-                                        "### mailer archive help", "## mailer help", "## Exit status",
+                                        "### mailer archive after90d", "### mailer archive help", "## mailer help", "## Exit status",
                                         "## Environment"}));
     EXPECT_EQ(reference.find("admin"), std::string::npos);
     EXPECT_EQ(reference.find("secret"), std::string::npos);
@@ -82,6 +85,7 @@ TEST(MarkdownReference, TablesOfCommandsArgumentsAndOptions) {
              "Aliases: `deliver`\n",
              "| [`archive`](#mailer-archive) | Move old mail away |\n",
              "| [`now`](#mailer-archive-now) | Archive at once |\n",
+             "| [`after90d`](#mailer-archive-after90d) | Archive mail older than 90 days |\n",
              "| `--to <ADDR>` | Recipient, e.g. \"ops\\|dev\" |\n",
              "| `[FILES]...` | 'quoted' names and C:\\\\temp paths |\n",
              "| `-t`, `--timeout <MS>` | Wait this long (e.g. `1.10.9`) before old \u2192 new; snake\\_case \\*stars\\* "

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +26,8 @@ struct Form {
 TEST(ShellQuoted, QuotesOnlyWhatNeedsIt) {
     const Form forms[] = {
         {"waffle", "waffle"},
+        {"Zebra09", "Zebra09"},
+        {"AZaz_09", "AZaz_09"},
         {"--period=60", "--period=60"},
         {"-", "-"},
         {"--", "--"},
@@ -65,6 +70,38 @@ TEST(ShellQuoted, AWordWithANulByteHasNoShellForm) {
     ASSERT_FALSE(line.has_value());
     EXPECT_EQ(line.error().kind, cmdline::ErrorKind::unrepresentable_value);
     EXPECT_NE(line.error().message.find("NUL"), std::string::npos) << line.error().message;
+}
+
+// A first word that a shell reserves runs as a command once quoted; later
+// words need nothing.
+const Words reserved_words = {"time", "!", "{", "}", "[[", "if", "case", "for", "while", "until", "function",
+                              "select", "coproc", "repeat", "foreach"};
+
+TEST(ShellQuoted, AReservedWordIsQuotedOnlyFirst) {
+    EXPECT_EQ(cmdline::shell_line(Words{"time", "ls"}), "'time' ls");
+    EXPECT_EQ(cmdline::shell_line(Words{"ls", "time", "!", "{"}), "ls time '!' '{'");
+    EXPECT_EQ(cmdline::shell_line(Words{"timeout", "5"}), "timeout 5");
+}
+
+// Each reserved word as a program on PATH: bash and zsh run it, given the line.
+TEST(ShellLineReadBack, AReservedFirstWordRunsAsACommand) {
+    const std::filesystem::path bin = testing::TempDir() + "shell_quote_reserved_bin";
+    std::filesystem::create_directories(bin);
+    for (const std::string& word : reserved_words) {
+        const std::filesystem::path program = bin / word;
+        std::ofstream(program) << "#!/bin/sh\nprintf 'ran %s' \"$1\"\n";
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    }
+    for (const char* shell : {"/bin/bash", "/usr/bin/zsh"}) {
+        if (!std::filesystem::exists(shell)) continue;
+        for (const std::string& word : reserved_words) {
+            const auto line = cmdline::shell_line(Words{word, "x"});
+            ASSERT_TRUE(line.has_value());
+            EXPECT_EQ(test_support::output_of(shell, "PATH=" + bin.string() + "; " + *line + " 2>/dev/null"), "ran x")
+                << shell << ": " << *line;
+        }
+    }
+    std::filesystem::remove_all(bin);
 }
 
 // ---- read back by real shells ------------------------------------------------------

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package with CPack and checks it the way a user meets it:
-# its control fields, exactly the expected files, and the extracted program
-# and manual page working. Also checks that `cmake --install` places the page.
+# its control fields, exactly the expected files, lintian's verdict, and the
+# extracted program (stripped) and manual page working. Also checks that
+# `cmake --install` places the page.
 #
 #   deb_package_test.sh BUILD_DIR WORK_DIR VERSION
 set -uo pipefail
@@ -39,31 +40,45 @@ grep -qE '^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$' <<<"$(field Maintainer)" || problem "Mai
 description=$(field Description)
 [ "$(wc -l <<<"$description")" -ge 2 ] || problem "Description has no long text: '$description'"
 
+# A static program needs no other package, and carries lintian's override
+# for its static-binary tag.
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+program=$root/usr/bin/zorv
+static=true
+readelf -d "$program" 2>/dev/null | grep -q NEEDED && static=false
+
 # Exactly these files (directories aside), owned by root, with these modes.
-expected=$(sort -k3 <<'FILES'
+expected=$(sort -k3 <<FILES
 -rwxr-xr-x root/root ./usr/bin/zorv
 -rw-r--r-- root/root ./usr/share/bash-completion/completions/zorv
+-rw-r--r-- root/root ./usr/share/doc/zorv/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/zorv/copyright
 -rw-r--r-- root/root ./usr/share/fish/vendor_completions.d/zorv.fish
 -rw-r--r-- root/root ./usr/share/man/man1/zorv.1.gz
 -rw-r--r-- root/root ./usr/share/zsh/vendor-completions/_zorv
+$($static && echo "-rw-r--r-- root/root ./usr/share/lintian/overrides/zorv")
 FILES
 )
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort -k3)
 [ "$actual" = "$expected" ] ||
   problem "package contents differ:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
 
-root=$work/root
-dpkg-deb -x "$deb" "$root"
-program=$root/usr/bin/zorv
 out=$("$program" --version 2>&1)
 [ "$out" = "zorv $version" ] || problem "extracted zorv --version printed '$out'"
 
 # A static program needs no other package; a dynamic one must say what it needs.
-if readelf -d "$program" 2>/dev/null | grep -q NEEDED; then
-  [ -n "$(field Depends)" ] || problem "zorv is dynamically linked but the package has no Depends"
-else
+if $static; then
   [ -z "$(field Depends)" ] || problem "zorv is static but the package Depends: $(field Depends)"
+else
+  [ -n "$(field Depends)" ] || problem "zorv is dynamically linked but the package has no Depends"
 fi
+readelf -S "$program" | grep -q '\.symtab' && problem "the packaged zorv is not stripped"
+zcat "$root/usr/share/doc/zorv/changelog.gz" | head -1 | grep -qF "zorv ($version)" ||
+  problem "the changelog does not start with this version"
+
+command -v lintian >/dev/null || { echo "lintian is missing: run scripts/setup.sh" >&2; exit 1; }
+lintian_out=$(lintian --fail-on error,warning "$deb" 2>&1) || problem "lintian reports:"$'\n'"$lintian_out"
 
 page=$root/usr/share/man/man1/zorv.1.gz
 gzip -t "$page" 2>/dev/null || problem "the packaged page is not gzip-compressed"

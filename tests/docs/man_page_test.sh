@@ -20,6 +20,12 @@ lint=$(mandoc -T lint -W warning "$page" 2>&1)
 lint=$(groff -man -ww -z "$page" 2>&1)
 [ -z "$lint" ] || problem "groff -man -ww -z reports:"$'\n'"$lint"
 
+# Narrow terminals too: no line groff cannot break, no character it lacks.
+for width in 40 80; do
+  warnings=$(MANWIDTH=$width man --warnings -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || problem "man --warnings at $width columns reports:"$'\n'"$warnings"
+done
+
 rendered=$(MANWIDTH=80 man -l "$page" 2>&1) || problem "man -l failed:"$'\n'"$rendered"
 too_long=$(grep -n '.\{81,\}' <<<"$rendered")
 [ -z "$too_long" ] || problem "lines over 80 columns:"$'\n'"$too_long"

@@ -64,17 +64,18 @@ if(MODE STREQUAL "find_package")
 
   files_under("${prefix}" installed)
   foreach(expected include/zorv/cli/root.hpp include/zorv/cli/render.hpp
-                   include/zorv/cli/version.hpp include/zorv/cmdline/parse/parser.hpp
-                   lib/cmake/zorv_cli/zorv_cliConfig.cmake)
+                   include/zorv/cli/version.hpp include/cmdline/parse/parser.hpp
+                   lib/cmake/zorv_cli/zorv_cliConfig.cmake lib/cmake/cmdline/cmdlineConfig.cmake)
     if(NOT expected IN_LIST installed)
       message(FATAL_ERROR "consumer_test: ${expected} was not installed:\n${installed}")
     endif()
   endforeach()
-  # Only libraries, headers under include/zorv/ and the package config; the
-  # grammar's internal headers stay out.
+  # Only libraries, the grammar's headers under include/zorv/, the engine's
+  # under include/cmdline/, and the two packages' configs (the engine's with
+  # its CMake module and pkg-config file); internal headers stay out.
   foreach(file IN LISTS installed)
-    if(NOT file MATCHES "^(include/zorv/(cli|cmdline)/([a-z]+/)?[a-z0-9_]+\\.hpp|lib/(lib[a-z_]+\\.(a|so[.0-9]*)|cmake/zorv_cli/zorv_cli[A-Za-z-]+\\.cmake))$"
-       OR file MATCHES "/(command_set|unicode|suggest)\\.hpp$")
+    if(NOT file MATCHES "^(include/zorv/cli/[a-z0-9_]+\\.hpp|include/cmdline/([a-z]+/)?[a-z0-9_]+\\.hpp|lib/(lib[a-z_]+\\.(a|so[.0-9]*)|cmake/zorv_cli/zorv_cli[A-Za-z-]+\\.cmake|cmake/cmdline/[A-Za-z_-]+\\.cmake|pkgconfig/cmdline\\.pc))$"
+       OR file MATCHES "/(command_set|unicode|suggest|scan)\\.hpp$")
       message(FATAL_ERROR "consumer_test: unexpected file in the library component: ${file}")
     endif()
   endforeach()

@@ -230,6 +230,15 @@ TEST(Process, RejectionsReportErrorUsageAndHintOnStderr) {
          "unrecognized subcommand 'frobnicate'",
          "Usage: zorv [COMMAND]",
          "For more information, try 'zorv --help'."},
+        // `help` has no --help of its own: the hint names one that answers.
+        {{"help", "help", "x"},
+         "unrecognized subcommand 'x'",
+         "Usage: zorv help [COMMAND]...",
+         "For more information, try 'zorv --help'."},
+        {{"help", "live", "--help"},
+         "unrecognized subcommand '--help'",
+         "Usage: zorv live <COMMAND>",
+         "For more information, try 'zorv live --help'."},
     };
     for (const Case& c : cases) {
         const Outcome o = run(c.args);

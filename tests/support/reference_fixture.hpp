@@ -25,7 +25,7 @@ inline constexpr cmdline::Arg mailer_poll_args[] = {
     cmdline::Arg::option("timeout").long_name("timeout").short_name('t').value_name("MS").default_text("500")
         .help("Wait this long (e.g. `1.10.9`) before old \u2192 new; snake_case *stars* <tags> ^~"),
     cmdline::Arg::option("folder").long_name("folder").help("Folder to watch, a long explanation that has to wrap "
-                                                            "over several lines of any eighty-column terminal"),
+                                                            "over several lines of any eighty-column terminal; 80\u00a0columns"),
 };
 inline constexpr cmdline::Arg mailer_admin_args[] = {
     cmdline::Arg::option("secret").long_name("secret-knob").help("Never documented"),
@@ -36,6 +36,7 @@ inline constexpr cmdline::Alias mailer_send_aliases[] = {{"deliver", false}, {"p
 inline constexpr cmdline::Command mailer_archive_subcommands[] = {
     cmdline::Command("now").about("Archive at once"),
     cmdline::Command("later").about("Archive when idle"),
+    cmdline::Command("after90d").about("Archive mail older than 90 days"),
 };
 inline constexpr cmdline::Command mailer_subcommands[] = {
     cmdline::Command("send").about("Send a message").aliases<mailer_send_aliases>().args<mailer_send_args>(),
@@ -65,7 +66,7 @@ inline std::vector<cmdline::ReferenceSection> mailer_sections() {
 // Headings as the renderers should give them, in reading order.
 inline const std::vector<std::string_view> mailer_command_paths = {
     "mailer send", "mailer poll", "mailer archive", "mailer archive now", "mailer archive later",
-    "mailer archive help", "mailer help",
+    "mailer archive after90d", "mailer archive help", "mailer help",
 };
 
 }  // namespace test_support

@@ -1,9 +1,11 @@
 #include "cmdline/help/help.hpp"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "cmdline/definition/entries.hpp"
+#include "cmdline/definition/spelling.hpp"
 #include "cmdline/text/utf8.hpp"
 
 namespace cmdline {
@@ -18,21 +20,32 @@ void append_heading(std::string& out, std::string_view heading, const HelpStyle&
     if (style.styled) out += "\x1b[0m";
 }
 
+// The columns a wrapped line of a list item continues at, past its leading
+// blanks: the width of its marker ("- ", "* ") when it has one.
+std::size_t marker_columns(std::string_view line) {
+    return line.starts_with("- ") || line.starts_with("* ") ? 2 : 0;
+}
+
 // Appends `text`, then `note` as one unbreakable piece, word-wrapped to
 // `width` columns; lines after the first are indented by `indent` columns.
-// `used` is how many columns the current line already holds.
+// `used` is how many columns the current line already holds. A newline in
+// `text` starts a new line and a blank line leaves an empty one; a line's
+// own leading blanks are kept after the indent (a list item "  - x"), and
+// its wrapped words line up after a list marker.
 void append_wrapped(std::string& out, std::string_view text, std::size_t indent, std::size_t used,
                     std::size_t width, std::string_view note = {}) {
     const std::size_t avail_floor = 20;  // never squeeze the text narrower than this
     const std::size_t limit = std::max(width, indent + avail_floor);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
     std::size_t col = used;
+    std::size_t wrap_indent = indent;
     bool first_word = true;
     auto place = [&](std::string_view word) {
         const std::size_t w = columns(word);
         if (!first_word && col + 1 + w > limit) {
             out += '\n';
-            out.append(indent, ' ');
-            col = indent;
+            out.append(wrap_indent, ' ');
+            col = wrap_indent;
         } else if (!first_word) {
             out += ' ';
             ++col;
@@ -41,13 +54,33 @@ void append_wrapped(std::string& out, std::string_view text, std::size_t indent,
         col += w;
         first_word = false;
     };
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == ' ') { ++i; continue; }
-        std::size_t j = text.find(' ', i);
-        if (j == std::string_view::npos) j = text.size();
-        place(text.substr(i, j - i));
-        i = j;
+    bool first_line = true;
+    while (true) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!first_line) {
+            out += '\n';
+            const std::size_t leading = std::min(line.find_first_not_of(' '), line.size());
+            line.remove_prefix(leading);
+            // A blank line stays empty: no indent, no trailing blanks.
+            if (!line.empty()) {
+                out.append(indent + leading, ' ');
+                col = indent + leading;
+                wrap_indent = col + marker_columns(line);
+            }
+            first_word = true;
+        }
+        std::size_t i = 0;
+        while (i < line.size()) {
+            if (line[i] == ' ') { ++i; continue; }
+            std::size_t j = line.find(' ', i);
+            if (j == std::string_view::npos) j = line.size();
+            place(line.substr(i, j - i));
+            i = j;
+        }
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+        first_line = false;
     }
     if (!note.empty()) place(note);
 }
@@ -78,26 +111,45 @@ void append_entries(std::string& out, const std::vector<Entry>& entries, const H
     }
 }
 
-std::string default_note(const ArgumentHelp& a) {
-    return argument_notes(a);
-}
-
 std::string option_left(const ArgumentHelp& a) {
-    const Arg& arg = *a.arg;
     std::string left = "  ";
-    if (arg.short_name() != 0) {
+    if (a.short_name != 0) {
         left += '-';
-        left += arg.short_name();
-        left += arg.long_name().empty() ? "" : ", ";
+        left += a.short_name;
+        left += a.long_name.empty() ? "" : ", ";
     } else {
         left += "    ";
     }
-    if (!arg.long_name().empty()) {
+    if (!a.long_name.empty()) {
         left += "--";
-        left += arg.long_name();
+        left += a.long_name;
     }
-    if (arg.takes_value()) left += " <" + a.value_name + ">";
+    if (!a.value_name.empty()) left += " <" + a.value_name + ">";
     return left;
+}
+
+// "For more information, try 'prog sub --help'." with the command's own help
+// flag as it is spelled there (-h when a user argument took --help); empty
+// when the command has none.
+std::string help_hint(const Command& command, std::string_view path) {
+    const Arg* flag = generated_flags(command).help;
+    if (!flag) return {};
+    return "For more information, try '" + std::string(path) + " " + option_spelling(*flag) + "'.";
+}
+
+// The hint for the command at `path` below `root`. A command without a help
+// flag (the generated `help` takes none) would name a request that fails:
+// the hint names the nearest command above it that has one.
+std::string help_hint(const Command& root, std::span<const std::uint32_t> path) {
+    while (true) {
+        const ResolvedCommand target = resolve_path(root, path);
+        if (target.command) {
+            std::string hint = help_hint(*target.command, target.text);
+            if (!hint.empty() || path.empty()) return hint;
+        }
+        if (path.empty()) return {};
+        path = path.first(path.size() - 1);
+    }
 }
 
 }  // namespace
@@ -139,7 +191,7 @@ std::string render_help(const HelpModel& model, const HelpStyle& style) {
     if (!model.positionals.empty()) {
         std::vector<Entry> entries;
         for (const ArgumentHelp& a : model.positionals)
-            entries.push_back(Entry{"  " + display_name(*a.arg), a.help, default_note(a)});
+            entries.push_back(Entry{"  " + a.display_name, a.help, argument_notes(a)});
         out += '\n';
         append_heading(out, "Arguments:", style);
         out += '\n';
@@ -147,7 +199,7 @@ std::string render_help(const HelpModel& model, const HelpStyle& style) {
     }
     if (!model.options.empty()) {
         std::vector<Entry> entries;
-        for (const ArgumentHelp& a : model.options) entries.push_back(Entry{option_left(a), a.help, default_note(a)});
+        for (const ArgumentHelp& a : model.options) entries.push_back(Entry{option_left(a), a.help, argument_notes(a)});
         out += '\n';
         append_heading(out, "Options:", style);
         out += '\n';
@@ -174,9 +226,7 @@ std::string render_version(const Command& command) {
 
 void prepare_for_display(Error& error, const Command& command, std::string_view path, const HelpStyle& style) {
     error.usage = render_usage(command, path, style);
-    error.help_hint = "For more information, try '";
-    error.help_hint += path;
-    error.help_hint += " --help'.";
+    error.help_hint = help_hint(command, path);
 }
 
 void prepare_for_display(Error& error, const Command& root, const HelpStyle& style) {
@@ -193,9 +243,7 @@ void prepare_for_display(Error& error, const Command& root, const HelpStyle& sty
         case ErrorKind::version_requested: error.message = render_version(*target.command); [[fallthrough]];
         default: error.usage = render_usage(build_usage_model(*target.command, target.text), style); break;
     }
-    error.help_hint = "For more information, try '";
-    error.help_hint += target.text;
-    error.help_hint += " --help'.";
+    error.help_hint = help_hint(root, error.command_path);
 }
 
 }  // namespace cmdline

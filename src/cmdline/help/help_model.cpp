@@ -23,8 +23,12 @@ namespace {
 
 ArgumentHelp argument_help(const Arg& arg, Generated generated) {
     ArgumentHelp out;
-    out.arg = &arg;
     out.generated = generated;
+    out.display_name = display_name(arg);
+    if (!arg.is_positional()) {
+        out.short_name = arg.short_name();
+        out.long_name = arg.long_name();
+    }
     if (arg.takes_value()) out.value_name = value_name_of(arg);
     out.help = arg.help();
     out.default_text = arg.default_text();

@@ -33,10 +33,15 @@ struct SubcommandHelp {
     bool generated = false;  // the generated `help`
 };
 
+// One argument as help shows it. Plain data: renderers read this alone,
+// never the definition it came from (the views point at the definition's
+// texts, which outlive the model).
 struct ArgumentHelp {
-    const Arg* arg = nullptr;
     Generated generated = Generated::none;
-    std::string value_name;      // "ID", "MS"; what help shows in <...>
+    std::string display_name;    // "<ID>", "[FILES]...", "--timeout <MS>"
+    char short_name = 0;         // 0 for none (and for positionals)
+    std::string_view long_name;  // without its dashes; empty for none
+    std::string value_name;      // "ID", "MS"; what help shows in <...>; empty for a flag
     std::string_view help;       // the argument's own help text
     std::string_view default_text;
     bool shows_default = false;  // a default worth a "[default: X]" note (not on flags)

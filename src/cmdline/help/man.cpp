@@ -3,46 +3,27 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "cmdline/help/help.hpp"
+#include "cmdline/definition/spelling.hpp"
 #include "cmdline/help/help_model.hpp"
+#include "cmdline/text/utf8.hpp"
 
 namespace cmdline {
 namespace {
 
-// Decodes one UTF-8 sequence at `i`; an invalid one yields U+FFFD and one byte.
-std::uint32_t next_code_point(std::string_view text, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
-    std::uint32_t cp = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) { length = 2; cp = lead & 0x1Fu; }
-    else if (lead >= 0xE0 && lead <= 0xEF) { length = 3; cp = lead & 0x0Fu; }
-    else if (lead >= 0xF0 && lead <= 0xF4) { length = 4; cp = lead & 0x07u; }
-    const std::uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (length != 0 && i + length <= text.size()) {
-        bool valid = true;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((byte(i + k) & 0xC0u) != 0x80u) { valid = false; break; }
-            cp = (cp << 6) | (byte(i + k) & 0x3Fu);
-        }
-        if (valid && cp >= minimum[length] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF)) {
-            i += length;
-            return cp;
-        }
-    }
-    ++i;
-    return 0xFFFD;
-}
-
 // Escapes the characters of one input line. Non-ASCII characters become
-// \[uXXXX], which groff reads without a preprocessor and mandoc reads too.
+// \[uXXXX], which groff reads without a preprocessor and mandoc reads too;
+// each invalid UTF-8 piece becomes one U+FFFD.
 void append_escaped(std::string& out, std::string_view text, bool hyphens_as_minus = true) {
     std::size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
         if (static_cast<unsigned char>(c) >= 0x80) {
-            const std::uint32_t cp = next_code_point(text, i);
+            const utf8::Decoded d = utf8::decode(text.substr(i));
+            i += d.length;
+            const char32_t cp = d.valid ? d.code_point : U'\uFFFD';
             if (cp < 0xA0) { out += ' '; continue; }  // C1 controls have no glyph
+            // The no-break space has an escape of its own; groff warns on \[u00A0].
+            if (cp == 0xA0) { out += "\\~"; continue; }
             char buffer[16];
             std::snprintf(buffer, sizeof buffer, "\\[u%04X]", static_cast<unsigned>(cp));
             out += buffer;
@@ -66,6 +47,34 @@ void append_escaped(std::string& out, std::string_view text, bool hyphens_as_min
                 if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
                 break;
         }
+    }
+}
+
+// A word longer than this many columns may not fit the text column of a
+// narrow terminal; unhyphenated (.nh), it could not be broken at all.
+constexpr std::size_t long_word_columns = 20;
+
+// Escapes a line of text, letting a long word break after each '/' (\:
+// is a break point that prints nothing), as a path or a list of choices can.
+void append_breakable(std::string& out, std::string_view line) {
+    while (!line.empty()) {
+        const std::size_t space = line.find(' ');
+        const std::string_view word = line.substr(0, space);
+        if (utf8::columns(word) <= long_word_columns) {
+            append_escaped(out, word);
+        } else {
+            std::string_view rest = word;
+            while (!rest.empty()) {
+                const std::size_t slash = rest.find('/', 1);  // no break after a leading '/'
+                const std::size_t end = slash == std::string_view::npos || slash + 1 == rest.size() ? rest.size() : slash + 1;
+                append_escaped(out, rest.substr(0, end));
+                rest.remove_prefix(end);
+                if (!rest.empty()) out += "\\:";
+            }
+        }
+        if (space == std::string_view::npos) break;
+        out += ' ';
+        line.remove_prefix(space + 1);
     }
 }
 
@@ -124,11 +133,11 @@ void append_label(std::string& out, std::string_view label) {
 }
 
 void append_positionals(std::string& out, const HelpModel& model) {
-    for (const ArgumentHelp& a : model.positionals) append_item(out, escaped(display_name(*a.arg)), a.help, default_note(a));
+    for (const ArgumentHelp& a : model.positionals) append_item(out, escaped(a.display_name), a.help, argument_notes(a));
 }
 
 void append_options(std::string& out, const HelpModel& model) {
-    for (const ArgumentHelp& a : model.options) append_item(out, option_tag_roff(a), a.help, default_note(a));
+    for (const ArgumentHelp& a : model.options) append_item(out, option_tag_roff(a), a.help, argument_notes(a));
 }
 
 void append_command(std::string& out, const ReferenceEntry& entry) {
@@ -183,7 +192,7 @@ std::string roff_text(std::string_view text) {
             pending_break = false;
             // A control character at the start would make the line a request.
             if (line.front() == '.' || line.front() == '\'') out += "\\&";
-            append_escaped(out, line);
+            append_breakable(out, line);
             out += '\n';
         }
         if (end == std::string_view::npos) break;
@@ -221,16 +230,16 @@ std::string render_man_page(const Command& root, const ManPage& page) {
     const HelpModel& top = entries.front().model;
     const std::string source =
         !page.source.empty() ? page.source
-                             : std::string(root.name()) + (root.version().empty() ? "" : " " + std::string(root.version()));
+                             : std::string(top.name) + (top.version.empty() ? "" : " " + std::string(top.version));
 
     std::string out;
-    out += ".TH " + roff_argument(upper_ascii(root.name())) + " " + roff_argument(page.section) + " " +
+    out += ".TH " + roff_argument(upper_ascii(top.name)) + " " + roff_argument(page.section) + " " +
            date_argument(page.date) + " " + roff_argument(source) + " " + roff_argument(page.manual) + "\n";
     // Option names and paths read better unbroken and unjustified.
     out += ".nh\n.ad l\n";
 
     out += ".SH NAME\n";
-    std::string name_line = escaped(root.name());
+    std::string name_line = escaped(top.name);
     if (!top.short_about.empty()) {
         name_line += " \\- ";
         append_escaped(name_line, trimmed(top.short_about));

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "cmdline/help/help.hpp"
 #include "cmdline/help/help_model.hpp"
+#include "cmdline/text/utf8.hpp"
 
 namespace cmdline {
 namespace {
@@ -68,7 +68,9 @@ std::string anchor_of(std::string_view heading_text) {
     return out;
 }
 
-std::string code_block(std::string_view text) {
+std::string code_block(std::string_view raw) {
+    const std::string valid = utf8::replace_invalid(raw);
+    const std::string_view text = valid;
     const std::string fence(std::max<std::size_t>(3, longest_backquote_run(text) + 1), '`');
     return fence + "text\n" + std::string(text) + "\n" + fence + "\n\n";
 }
@@ -91,6 +93,15 @@ std::string described(const ArgumentHelp& argument) {
     if (argument.shows_default) {
         if (!out.empty()) out += ' ';
         out += "Default: " + markdown_code(argument.default_text, MarkdownContext::table_cell) + ".";
+    }
+    if (!argument.possible_values.empty()) {
+        if (!out.empty()) out += ' ';
+        out += "Possible values: ";
+        for (std::size_t i = 0; i < argument.possible_values.size(); ++i) {
+            if (i > 0) out += ", ";
+            out += markdown_code(argument.possible_values[i].word, MarkdownContext::table_cell);
+        }
+        out += ".";
     }
     return out;
 }
@@ -130,7 +141,7 @@ void append_command(std::string& out, const ReferenceEntry& entry) {
     append_table(out, "Command", "Description", rows);
     rows.clear();
     for (const ArgumentHelp& a : model.positionals)
-        rows.push_back(Row{markdown_code(display_name(*a.arg), MarkdownContext::table_cell), described(a)});
+        rows.push_back(Row{markdown_code(a.display_name, MarkdownContext::table_cell), described(a)});
     append_table(out, "Argument", "Description", rows);
     rows.clear();
     for (const ArgumentHelp& a : model.options) rows.push_back(Row{option_cell(a), described(a)});
@@ -147,7 +158,10 @@ void append_section(std::string& out, const ReferenceSection& section) {
 
 }  // namespace
 
-std::string markdown_text(std::string_view text, MarkdownContext context) {
+std::string markdown_text(std::string_view raw, MarkdownContext context) {
+    // Bytes that are not UTF-8 would reach the file as they are.
+    const std::string valid = utf8::replace_invalid(raw);
+    const std::string_view text = valid;
     // Balanced backquotes are the help texts' own code spans: kept as code,
     // where only a table's cell separator needs escaping.
     const bool spans = std::count(text.begin(), text.end(), '`') % 2 == 0;
@@ -174,7 +188,9 @@ std::string markdown_text(std::string_view text, MarkdownContext context) {
     return out;
 }
 
-std::string markdown_code(std::string_view text, MarkdownContext context) {
+std::string markdown_code(std::string_view raw, MarkdownContext context) {
+    const std::string valid = utf8::replace_invalid(raw);
+    const std::string_view text = valid;
     const std::string fence(longest_backquote_run(text) + 1, '`');
     // A space keeps a backquote at either end apart from the fence.
     const bool padded = !text.empty() && (text.front() == '`' || text.back() == '`');

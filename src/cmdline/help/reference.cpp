@@ -26,27 +26,7 @@ std::vector<ReferenceEntry> reference_entries(const Command& root) {
 }
 
 OptionTag option_tag(const ArgumentHelp& option) {
-    return OptionTag{option.arg->short_name(), option.arg->long_name(), option.value_name};
-}
-
-std::string option_tag_text(const ArgumentHelp& option) {
-    const OptionTag tag = option_tag(option);
-    std::string out;
-    if (tag.short_name != 0) {
-        out += '-';
-        out += tag.short_name;
-    }
-    if (!tag.long_name.empty()) {
-        if (!out.empty()) out += ", ";
-        out += "--";
-        out += tag.long_name;
-    }
-    if (!tag.value_name.empty()) out += " <" + tag.value_name + ">";
-    return out;
-}
-
-std::string default_note(const ArgumentHelp& argument) {
-    return argument_notes(argument);
+    return OptionTag{option.short_name, option.long_name, option.value_name};
 }
 
 }  // namespace cmdline

@@ -44,9 +44,5 @@ struct OptionTag {
     std::string value_name;  // empty for a flag
 };
 OptionTag option_tag(const ArgumentHelp& option);
-std::string option_tag_text(const ArgumentHelp& option);
-
-// The text after an argument's help: "[default: X]", or empty.
-std::string default_note(const ArgumentHelp& argument);
 
 }  // namespace cmdline

@@ -44,6 +44,19 @@ Decoded decode(std::string_view bytes) noexcept {
     return {code_point, taken, true};
 }
 
+std::string replace_invalid(std::string_view text) {
+    if (is_valid(text)) return std::string(text);
+    std::string out;
+    out.reserve(text.size() + 8);
+    while (!text.empty()) {
+        const Decoded d = decode(text);
+        if (d.valid) out.append(text.substr(0, d.length));
+        else append_encoded(out, U'\uFFFD');
+        text.remove_prefix(d.length);
+    }
+    return out;
+}
+
 bool is_valid(std::string_view text) noexcept {
     std::size_t i = 0;
     while (i < text.size()) {

@@ -33,6 +33,10 @@ bool is_valid(std::string_view text) noexcept;
 // terminal shows it as one replacement mark).
 std::size_t columns(std::string_view text) noexcept;
 
+// `text` with each invalid piece replaced by U+FFFD: well-formed UTF-8 for
+// readers that would choke on (or pass on) stray bytes.
+std::string replace_invalid(std::string_view text);
+
 // Appends the encoding of `code_point`; anything that is not a Unicode scalar
 // value (a surrogate, or above U+10FFFF) is written as U+FFFD.
 void append_encoded(std::string& out, char32_t code_point);

@@ -96,6 +96,21 @@ void append_single_quoted(std::string& out, std::string_view word) {
     out += '\'';
 }
 
+// Words a shell reads as syntax rather than a command name when they come
+// first: bash's and zsh's reserved words (POSIX's among them), which no
+// character test catches ("time", "if", "!", "{", "[[").
+bool is_reserved_word(std::string_view word) {
+    static constexpr std::string_view reserved[] = {
+        "!",    "{",  "}",    "[[",    "]]",   "case",  "coproc",   "do",     "done",  "elif", "else",
+        "esac", "fi", "for",  "foreach", "function", "if", "in", "nocorrect", "repeat", "select", "then",
+        "time", "until", "while",
+    };
+    for (std::string_view r : reserved) {
+        if (word == r) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::expected<std::string, Error> shell_quoted(std::string_view word) {
@@ -119,7 +134,9 @@ std::expected<std::string, Error> shell_line(std::span<const std::string> words)
         auto quoted = shell_quoted(words[i]);
         if (!quoted) return quoted;
         if (i > 0) line += ' ';
-        line += *quoted;
+        // First, a reserved word would start a compound command or time one.
+        if (i == 0 && is_reserved_word(words[i])) append_single_quoted(line, words[i]);
+        else line += *quoted;
     }
     return line;
 }

@@ -23,7 +23,9 @@ namespace cmdline {
 // unrepresentable_value error.
 std::expected<std::string, Error> shell_quoted(std::string_view word);
 
-// The words quoted and joined by single spaces.
+// The words quoted and joined by single spaces. A first word that a shell
+// reserves ("time", "if", "!", "{") is quoted too, so that the line runs it
+// as a command.
 std::expected<std::string, Error> shell_line(std::span<const std::string> words);
 
 }  // namespace cmdline
