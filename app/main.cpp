@@ -99,7 +99,7 @@ int run(std::span<const std::string_view> args) {
     const int fd = cmdline::answer_fd(error);
     const bool styled = styled_stream(fd, colour);
     const cmdline::AnswerStyle style{help_width(), fd == STDOUT_FILENO && styled, fd == STDERR_FILENO && styled};
-    const cmdline::Answer reply = cmdline::answer(std::move(error), zorv::Cli::build_command(), style);
+    const cmdline::Answer reply = cmdline::answer(std::move(error), zorv::root_command, style);
     const bool written = cmdline::write_answer(reply);
     return reply.exit_status == exit_ok && !written ? exit_failure : reply.exit_status;
 }
@@ -113,7 +113,7 @@ int run_completion(std::string_view shell_name, std::span<const std::string_view
         return exit_usage;
     }
     if (args.size() <= 1) return write_all(STDOUT_FILENO, zorv::registration_script(*shell)) ? exit_ok : exit_failure;
-    auto reply = zorv::completion_reply(*shell, zorv::Cli::build_command(), args.subspan(1));
+    auto reply = zorv::completion_reply(*shell, zorv::root_command, args.subspan(1));
     if (!reply) {
         write_all(STDERR_FILENO, "error: " + reply.error() + '\n');
         return exit_usage;

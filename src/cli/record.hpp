@@ -32,16 +32,12 @@ struct CommandInfo {
     constexpr operator cmdline::CommandInfo() const { return {name, about, hidden, variant, {}, true}; }
 };
 
-// Short forms for the common argument shapes.
-constexpr Arg positional(std::string_view id) { return Arg::positional(id); }
-constexpr Arg flag(std::string_view id, std::string_view long_name) { return Arg::flag(id).long_name(long_name); }
-constexpr Arg option(std::string_view id, std::string_view long_name) {
-    return Arg::option(id).long_name(long_name);
-}
-
+// Every long name of the grammar is the kebab-case form of its id, as the
+// engine's helpers give it: `flag<"pulse_psyche">()` is --pulse-psyche.
 using cmdline::field;
-
-inline ParseError missing_field(std::string_view id) { return cmdline::record_detail::missing_field(id); }
+using cmdline::flag;
+using cmdline::option;
+using cmdline::positional;
 
 // ---- rendering ---------------------------------------------------------------
 

@@ -198,6 +198,7 @@ public:
         const CommandRow& c = p_.commands[command];
         return p_.names.subspan(c.first_name, c.name_count);
     }
+    constexpr const SubcommandName& subcommand_name(std::uint32_t index) const { return p_.names[index]; }
     constexpr std::string_view text(TextRef ref) const { return {p_.chars.data() + ref.offset, ref.size}; }
 
     // True when giving `b` is rejected once `a` is given (the relation binds both ways).
