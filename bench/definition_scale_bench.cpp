@@ -92,11 +92,17 @@ struct Line {
     std::string command;
     std::array<std::string_view, 10> words{};
     explicit Line(std::size_t n) : command(command_names[n - 1].view()) {
-        words = {"scale", command, "--opt-3", "value", "--opt-49", "-ay", "--opt-24=x", "--opt-30", "-c", "target"};
+        words = {"scale", command, "--opt-3", "value", "--opt-49", "-ab", "--opt-24=x", "--opt-30", "-c", "target"};
     }
 };
 
 constexpr std::size_t words_read = 9;  // all but the program name
+
+// Words per second; the CPU time of one iteration over `words` is the time per line.
+void count_words(benchmark::State& state) {
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * words_read));
+    state.counters["words"] = static_cast<double>(words_read);
+}
 
 template <std::size_t N>
 void parse(benchmark::State& state) {
@@ -109,10 +115,7 @@ void parse(benchmark::State& state) {
         auto result = cmdline::parse_raw(root<N>, line.words);
         benchmark::DoNotOptimize(result);
     }
-    state.counters["ns_per_word"] = benchmark::Counter(static_cast<double>(words_read) * 1e-9,
-                                                       benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
-    state.counters["subcommands"] = static_cast<double>(N);
+    count_words(state);
 }
 
 // Every word of the line found through the table: the subcommand, then each
@@ -143,10 +146,7 @@ void table_lookups(benchmark::State& state) {
         return;
     }
     for (auto _ : state) benchmark::DoNotOptimize(found());
-    state.counters["ns_per_word"] = benchmark::Counter(static_cast<double>(words_read) * 1e-9,
-                                                       benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
-    state.counters["subcommands"] = static_cast<double>(N);
+    count_words(state);
 }
 
 }  // namespace

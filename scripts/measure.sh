@@ -126,7 +126,7 @@ if [[ $scale == 1 ]]; then
     NR == 1 { for (i = 1; i <= NF; ++i) col[$i] = i; next }
     {
       split($1, part, "/")
-      t = $col["ns_per_word"]
+      t = $col["cpu_time"] / $col["words"]
       printf "  %-24s %10.1f ns/word\n", $1, t
       per[part[1], part[2]] = t
       kinds[part[1]] = 1

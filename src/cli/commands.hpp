@@ -4,7 +4,6 @@
 
 #include <tuple>
 
-#include "cli/command_set.hpp"
 #include "cli/live.hpp"
 #include "cli/messaging.hpp"
 #include "cli/record.hpp"

@@ -9,7 +9,6 @@
 #include <variant>
 #include <vector>
 
-#include "cli/command_set.hpp"
 #include "cli/record.hpp"
 #include "cmdline/definition/command.hpp"
 #include "cmdline/parse/matches.hpp"

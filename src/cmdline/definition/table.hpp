@@ -292,14 +292,18 @@ struct PoolSink {
     std::span<char> chars;
     std::size_t& used;
     constexpr void text(std::string_view piece) {
-        for (char c : piece) put(c);
+        if (chars.empty()) {
+            used += piece.size();
+            return;
+        }
+        for (char c : piece) chars[used++] = c;
     }
     constexpr void upper(std::string_view piece) {
-        for (char c : piece) put(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-    }
-    constexpr void put(char c) {
-        if (!chars.empty()) chars[used] = c;
-        ++used;
+        if (chars.empty()) {
+            used += piece.size();
+            return;
+        }
+        for (char c : piece) chars[used++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
 };
 
@@ -367,7 +371,9 @@ private:
 
         for (const ArgGroup& group : command.groups()) add_group(command, index, c, group);
         c.group_count = static_cast<std::uint32_t>(n_.groups) - c.first_group;
-        for (std::uint32_t i = 0; i < c.arg_count; ++i) add_exclusions(command, c, i);
+        if (excludes_any(command)) {
+            for (std::uint32_t i = 0; i < c.arg_count; ++i) add_exclusions(command, c, i);
+        }
 
         // Subcommand names; each subcommand's index follows from the sizes of the subtrees before it.
         c.first_name = static_cast<std::uint32_t>(n_.names);
@@ -435,6 +441,16 @@ private:
         }
         row.member_count = static_cast<std::uint32_t>(n_.members) - row.first_member;
         if (fill_) p_.groups[g] = row;
+    }
+
+    static constexpr bool excludes_any(const Command& command) {
+        for (const Arg& a : command.args()) {
+            if (!a.conflicts().empty()) return true;
+        }
+        for (const ArgGroup& g : command.groups()) {
+            if (!g.multiple) return true;
+        }
+        return false;
     }
 
     // What the argument at `slot` excludes: the conflicts it declares (in
