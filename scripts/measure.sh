@@ -118,13 +118,16 @@ fi
 
 if [[ $scale == 1 ]]; then
   echo
-  echo "definition_scale_bench (CPU time per word read; 50 options per subcommand):"
+  echo "definition_scale_bench (CPU time per word read, median of 5; 50 options per subcommand):"
   csv=$tmp/definition.csv
-  "$build/bench/definition_scale_bench" --benchmark_format=csv >"$csv" 2>/dev/null
+  "$build/bench/definition_scale_bench" --benchmark_format=csv --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true >"$csv" 2>/dev/null
   awk -F',' '
     { gsub(/"/, "") }
     NR == 1 { for (i = 1; i <= NF; ++i) col[$i] = i; next }
+    $1 !~ /_median$/ { next }
     {
+      sub(/_median$/, "", $1)
       split($1, part, "/")
       t = $col["cpu_time"] / $col["words"]
       printf "  %-24s %10.1f ns/word\n", $1, t
@@ -133,6 +136,6 @@ if [[ $scale == 1 ]]; then
     }
     END {
       for (k in kinds) if (per[k, 10] > 0)
-        printf "  %s: t(200)/t(10) = %.2f (linear in subcommands ~ 20, logarithmic ~ %.2f)\n", k, per[k, 200] / per[k, 10], log(200) / log(10)
+        printf "  %s: t(200)/t(10) = %.2f (cost linear in subcommands ~ 20, all log n ~ %.2f)\n", k, per[k, 200] / per[k, 10], log(200) / log(10)
     }' "$csv"
 fi
