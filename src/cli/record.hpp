@@ -19,9 +19,7 @@
 
 namespace zorv {
 
-using cmdline::Arg;
 using cmdline::Record;
-using cmdline::convert;
 using cmdline::nested;
 
 struct CommandInfo {

@@ -59,6 +59,7 @@ constexpr void write_display_name(const Arg& arg, Sink& out) {
 // ASCII letters upper-cased, every other byte kept (UTF-8 stays intact).
 std::string upper_ascii(std::string_view text);
 
+// The three spellings above as strings.
 std::string option_spelling(const Arg& arg);
 std::string value_name_of(const Arg& arg);
 std::string display_name(const Arg& arg);
