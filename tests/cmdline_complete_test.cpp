@@ -16,7 +16,7 @@ using cmdline::ArgGroup;
 using cmdline::Command;
 using cmdline::Completion;
 using cmdline::Expected;
-using cmdline::ValueType;
+namespace kinds = cmdline::kinds;
 
 // ---- the fixture grammar ---------------------------------------------------
 
@@ -27,8 +27,8 @@ constexpr Arg root_args[] = {
 
 constexpr Arg send_args[] = {
     Arg::positional("to").required(),
-    Arg::option("attach").long_name("attach").short_name('a').value_type(ValueType::path).help("File to attach"),
-    Arg::option("count").long_name("count").short_name('c').value_type(ValueType::u32),
+    Arg::option("attach").long_name("attach").short_name('a').value_type(kinds::path).help("File to attach"),
+    Arg::option("count").long_name("count").short_name('c').value_type(kinds::u32),
     Arg::flag("dry_run").long_name("dry-run").conflicts_with("queue"),
     Arg::flag("queue").long_name("queue"),
     Arg::flag("urgent").short_name('u'),
@@ -36,10 +36,10 @@ constexpr Arg send_args[] = {
 
 constexpr Arg poll_args[] = {
     Arg::positional("id"),
-    Arg::option("strict").long_name("strict").value_type(ValueType::boolean),
+    Arg::option("strict").long_name("strict").value_type(kinds::boolean),
 };
 
-constexpr Arg import_args[] = {Arg::positional("source").value_type(ValueType::path)};
+constexpr Arg import_args[] = {Arg::positional("source").value_type(kinds::path)};
 
 // Runs a program over each message: everything after the program is its own.
 constexpr Arg filter_args[] = {

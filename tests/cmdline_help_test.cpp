@@ -13,7 +13,7 @@ using cmdline::Action;
 using cmdline::Arg;
 using cmdline::Command;
 using cmdline::HelpStyle;
-using cmdline::ValueType;
+namespace kinds = cmdline::kinds;
 
 constexpr std::string_view timeout_help =
     "Give up waiting after this many milliseconds have passed without a single new message arriving "
@@ -29,7 +29,7 @@ constexpr Arg send_args[] = {
 constexpr Arg poll_args[] = {
     Arg::positional("id").required().help("Message id to wait on"),
     Arg::positional("mode").default_text("listen").help("How to wait"),
-    Arg::option("timeout").long_name("timeout").value_type(ValueType::u64).default_text("500").value_name("MS")
+    Arg::option("timeout").long_name("timeout").value_type(kinds::u64).default_text("500").value_name("MS")
         .help(timeout_help),
     Arg::flag("once").long_name("once").short_name('o').help("Stop after the first message"),
     Arg::flag("quiet").short_name('q'),

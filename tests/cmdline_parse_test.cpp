@@ -20,7 +20,7 @@ using cmdline::ErrorKind;
 using cmdline::Matches;
 using cmdline::MatchedValue;
 using cmdline::ValueSource;
-using cmdline::ValueType;
+namespace kinds = cmdline::kinds;
 
 // ---- the fixture grammar ---------------------------------------------------
 
@@ -32,10 +32,10 @@ constexpr Arg root_args[] = {
 constexpr Arg send_args[] = {
     Arg::positional("to").required().value_name("ADDR"),
     Arg::positional("subject"),
-    Arg::option("count").long_name("count").short_name('c').value_type(ValueType::u32).default_text("1"),
-    Arg::option("retries").long_name("retries").value_type(ValueType::u64),
+    Arg::option("count").long_name("count").short_name('c').value_type(kinds::u32).default_text("1"),
+    Arg::option("retries").long_name("retries").value_type(kinds::u64),
     Arg::option("session_id").long_name("session-id"),
-    Arg::option("attach").long_name("attach").short_name('a').value_type(ValueType::path),
+    Arg::option("attach").long_name("attach").short_name('a').value_type(kinds::path),
     Arg::flag("dry_run").long_name("dry-run").short_name('n').conflicts_with("queue"),
     Arg::flag("queue").long_name("queue").short_name('q'),
     Arg::flag("urgent").short_name('u'),
@@ -44,7 +44,7 @@ constexpr Arg send_args[] = {
 constexpr Arg poll_args[] = {
     Arg::positional("id").required(),
     Arg::positional("mode").default_text("listen"),
-    Arg::option("timeout").long_name("timeout").value_type(ValueType::u64).default_text("500").value_name("MS"),
+    Arg::option("timeout").long_name("timeout").value_type(kinds::u64).default_text("500").value_name("MS"),
     Arg::flag("once").long_name("once").conflicts_with("timeout"),
 };
 
@@ -154,10 +154,10 @@ std::string given(const Matches& m) {
         entry += '=';
         if (v.many) {
             entry += join(v.items);
-        } else if (v.type == ValueType::u64 || v.type == ValueType::u32) {
-            entry += std::to_string(v.number);
-        } else if (v.type == ValueType::boolean) {
-            entry += v.boolean ? "true" : "false";
+        } else if (v.kind == &kinds::u64 || v.kind == &kinds::u32) {
+            entry += std::to_string(*cmdline::value_traits<std::uint64_t>::parse(v.text));
+        } else if (v.kind == &kinds::boolean) {
+            entry += v.text;
         } else {
             entry += v.text;
         }
@@ -262,10 +262,10 @@ struct Rejected {
 TEST(Parse, RejectedCommandLines) {
     const Rejected cases[] = {
         // Subcommand names are exact.
-        {{"sen", "alice"}, ErrorKind::invalid_subcommand, "'sen'"},
-        {{"Send", "alice"}, ErrorKind::invalid_subcommand, "'Send'"},
-        {{"-v", "nosuch"}, ErrorKind::invalid_subcommand, "'nosuch'"},
-        {{"config", "put"}, ErrorKind::invalid_subcommand, "'put'"},
+        {{"sen", "alice"}, ErrorKind::unknown_subcommand, "'sen'"},
+        {{"Send", "alice"}, ErrorKind::unknown_subcommand, "'Send'"},
+        {{"-v", "nosuch"}, ErrorKind::unknown_subcommand, "'nosuch'"},
+        {{"config", "put"}, ErrorKind::unknown_subcommand, "'put'"},
         // Surplus positional.
         {{"send", "alice", "hi", "extra"}, ErrorKind::unexpected_positional, "'extra'"},
         {{"config", "get", "a", "b"}, ErrorKind::unexpected_positional, "'b'"},
@@ -383,7 +383,7 @@ TEST(Parse, HelpSubcommandRejectsUnknownNames) {
     for (const auto& words : cases) {
         auto m = run(mailer(), words);
         ASSERT_FALSE(m) << describe(words);
-        EXPECT_EQ(m.error().kind, ErrorKind::invalid_subcommand) << describe(words) << ": " << m.error().message;
+        EXPECT_EQ(m.error().kind, ErrorKind::unknown_subcommand) << describe(words) << ": " << m.error().message;
     }
 }
 
@@ -416,16 +416,16 @@ struct TipCase {
 
 TEST(Parse, SuggestionsNameOnlyVisibleCloseNames) {
     const TipCase cases[] = {
-        {{"sned", "alice"}, ErrorKind::invalid_subcommand, "a similar subcommand exists: 'send'"},
-        {{"delivr", "alice"}, ErrorKind::invalid_subcommand, "a similar subcommand exists: 'deliver'"},
-        {{"help", "sned"}, ErrorKind::invalid_subcommand, "a similar subcommand exists: 'send'"},
-        {{"help", "delivr"}, ErrorKind::invalid_subcommand, "a similar subcommand exists: 'deliver'"},
-        {{"xyzzy"}, ErrorKind::invalid_subcommand, ""},
+        {{"sned", "alice"}, ErrorKind::unknown_subcommand, "a similar subcommand exists: 'send'"},
+        {{"delivr", "alice"}, ErrorKind::unknown_subcommand, "a similar subcommand exists: 'deliver'"},
+        {{"help", "sned"}, ErrorKind::unknown_subcommand, "a similar subcommand exists: 'send'"},
+        {{"help", "delivr"}, ErrorKind::unknown_subcommand, "a similar subcommand exists: 'deliver'"},
+        {{"xyzzy"}, ErrorKind::unknown_subcommand, ""},
         // 'admin' is hidden, and so is the alias 'post' of 'send'.
-        {{"admn"}, ErrorKind::invalid_subcommand, ""},
-        {{"pots", "alice"}, ErrorKind::invalid_subcommand, ""},
-        {{"help", "admn"}, ErrorKind::invalid_subcommand, ""},
-        {{"help", "pots"}, ErrorKind::invalid_subcommand, ""},
+        {{"admn"}, ErrorKind::unknown_subcommand, ""},
+        {{"pots", "alice"}, ErrorKind::unknown_subcommand, ""},
+        {{"help", "admn"}, ErrorKind::unknown_subcommand, ""},
+        {{"help", "pots"}, ErrorKind::unknown_subcommand, ""},
         {{"send", "alice", "--sesion-id", "x"}, ErrorKind::unknown_argument,
          "a similar argument exists: '--session-id'"},
         {{"send", "alice", "--session-di=x"}, ErrorKind::unknown_argument,
@@ -472,7 +472,7 @@ TEST(Parse, HugeWordFailsPromptlyWithAShortMessage) {
 
 constexpr Arg audit_args[] = {
     Arg::option("mailbox").long_name("mailbox").required(),
-    Arg::option("limit").long_name("limit").value_type(ValueType::u64),
+    Arg::option("limit").long_name("limit").value_type(kinds::u64),
     Arg::flag("fast").long_name("fast").conflicts_with("thorough"),
     Arg::flag("thorough").long_name("thorough"),
     Arg::flag("all").long_name("all"),
@@ -497,7 +497,7 @@ TEST(Parse, ErrorsComeInAFixedOrder) {
         {{"audit", "--limit", "--bogus"}, ErrorKind::missing_value},
         {{"audit", "--fast", "--fast", "--limit", "x"}, ErrorKind::argument_conflict},
         {{"audit", "--all", "--since", "x", "--bogus"}, ErrorKind::unknown_argument},
-        {{"audit", "--fast", "--thorough", "surplus"}, ErrorKind::invalid_subcommand},
+        {{"audit", "--fast", "--thorough", "surplus"}, ErrorKind::unknown_subcommand},
         {{"audit", "--fast", "--thorough", "-h"}, ErrorKind::help_requested},
         // After the scan: conflicts, missing required, groups, subcommand.
         {{"audit", "--fast", "--thorough", "--all", "--since", "x"}, ErrorKind::argument_conflict},

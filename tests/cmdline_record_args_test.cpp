@@ -13,7 +13,7 @@
 
 #include "cmdline/parse.hpp"
 #include "cmdline/record/record.hpp"
-#include "cmdline/record/record_args.hpp"
+#include "cmdline/record/record_to_words.hpp"
 
 namespace store {
 
@@ -27,9 +27,8 @@ struct Tag {
 
 template <>
 struct cmdline::value_traits<store::Tag> {
-    static constexpr ValueType type = ValueType::text;
-    static store::Tag read(const MatchedValue& v) {
-        std::string_view text = v.text;
+    static constexpr std::string_view expected = "a tag, '#name'";
+    static std::expected<store::Tag, std::string> parse(std::string_view text) {
         if (text.starts_with('#')) text.remove_prefix(1);
         return store::Tag{std::string(text)};
     }

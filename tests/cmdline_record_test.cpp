@@ -78,8 +78,8 @@ static_assert(cmdline::count_defects(tool) == 0);
 // Types the layer does not know are refused where the field is written.
 static_assert(cmdline::FieldType<std::optional<std::uint32_t>>);
 static_assert(cmdline::FieldType<std::vector<std::filesystem::path>>);
-static_assert(!cmdline::FieldType<int>);
-static_assert(!cmdline::FieldType<std::optional<double>>);
+static_assert(!cmdline::FieldType<char>);
+static_assert(!cmdline::FieldType<std::optional<float>>);
 
 std::expected<Commands::Variant, cmdline::Error> run(std::vector<std::string_view> words) {
     words.insert(words.begin(), "tool");
@@ -92,24 +92,24 @@ TEST(Record, TypesMakeTheArguments) {
     const cmdline::Command& fetch = tool.subcommands()[0];
     struct Row {
         std::string_view id, long_name;
-        cmdline::ValueType type;
+        const cmdline::ValueKind& type;
         bool required, many;
     };
     const Row rows[] = {
-        {"url", "", cmdline::ValueType::text, true, false},
-        {"max_size", "max-size", cmdline::ValueType::u32, true, false},
-        {"retries", "retries", cmdline::ValueType::u32, false, false},
-        {"out", "out", cmdline::ValueType::path, false, false},
-        {"timeout", "timeout", cmdline::ValueType::u64, false, false},
-        {"verbose", "verbose", cmdline::ValueType::boolean, false, false},
-        {"mirrors", "", cmdline::ValueType::path, false, true},
+        {"url", "", cmdline::kinds::text, true, false},
+        {"max_size", "max-size", cmdline::kinds::u32, true, false},
+        {"retries", "retries", cmdline::kinds::u32, false, false},
+        {"out", "out", cmdline::kinds::path, false, false},
+        {"timeout", "timeout", cmdline::kinds::u64, false, false},
+        {"verbose", "verbose", cmdline::kinds::boolean, false, false},
+        {"mirrors", "", cmdline::kinds::path, false, true},
     };
     ASSERT_EQ(fetch.args().size(), std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const cmdline::Arg& a = fetch.args()[i];
         EXPECT_EQ(a.id(), rows[i].id);
         EXPECT_EQ(a.long_name(), rows[i].long_name) << a.id();
-        EXPECT_EQ(a.value_type(), rows[i].type) << a.id();
+        EXPECT_EQ(&a.value_kind(), &rows[i].type) << a.id();
         EXPECT_EQ(a.is_required(), rows[i].required) << a.id();
         EXPECT_EQ(a.takes_many(), rows[i].many) << a.id();
         EXPECT_FALSE(a.is_trailing()) << a.id();  // lists are trailing only when asked

@@ -18,7 +18,7 @@ using cmdline::Command;
 using cmdline::ErrorKind;
 using cmdline::Matches;
 using cmdline::MatchedValue;
-using cmdline::ValueType;
+namespace kinds = cmdline::kinds;
 using Words = std::vector<std::string>;
 
 // ---- the fixture grammar ---------------------------------------------------------
@@ -30,16 +30,16 @@ constexpr Arg root_args[] = {
 constexpr Arg push_args[] = {
     Arg::positional("target").required(),
     Arg::positional("note"),
-    Arg::option("count").long_name("count").short_name('c').value_type(ValueType::u32).default_text("1"),
-    Arg::option("retries").long_name("retries").value_type(ValueType::u64),
-    Arg::option("key").short_name('k').value_type(ValueType::path),  // no long name
+    Arg::option("count").long_name("count").short_name('c').value_type(kinds::u32).default_text("1"),
+    Arg::option("retries").long_name("retries").value_type(kinds::u64),
+    Arg::option("key").short_name('k').value_type(kinds::path),  // no long name
     Arg::flag("quiet").short_name('q'),                               // no long name
     Arg::flag("force").long_name("force"),
 };
 constexpr Arg wait_args[] = {
     Arg::positional("id").required(),
     Arg::positional("mode").default_text("listen"),
-    Arg::option("timeout").long_name("timeout").value_type(ValueType::u64).default_text("500"),
+    Arg::option("timeout").long_name("timeout").value_type(kinds::u64).default_text("500"),
 };
 // Everything after the program is the program's own.
 constexpr Arg exec_args[] = {
@@ -82,10 +82,10 @@ void describe(const Matches& m, std::string& out) {
         out += std::string(v.id) + "[" + std::to_string(static_cast<int>(v.source)) + "]=";
         if (v.many) {
             for (std::string_view item : v.items) out += "<" + std::string(item) + ">";
-        } else if (v.type == ValueType::u64 || v.type == ValueType::u32) {
-            out += std::to_string(v.number);
-        } else if (v.type == ValueType::boolean) {
-            out += v.boolean ? "true" : "false";
+        } else if (v.kind == &kinds::u64 || v.kind == &kinds::u32) {
+            out += std::to_string(*cmdline::value_traits<std::uint64_t>::parse(v.text));
+        } else if (v.kind == &kinds::boolean) {
+            out += v.text;
         } else {
             out += "<" + std::string(v.text) + ">";
         }

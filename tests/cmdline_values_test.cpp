@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/definition/values.hpp"
+#include "cmdline/definition/value_kind.hpp"
 #include "cmdline/parse.hpp"
 #include "cmdline/text/suggest.hpp"
 
@@ -21,20 +21,20 @@ using cmdline::Arg;
 using cmdline::Command;
 using cmdline::ErrorKind;
 using cmdline::ValueSource;
-using cmdline::ValueType;
+namespace kinds = cmdline::kinds;
 
 constexpr std::uint64_t u64_max = std::numeric_limits<std::uint64_t>::max();
 constexpr std::uint64_t u32_max = std::numeric_limits<std::uint32_t>::max();
 
 constexpr Arg quota_args[] = {
     Arg::positional("owner"),
-    Arg::option("bytes").long_name("bytes").value_type(ValueType::u64),
-    Arg::option("messages").long_name("messages").short_name('m').value_type(ValueType::u32),
+    Arg::option("bytes").long_name("bytes").value_type(kinds::u64),
+    Arg::option("messages").long_name("messages").short_name('m').value_type(kinds::u32),
     Arg::option("label").long_name("label"),
-    Arg::option("spool").long_name("spool").value_type(ValueType::path),
-    Arg::option("warn").long_name("warn").value_type(ValueType::u32).default_text("80"),
+    Arg::option("spool").long_name("spool").value_type(kinds::path),
+    Arg::option("warn").long_name("warn").value_type(kinds::u32).default_text("80"),
     Arg::option("notice").long_name("notice").default_text("quota reached"),
-    Arg::option("archive").long_name("archive").value_type(ValueType::boolean).default_text("false"),
+    Arg::option("archive").long_name("archive").value_type(kinds::boolean).default_text("false"),
 };
 
 const Command& quota() {
@@ -242,7 +242,7 @@ TEST(Values, DefaultsConvertLikeGivenValues) {
 }
 
 constexpr Arg broken_default_args[] = {
-    Arg::option("depth").long_name("depth").value_type(ValueType::u32).default_text("deep"),
+    Arg::option("depth").long_name("depth").value_type(kinds::u32).default_text("deep"),
 };
 
 TEST(Values, ABadDefaultFailsOnlyWhenItIsUsed) {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "cmdline/record/record_args.hpp"
+#include "cmdline/record/record_to_words.hpp"
 #include "cmdline/unparse/unparse.hpp"
 
 namespace zorv {

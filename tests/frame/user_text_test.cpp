@@ -21,7 +21,7 @@ std::string printable(std::string_view bytes) { return testing::PrintToString(st
 std::string quoted_in_message(std::string_view word) {
     const auto result = Cli::parse_args({"zorv", word});
     if (result) return "accepted";
-    EXPECT_EQ(result.error().kind, zorv::ParseErrorKind::invalid_subcommand) << printable(word);
+    EXPECT_EQ(result.error().kind, zorv::ParseErrorKind::unknown_subcommand) << printable(word);
     return result.error().message;
 }
 

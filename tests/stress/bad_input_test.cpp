@@ -55,7 +55,7 @@ std::vector<BadInput> bad_inputs() {
         rejected("overlong_encoding", {"send", "\xc0\xaf"}, ErrorKind::invalid_utf8, {"<TARGET>"}),
         rejected("surrogate", {"ring", "\xed\xa0\x80"}, ErrorKind::invalid_utf8, {"<TARGET>"}),
         rejected("truncated_sequence", {"setup", "id", "w\xe2\x82"}, ErrorKind::invalid_utf8, {"MODE"}),
-        rejected("command_name_not_utf8", {"setu\xff"}, ErrorKind::invalid_subcommand, {"\\x{ff}"}),
+        rejected("command_name_not_utf8", {"setu\xff"}, ErrorKind::unknown_subcommand, {"\\x{ff}"}),
         // A path keeps its bytes as they are and renders them escaped.
         accepted("path_not_utf8", {"new-alarm", "a", "b", "--message-file", "\xff\xfe"},
                  R"(NewAlarm { self_id: "a", time_spec: "b", message_file: Some("\x{ff}\x{fe}"), message: [] })"),
@@ -66,8 +66,8 @@ std::vector<BadInput> bad_inputs() {
                  R"(session_id: Some(""), pulse_interval: None, parent: None, once: false })"),
         accepted("empty_list_item", {"live", "amend-signoff", "x", ""},
                  R"(Live { command: AmendSignoff { self_id: "x", message: [""] } })"),
-        rejected("empty_command_name", {""}, ErrorKind::invalid_subcommand),
-        rejected("empty_live_subcommand", {"live", ""}, ErrorKind::invalid_subcommand),
+        rejected("empty_command_name", {""}, ErrorKind::unknown_subcommand),
+        rejected("empty_live_subcommand", {"live", ""}, ErrorKind::unknown_subcommand),
         rejected("empty_number", {"live", "pulse-wait", ""}, ErrorKind::value_validation),
         rejected("empty_surplus", {"whoami", ""}, ErrorKind::unexpected_positional),
     };
@@ -88,13 +88,13 @@ std::vector<BadInput> bad_inputs() {
 
     // Near misses of 1 MiB fail fast with a short message that cuts the word.
     const std::string tail(mib, 'p');
-    table.push_back(rejected("mib_near_miss_command", {"setu" + tail}, ErrorKind::invalid_subcommand,
+    table.push_back(rejected("mib_near_miss_command", {"setu" + tail}, ErrorKind::unknown_subcommand,
                              {"setup", "bytes"}, 1024));
     table.push_back(rejected("mib_near_miss_live_subcommand", {"live", "star" + tail},
-                             ErrorKind::invalid_subcommand, {"sta"}, 2048));
+                             ErrorKind::unknown_subcommand, {"sta"}, 2048));
     table.push_back(rejected("mib_near_miss_option", {"poll", "id", "--session-i" + tail},
                              ErrorKind::unknown_argument, {"--session-i"}, 1024));
-    table.push_back(rejected("mib_near_miss_help_topic", {"help", "lvie" + tail}, ErrorKind::invalid_subcommand,
+    table.push_back(rejected("mib_near_miss_help_topic", {"help", "lvie" + tail}, ErrorKind::unknown_subcommand,
                              {"lvie"}, 2048));
     table.push_back(rejected("mib_bad_number", {"live", "pulse-wait", "1" + std::string(mib, '0')},
                              ErrorKind::value_validation, {"<SECONDS>"}, 1024));

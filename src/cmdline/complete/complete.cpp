@@ -10,30 +10,28 @@
 namespace cmdline {
 namespace {
 
-constexpr std::string_view boolean_spellings[] = {"true", "false"};
-
 std::string_view first_line(std::string_view text) { return text.substr(0, text.find('\n')); }
 
 bool given(const Matches& matches, std::string_view id) { return matches.source(id) == ValueSource::command_line; }
 
-Expected expected_for(const Arg& arg) {
-    switch (arg.value_type()) {
-        case ValueType::path: return Expected::path;
-        case ValueType::u64:
-        case ValueType::u32: return Expected::number;
-        case ValueType::boolean: return Expected::listed;
-        case ValueType::text: break;
+Expected expected_for(const ValueKind& kind) {
+    switch (kind.offer) {
+        case Offer::files: return Expected::path;
+        case Offer::number: return Expected::number;
+        case Offer::words: return Expected::listed;
+        case Offer::text: break;
     }
     return Expected::text;
 }
 
-// The value `arg` takes, `typed` being what is typed of it so far. The only
-// values that can be listed are the two spellings of a boolean.
+// The value `arg` takes, `typed` being what is typed of it so far: its
+// kind says what is expected, and a closed set of words is listed.
 void expect_value_of(const Arg& arg, std::string_view typed, Completion& out) {
-    out.expected = expected_for(arg);
-    if (arg.value_type() != ValueType::boolean) return;
-    for (std::string_view word : boolean_spellings) {
-        if (word.starts_with(typed)) out.candidates.push_back({std::string(word), {}});
+    const ValueKind& kind = arg.value_kind();
+    out.expected = expected_for(kind);
+    if (kind.offer != Offer::words) return;
+    for (const KindWord& w : kind.words) {
+        if (w.word.starts_with(typed)) out.candidates.push_back({std::string(w.word), first_line(w.help)});
     }
 }
 
@@ -87,7 +85,7 @@ Completion options_of(const Command& command, const Matches& matches, std::strin
 
 Completion complete(const Command& root, std::span<const std::string_view> words, std::string_view cursor_word) {
     Matches matches(root);
-    Scanner scanner(root, matches, ScanMode::lenient);
+    Scanner scanner(root, matches);
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (!scanner.step(words[i], words.size() - i)) return {};
     }

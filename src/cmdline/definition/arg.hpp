@@ -10,17 +10,16 @@
 #include <span>
 #include <string_view>
 
+#include "cmdline/definition/value_kind.hpp"
+
 namespace cmdline {
 
 enum class ArgKind : std::uint8_t { positional, flag, option };
 
-// What a value's text is converted to after the scan.
-enum class ValueType : std::uint8_t { text, path, u64, u32, boolean };
-
 enum class Action : std::uint8_t {
     set,       // a single value; a second occurrence is an argument conflict
     set_true,  // a flag: false when absent, true when given
-    append,    // a list positional: every value, in command-line order
+    append,    // a list: every value, in command-line order
 };
 
 class Arg {
@@ -34,7 +33,7 @@ public:
     // A flag takes no value; it reads false when absent and true when given.
     static constexpr Arg flag(std::string_view id) {
         Arg a(id, ArgKind::flag);
-        a.type_ = ValueType::boolean;
+        a.kind_of_value_ = &kinds::boolean;
         a.action_ = Action::set_true;
         return a;
     }
@@ -43,7 +42,9 @@ public:
     constexpr Arg long_name(std::string_view name) const { Arg a = *this; a.long_ = name; return a; }
     constexpr Arg short_name(char name) const { Arg a = *this; a.short_ = name; return a; }
     constexpr Arg value_name(std::string_view name) const { Arg a = *this; a.value_name_ = name; return a; }
-    constexpr Arg value_type(ValueType type) const { Arg a = *this; a.type_ = type; return a; }
+    // What the argument's values are; text unless said otherwise.
+    constexpr Arg value_kind(const ValueKind& kind) const { Arg a = *this; a.kind_of_value_ = &kind; return a; }
+    constexpr Arg value_type(const ValueKind& kind) const { return value_kind(kind); }
     constexpr Arg required(bool on = true) const { Arg a = *this; a.required_ = on; return a; }
     constexpr Arg default_text(std::string_view text) const {
         Arg a = *this;
@@ -75,7 +76,7 @@ public:
     constexpr char short_name() const { return short_; }
     // Empty when none was given; help then shows the id in upper case.
     constexpr std::string_view value_name() const { return value_name_; }
-    constexpr ValueType value_type() const { return type_; }
+    constexpr const ValueKind& value_kind() const { return *kind_of_value_; }
     constexpr bool is_required() const { return required_; }
     constexpr bool has_default() const { return has_default_; }
     constexpr std::string_view default_text() const { return default_; }
@@ -100,7 +101,7 @@ private:
     std::array<std::string_view, max_conflicts> conflicts_{};
     std::uint8_t conflict_count_ = 0;
     ArgKind kind_;
-    ValueType type_ = ValueType::text;
+    const ValueKind* kind_of_value_ = &kinds::text;
     Action action_ = Action::set;
     char short_ = 0;
     bool required_ = false;

@@ -49,6 +49,23 @@ inline constexpr Arg help_subcommand_args[] = {
 inline constexpr Command help_subcommand =
     Command("help").about(help_subcommand_about).args<generated_detail::help_subcommand_args>().help_flag(false);
 
+// Which names of a generated flag a command keeps: a user argument that
+// takes the long or the short name wins it. The generated flag is offered
+// under whatever is left, and is gone only when both names are taken (which
+// the definition check reports: say help_flag(false) to mean it).
+enum class GeneratedNames : std::uint8_t { both, long_only, short_only, none };
+constexpr GeneratedNames generated_names_left(const Command& command, std::string_view long_name, char short_name) {
+    bool long_free = true;
+    bool short_free = true;
+    for (const Arg& a : command.args()) {
+        if (a.is_positional()) continue;
+        if (a.long_name() == long_name) long_free = false;
+        if (a.short_name() == short_name) short_free = false;
+    }
+    if (long_free) return short_free ? GeneratedNames::both : GeneratedNames::long_only;
+    return short_free ? GeneratedNames::short_only : GeneratedNames::none;
+}
+
 // The form a generated flag takes in `command` once the user's own
 // arguments have taken what names they take: all its names, one of them, or
 // none (also where the command has no such flag). Usable in constant
@@ -86,12 +103,12 @@ constexpr std::size_t user_short_slot(const Command& command, char short_name) {
 
 constexpr GeneratedForm generated_form(const Command& command, Generated which) {
     if (!offers(command, which)) return GeneratedForm::absent;
-    const std::size_t n = command.args().size();
-    const bool long_free = user_long_slot(command, generated_long_name(which)) == n;
-    const bool short_free = user_short_slot(command, generated_short_name(which)) == n;
-    if (long_free && short_free) return GeneratedForm::full;
-    if (long_free) return GeneratedForm::long_only;
-    if (short_free) return GeneratedForm::short_only;
+    switch (generated_names_left(command, generated_long_name(which), generated_short_name(which))) {
+        case GeneratedNames::both: return GeneratedForm::full;
+        case GeneratedNames::long_only: return GeneratedForm::long_only;
+        case GeneratedNames::short_only: return GeneratedForm::short_only;
+        case GeneratedNames::none: break;
+    }
     return GeneratedForm::absent;
 }
 

@@ -79,8 +79,7 @@ void append_entries(std::string& out, const std::vector<Entry>& entries, const H
 }
 
 std::string default_note(const ArgumentHelp& a) {
-    if (!a.shows_default) return {};
-    return "[default: " + std::string(a.default_text) + "]";
+    return argument_notes(a);
 }
 
 std::string option_left(const ArgumentHelp& a) {

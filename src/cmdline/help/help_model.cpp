@@ -29,10 +29,26 @@ ArgumentHelp argument_help(const Arg& arg, Generated generated) {
     out.help = arg.help();
     out.default_text = arg.default_text();
     out.shows_default = arg.has_default() && arg.kind() != ArgKind::flag;
+    if (arg.value_kind().enumeration) out.possible_values = arg.value_kind().words;
     return out;
 }
 
 }  // namespace
+
+std::string argument_notes(const ArgumentHelp& argument) {
+    std::string out;
+    if (argument.shows_default) out = "[default: " + std::string(argument.default_text) + "]";
+    if (!argument.possible_values.empty()) {
+        if (!out.empty()) out += ' ';
+        out += "[possible values: ";
+        for (std::size_t i = 0; i < argument.possible_values.size(); ++i) {
+            if (i > 0) out += ", ";
+            out += argument.possible_values[i].word;
+        }
+        out += ']';
+    }
+    return out;
+}
 
 UsageModel build_usage_model(const Command& command, std::string_view path) {
     UsageModel usage;

@@ -5,6 +5,7 @@
 // enumeration in entries.hpp.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,12 @@ struct ArgumentHelp {
     std::string_view help;       // the argument's own help text
     std::string_view default_text;
     bool shows_default = false;  // a default worth a "[default: X]" note (not on flags)
+    std::span<const KindWord> possible_values;  // an enumeration's words, for a "[possible values: ...]" note
 };
+
+// The notes after an argument's help: "[default: X]", then
+// "[possible values: a, b, c]"; empty when neither applies.
+std::string argument_notes(const ArgumentHelp& argument);
 
 struct HelpModel {
     std::string_view name;

@@ -46,8 +46,7 @@ std::string option_tag_text(const ArgumentHelp& option) {
 }
 
 std::string default_note(const ArgumentHelp& argument) {
-    if (!argument.shows_default) return {};
-    return "[default: " + std::string(argument.default_text) + "]";
+    return argument_notes(argument);
 }
 
 }  // namespace cmdline

@@ -60,9 +60,15 @@ std::string format_message(const Error& e) {
             append_quoted(out, e.word);
             out += " for '";
             out += e.argument;
-            out += "': expected ";
-            out += e.expected;
+            if (e.reason.empty()) {
+                out += "': expected ";
+                out += e.expected;
+            } else {
+                out += "': ";
+                out += e.reason;
+            }
             if (e.in_default) out += " (in the default value)";
+            append_tip(out, "value", e.suggestion);
             break;
         case ErrorKind::argument_conflict:
             if (e.other.empty()) {
@@ -107,7 +113,7 @@ std::string format_message(const Error& e) {
                 }
             }
             break;
-        case ErrorKind::invalid_subcommand:
+        case ErrorKind::unknown_subcommand:
             out = "unrecognized subcommand ";
             append_quoted(out, e.word);
             append_tip(out, "subcommand", e.suggestion);

@@ -25,7 +25,10 @@ enum class ErrorKind : std::uint8_t {
     version_requested,
     // The engine's own kinds.
     unknown_argument,          // a word starting with '-' that the command does not define
-    invalid_subcommand,        // a command name the definition lacks
+    // A word read as a subcommand name that the definition lacks: an error of
+    // the command line, found by the parse. unrecognised_subcommand is the
+    // consumer's side: results (parsed or built) name a subcommand it does not know.
+    unknown_subcommand,
     unexpected_positional,     // one positional value too many
     missing_value,             // an option given without its value
     unexpected_value,          // a value given to a flag that takes none (--flag=x)
@@ -53,7 +56,7 @@ inline constexpr ErrorKindName error_kind_names[] = {
     {ErrorKind::help_requested, "help-requested"},
     {ErrorKind::version_requested, "version-requested"},
     {ErrorKind::unknown_argument, "unknown-argument"},
-    {ErrorKind::invalid_subcommand, "invalid-subcommand"},
+    {ErrorKind::unknown_subcommand, "unknown-subcommand"},
     {ErrorKind::unexpected_positional, "unexpected-positional"},
     {ErrorKind::missing_value, "missing-value"},
     {ErrorKind::unexpected_value, "unexpected-value"},
@@ -92,9 +95,10 @@ struct Error {
     std::string group;       // the group of a group error
     std::string word;        // the command-line word at fault, as typed
     std::string suggestion;  // what a tip offers: a close name ("--timeout"), or the joined form
-                             // of a hyphen value ("--count=-5")
+                             // of a hyphen value ("--count=-5"), or a close allowed value
     std::string expected;    // what a value must look like ("an unsigned integer from 0 to 255"),
                              // or why results cannot be written as words
+    std::string reason;      // a value kind's own account of a malformed value, in place of `expected`
     std::string path;        // the command's invocation ("prog sub"), where the message names it
     bool in_default = false;        // the value at fault is a default text of the definition
     bool after_terminator = false;  // the word came after "--"

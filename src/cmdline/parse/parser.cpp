@@ -1,12 +1,13 @@
 #include "cmdline/parse/parser.hpp"
 
 #include "cmdline/parse/scan.hpp"
+#include "cmdline/parse/validate.hpp"
 
 namespace cmdline {
 
 std::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv) {
     Matches matches(root);
-    Scanner scanner(root, matches, ScanMode::strict);
+    Scanner scanner(root, matches, &end_of_command);
     const std::size_t count = argv.size();
     for (std::size_t i = 1; i < count; ++i) {
         if (auto r = scanner.step(argv[i], count - i - 1); !r) return std::unexpected(std::move(r.error()));

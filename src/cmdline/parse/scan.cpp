@@ -6,7 +6,7 @@
 
 #include "cmdline/definition/entries.hpp"
 #include "cmdline/definition/spelling.hpp"
-#include "cmdline/definition/values.hpp"
+#include "cmdline/parse/validate.hpp"
 #include "cmdline/text/suggest.hpp"
 
 namespace cmdline {
@@ -31,7 +31,8 @@ std::string similar_long_option(const Command& command, std::string_view name) {
 
 }  // namespace
 
-Scanner::Scanner(const Command& root, Matches& root_matches, ScanMode mode) : root_(root), mode_(mode) {
+Scanner::Scanner(const Command& root, Matches& root_matches, CommandEnd command_end)
+    : root_(root), command_end_(command_end) {
     state_.command = &root;
     state_.matches = &root_matches;
 }
@@ -63,60 +64,15 @@ bool Scanner::subcommand_may_come_next() const {
     return state_.command->has_subcommands() && !state_.any_positional && !state_.options_ended;
 }
 
-std::expected<void, Error> Scanner::store(MatchedValue& slot, const Arg& arg, std::string_view value,
-                                          ValueSource source) const {
-    auto invalid = [&](std::string_view expectation) {
-        Error e;
-        e.kind = ErrorKind::value_validation;
-        e.word = value;
-        e.argument = display_name(arg);
-        e.expected = expectation;
-        e.in_default = source == ValueSource::default_value;
-        return std::unexpected(fail(std::move(e)));
-    };
-    switch (arg.value_type()) {
-        case ValueType::text:
-            if (!is_valid_utf8(value)) {
-                Error e;
-                e.kind = ErrorKind::invalid_utf8;
-                e.word = value;
-                e.argument = display_name(arg);
-                return std::unexpected(fail(std::move(e)));
-            }
-            [[fallthrough]];
-        case ValueType::path:
-            if (arg.takes_many()) {
-                slot.items.push_back(value);
-            } else {
-                slot.text = value;
-            }
-            break;
-        case ValueType::u64: {
-            auto n = parse_unsigned(value, max_of(ValueType::u64));
-            if (!n) return invalid("an unsigned integer from 0 to 18446744073709551615");
-            slot.number = *n;
-            slot.text = value;
-            break;
-        }
-        case ValueType::u32: {
-            auto n = parse_unsigned(value, max_of(ValueType::u32));
-            if (!n) return invalid("an unsigned integer from 0 to 4294967295");
-            slot.number = *n;
-            slot.text = value;
-            break;
-        }
-        case ValueType::boolean:
-            if (value == "true") {
-                slot.boolean = true;
-            } else if (value == "false") {
-                slot.boolean = false;
-            } else {
-                return invalid("'true' or 'false'");
-            }
-            slot.text = value;
-            break;
+std::expected<void, Error> Scanner::store(MatchedValue& slot, const Arg& arg, std::string_view value) const {
+    if (auto checked = check_value(arg, value, ValueSource::command_line); !checked)
+        return std::unexpected(fail(std::move(checked.error())));
+    if (arg.takes_many()) {
+        slot.items.push_back(value);
+    } else {
+        slot.text = value;
     }
-    slot.source = source;
+    slot.source = ValueSource::command_line;
     return {};
 }
 
@@ -128,7 +84,7 @@ std::expected<void, Error> Scanner::on_flag(const Arg& arg) {
         e.argument = display_name(arg);
         return std::unexpected(fail(std::move(e)));
     }
-    slot->boolean = true;
+    slot->text = "true";
     slot->source = ValueSource::command_line;
     return {};
 }
@@ -145,7 +101,7 @@ std::expected<void, Error> Scanner::on_option(const Arg& arg, std::optional<std:
         state_.pending = &arg;
         return {};
     }
-    return store(*slot, arg, *attached, ValueSource::command_line);
+    return store(*slot, arg, *attached);
 }
 
 std::expected<void, Error> Scanner::on_long(std::string_view word, const ClassifiedWord& w) {
@@ -210,7 +166,7 @@ std::expected<void, Error> Scanner::on_help_walk(std::string_view word) {
     const SubcommandEntry sub = find_subcommand_entry(*state_.help_target, word);
     if (!sub) {
         Error e;
-        e.kind = ErrorKind::invalid_subcommand;
+        e.kind = ErrorKind::unknown_subcommand;
         e.word = word;
         e.suggestion = similar_subcommand(*state_.help_target, word);
         return std::unexpected(fail_at(std::move(e), state_.help_path));
@@ -221,10 +177,8 @@ std::expected<void, Error> Scanner::on_help_walk(std::string_view word) {
 }
 
 std::expected<void, Error> Scanner::enter(const Command& sub, std::uint32_t index) {
-    if (mode_ == ScanMode::strict) {
-        if (auto r = check_and_default(); !r) return r;
-    }
-    SubcommandMatch& slot = state_.matches->subcommand_slot();
+    if (auto r = end_command(); !r) return r;
+    SubcommandMatch& slot = MatchesBuilder(*state_.matches).subcommand_slot();
     slot.name = sub.name();
     slot.matches = std::make_unique<Matches>(sub);
     slot.index = index;
@@ -255,7 +209,7 @@ std::expected<void, Error> Scanner::on_plain(std::string_view word, std::size_t 
         Error e;
         e.word = word;
         if (subcommand_may_come_next()) {
-            e.kind = ErrorKind::invalid_subcommand;
+            e.kind = ErrorKind::unknown_subcommand;
             e.suggestion = similar_subcommand(command, word);
         } else {
             e.kind = ErrorKind::unexpected_positional;
@@ -270,7 +224,7 @@ std::expected<void, Error> Scanner::on_plain(std::string_view word, std::size_t 
     MatchedValue* slot = &slot_of(*arg);
     // A trailing list takes this word and every later one: size it once.
     if (arg->is_trailing() && slot->items.empty()) slot->items.reserve(words_after + 1);
-    if (auto r = store(*slot, *arg, word, ValueSource::command_line); !r) return r;
+    if (auto r = store(*slot, *arg, word); !r) return r;
     state_.any_positional = true;
     if (arg->takes_many()) {
         if (arg->is_trailing()) state_.trailing = arg;
@@ -293,11 +247,11 @@ std::expected<void, Error> Scanner::step(std::string_view word, std::size_t word
             return std::unexpected(fail(std::move(e)));
         }
         state_.pending = nullptr;
-        return store(slot_of(arg), arg, word, ValueSource::command_line);
+        return store(slot_of(arg), arg, word);
     }
     if (state_.help_target) return on_help_walk(word);
     if (state_.trailing) {
-        return store(slot_of(*state_.trailing), *state_.trailing, word, ValueSource::command_line);
+        return store(slot_of(*state_.trailing), *state_.trailing, word);
     }
     if (!state_.options_ended) {
         const ClassifiedWord w = classify(word);
@@ -311,81 +265,15 @@ std::expected<void, Error> Scanner::step(std::string_view word, std::size_t word
     return on_plain(word, words_after);
 }
 
-std::expected<void, Error> Scanner::check_and_default() {
-    const Command& command = *state_.command;
-    Matches& matches = *state_.matches;
-    // Conflicts, declared on either side, between arguments actually given.
-    const Arg* first = nullptr;
-    const Arg* second = nullptr;
-    for_each_conflict(command, [&](const Arg& declarer, const Arg& other) {
-        if (first || slot_of(declarer).source != ValueSource::command_line ||
-            slot_of(other).source != ValueSource::command_line)
-            return;
-        first = &declarer;
-        second = &other;
-    });
-    if (first) {
-        Error e;
-        e.kind = ErrorKind::argument_conflict;
-        e.argument = display_name(*first);
-        e.other = display_name(*second);
-        return std::unexpected(fail(std::move(e)));
-    }
-    for (const Arg& arg : command.args()) {
-        if (arg.is_required() && !slot_of(arg).has_value()) {
-            Error e;
-            e.kind = ErrorKind::missing_required_argument;
-            e.argument = display_name(arg);
-            return std::unexpected(fail(std::move(e)));
-        }
-    }
-    for (const ArgGroup& group : command.groups()) {
-        std::string_view first;
-        for (std::string_view member : group.members) {
-            if (matches.source(member) != ValueSource::command_line) continue;
-            if (first.empty()) {
-                first = member;
-                continue;
-            }
-            if (!group.multiple) {
-                Error e;
-                e.kind = ErrorKind::group_conflict;
-                e.argument = display_name(*command.find_arg(first));
-                e.other = display_name(*command.find_arg(member));
-                e.group = group.name;
-                return std::unexpected(fail(std::move(e)));
-            }
-        }
-        if (group.required && first.empty()) {
-            Error e;
-            e.kind = ErrorKind::missing_group_member;
-            e.group = group.name;
-            for (std::string_view member : group.members) {
-                if (const Arg* a = command.find_arg(member)) {
-                    if (!e.argument.empty()) e.argument += ' ';
-                    e.argument += display_name(*a);
-                }
-            }
-            return std::unexpected(fail(std::move(e)));
-        }
-    }
-    for (const Arg& arg : command.args()) {
-        MatchedValue* slot = &slot_of(arg);
-        if (slot->has_value()) continue;
-        if (arg.kind() == ArgKind::flag) {
-            slot->boolean = false;
-            slot->source = ValueSource::default_value;
-        } else if (arg.has_default()) {
-            if (auto stored = store(*slot, arg, arg.default_text(), ValueSource::default_value); !stored)
-                return stored;
-        }
-    }
+std::expected<void, Error> Scanner::end_command() {
+    if (!command_end_) return {};
+    if (auto r = command_end_(*state_.command, *state_.matches); !r) return std::unexpected(fail(std::move(r.error())));
     return {};
 }
 
 std::expected<void, Error> Scanner::finish() {
     if (state_.help_target) return std::unexpected(request(ErrorKind::help_requested, state_.help_path));
-    if (mode_ == ScanMode::lenient) return {};
+    if (!command_end_) return {};
     if (state_.words_read == 0 && state_.command->is_help_when_empty())
         return std::unexpected(request(ErrorKind::help_on_empty_command_line, state_.path));
     if (state_.pending) {
@@ -394,7 +282,7 @@ std::expected<void, Error> Scanner::finish() {
         e.argument = display_name(*state_.pending);
         return std::unexpected(fail(std::move(e)));
     }
-    if (auto r = check_and_default(); !r) return r;
+    if (auto r = end_command(); !r) return r;
     if (state_.command->is_subcommand_required()) {
         Error e;
         e.kind = ErrorKind::missing_subcommand;

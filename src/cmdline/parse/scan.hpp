@@ -3,11 +3,13 @@
 // options have ended, whether a trailing list has started, an option waiting
 // for its value, the subcommand path a `help` is walking).
 //
-// The strict parse (parser.hpp) drives the scan to the end of the words and
-// checks each command as its words end. A lenient walk drives it over the
-// words before a cursor and hands the state back, with no error for what is
-// still to come (a value, a required argument): completion reads that state,
-// and so does anything that must know how the parser will take a word.
+// The scan reads words and checks each value against its kind as it is
+// read; what happens where a command's words end is given to it as a step
+// (validation and defaults, validate.hpp). The strict parse (parser.hpp)
+// gives that step and drives the scan to the end of the words. Completion
+// gives none and drives it over the words before a cursor, then reads the
+// state, with no error for what is still to come (a value, a required
+// argument); so does anything that must know how the parser will take a word.
 #pragma once
 
 #include <array>
@@ -89,20 +91,22 @@ struct ScanState {
     ScanPath help_path;
 };
 
-enum class ScanMode : std::uint8_t {
-    strict,   // each command is checked, and given its defaults, when its words end
-    lenient,  // nothing is checked past the words: no requirements, no defaults
-};
+// What runs on a command's results when its words end; its error (facts
+// only) ends the scan.
+using CommandEnd = std::expected<void, Error> (*)(const Command& command, Matches& matches);
 
 class Scanner {
 public:
     // Results go into `root_matches`, which must have been built from `root`.
-    Scanner(const Command& root, Matches& root_matches, ScanMode mode);
+    // With no `command_end`, nothing is required of the words: no checks at
+    // a command's end, no defaults, nothing asked of the end of the words.
+    Scanner(const Command& root, Matches& root_matches, CommandEnd command_end = nullptr);
 
     // Reads one word. An error ends the scan.
     std::expected<void, Error> step(std::string_view word, std::size_t words_after);
-    // The end of the words: the strict checks of the last command (strict
-    // mode), or the answer a `help` walk or an empty command gives.
+    // The end of the words: the answer a `help` walk gives; with a
+    // command-end step, also an empty command's help, a value still
+    // missing, the last command's end and a required subcommand.
     std::expected<void, Error> finish();
 
     const ScanState& state() const { return state_; }
@@ -124,16 +128,15 @@ private:
     std::expected<void, Error> on_help_walk(std::string_view word);
     std::expected<void, Error> on_plain(std::string_view word, std::size_t words_after);
     std::expected<void, Error> enter(const Command& sub, std::uint32_t index);
-    std::expected<void, Error> store(MatchedValue& slot, const Arg& arg, std::string_view value,
-                                     ValueSource source) const;
-    std::expected<void, Error> check_and_default();
+    std::expected<void, Error> store(MatchedValue& slot, const Arg& arg, std::string_view value) const;
+    std::expected<void, Error> end_command();
     // The result slot of an argument of the current command.
     MatchedValue& slot_of(const Arg& arg) const {
-        return state_.matches->value_at(static_cast<std::size_t>(&arg - state_.command->args().data()));
+        return MatchesBuilder(*state_.matches).value_at(static_cast<std::size_t>(&arg - state_.command->args().data()));
     }
 
     const Command& root_;
-    ScanMode mode_;
+    CommandEnd command_end_;
     ScanState state_;
 };
 

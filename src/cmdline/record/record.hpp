@@ -18,10 +18,12 @@
 //   };
 //
 // A field names its member and the argument that fills it. The argument's
-// value type, list action and requiredness come from the member's type (a
+// value kind, list action and requiredness come from the member's type (a
 // non-optional, non-list value without a default is required, for options
-// as for positionals), so they cannot disagree with the record. Long names
-// default to the kebab-case form of the id. A record may add
+// as for positionals), so they cannot disagree with the record; a member
+// that cannot hold its argument (a flag into anything but a bool, a bool
+// filled from a value, an optional with a default) does not compile. Long
+// names default to the kebab-case form of the id. A record may add
 // `static constexpr cmdline::Alias aliases[]`.
 //
 // A closed set of records becomes the subcommands of a command with
@@ -46,6 +48,7 @@
 
 #include "cmdline/definition/check.hpp"
 #include "cmdline/definition/command.hpp"
+#include "cmdline/definition/value_traits.hpp"
 #include "cmdline/parse/error.hpp"
 #include "cmdline/parse/matches.hpp"
 
@@ -80,70 +83,50 @@ constexpr FixedString<sizeof(Text.chars)> kebab_of() {
 template <FixedString Id>
 inline constexpr auto kebab_text = kebab_of<Id>();
 
+// An argument whose shape (positional, flag, option) is part of its type, so
+// that a field can check at compile time that its member fits it. The
+// builder calls keep the shape.
+template <ArgKind K>
+class ArgOf : public Arg {
+public:
+    constexpr ArgOf(Arg arg) : Arg(arg) {}
+    using Arg::default_text;
+    using Arg::help;
+    using Arg::long_name;
+    using Arg::short_name;
+    using Arg::value_kind;
+    using Arg::value_name;
+    constexpr ArgOf long_name(std::string_view name) const { return Arg::long_name(name); }
+    constexpr ArgOf short_name(char name) const { return Arg::short_name(name); }
+    constexpr ArgOf value_name(std::string_view name) const { return Arg::value_name(name); }
+    constexpr ArgOf value_kind(const ValueKind& kind) const { return Arg::value_kind(kind); }
+    constexpr ArgOf required(bool on = true) const { return Arg::required(on); }
+    constexpr ArgOf default_text(std::string_view text) const { return Arg::default_text(text); }
+    constexpr ArgOf action(Action act) const { return Arg::action(act); }
+    constexpr ArgOf conflicts_with(std::string_view other) const { return Arg::conflicts_with(other); }
+    constexpr ArgOf trailing(bool on = true) const { return Arg::trailing(on); }
+    constexpr ArgOf help(std::string_view text) const { return Arg::help(text); }
+};
+
+using PositionalArg = ArgOf<ArgKind::positional>;
+using FlagArg = ArgOf<ArgKind::flag>;
+using OptionArg = ArgOf<ArgKind::option>;
+
 // Arguments whose long name is the kebab-case form of their id.
 template <FixedString Id>
-constexpr Arg positional() {
+constexpr PositionalArg positional() {
     return Arg::positional(static_text<Id>.view());
 }
 template <FixedString Id>
-constexpr Arg flag() {
+constexpr FlagArg flag() {
     return Arg::flag(static_text<Id>.view()).long_name(kebab_text<Id>.view());
 }
 template <FixedString Id>
-constexpr Arg option() {
+constexpr OptionArg option() {
     return Arg::option(static_text<Id>.view()).long_name(kebab_text<Id>.view());
 }
 
-// ---- per value type --------------------------------------------------------------
-
-// What argument a value type is and how it is read from the results and
-// written back as the text of a word. Specialise it for a type of your own
-// with `type`, `read(const MatchedValue&)` and `text(const T&)`.
-template <class T>
-struct value_traits;
-
-template <>
-struct value_traits<std::string> {
-    static constexpr ValueType type = ValueType::text;
-    static std::string read(const MatchedValue& v) { return std::string(v.text); }
-    static std::string text(const std::string& v) { return v; }
-};
-
-template <>
-struct value_traits<std::filesystem::path> {
-    static constexpr ValueType type = ValueType::path;
-    // The bytes as typed: a path is neither resolved nor checked.
-    static std::filesystem::path read(const MatchedValue& v) { return std::filesystem::path(std::string(v.text)); }
-    static std::string text(const std::filesystem::path& v) { return v.native(); }
-};
-
-template <>
-struct value_traits<std::uint64_t> {
-    static constexpr ValueType type = ValueType::u64;
-    static std::uint64_t read(const MatchedValue& v) { return v.number; }
-    static std::string text(std::uint64_t v) { return std::to_string(v); }
-};
-
-template <>
-struct value_traits<std::uint32_t> {
-    static constexpr ValueType type = ValueType::u32;
-    static std::uint32_t read(const MatchedValue& v) { return static_cast<std::uint32_t>(v.number); }
-    static std::string text(std::uint32_t v) { return std::to_string(v); }
-};
-
-template <>
-struct value_traits<bool> {
-    static constexpr ValueType type = ValueType::boolean;
-    static bool read(const MatchedValue& v) { return v.boolean; }
-    static std::string text(bool v) { return v ? "true" : "false"; }
-};
-
-template <class T>
-concept SupportedValue = requires(const MatchedValue& v, const T& t) {
-    { value_traits<T>::type } -> std::convertible_to<ValueType>;
-    { value_traits<T>::read(v) } -> std::convertible_to<T>;
-    { value_traits<T>::text(t) } -> std::convertible_to<std::string>;
-};
+// ---- per member type ---------------------------------------------------------------
 
 // How a member's type maps onto an argument: a value, an optional value, or a
 // list of values.
@@ -171,6 +154,12 @@ struct field_shape<std::vector<T, A>> {
 
 template <class T>
 concept FieldType = field_shape<std::remove_cvref_t<T>>::supported;
+
+namespace record_detail {
+// Not usable in a constant expression: reached while a record's argument
+// table is built, it stops the build with its name as the message.
+inline void error_an_optional_field_cannot_have_a_default_it_would_never_be_absent() {}
+}  // namespace record_detail
 
 // ---- fields ----------------------------------------------------------------------
 
@@ -214,17 +203,32 @@ struct NestedField {
     constexpr std::string_view name() const { return field_name; }
 };
 
-template <class R, FieldType T>
-constexpr ArgField<R, T> field(T R::*member, Arg arg) {
+// A field filled from an argument of shape K.
+template <class R, class T, ArgKind K>
+constexpr ArgField<R, T> field(T R::*member, ArgOf<K> of) {
     using Shape = field_shape<std::remove_cvref_t<T>>;
-    arg = arg.value_type(value_traits<typename Shape::value_type>::type);
+    static_assert(Shape::supported,
+                  "a field's member type has no cmdline::value_traits (nor is it an optional or vector of one)");
+    using Value = typename Shape::value_type;
+    if constexpr (K == ArgKind::flag) {
+        static_assert(std::is_same_v<std::remove_cvref_t<T>, bool>,
+                      "a flag fills a bool member: it has no value to hold in another type");
+    } else {
+        static_assert(!std::is_same_v<std::remove_cvref_t<T>, bool>,
+                      "a bool member is filled by a flag, not by an option or positional");
+    }
+    Arg arg = of;
+    arg = arg.value_kind(kind_of<Value>());
     if constexpr (Shape::list) {
         arg = arg.action(Action::append);
         if constexpr (requires { CommandInfo(R::info); }) {
             if (CommandInfo(R::info).trailing_lists) arg = arg.trailing();
         }
     }
-    const bool required = !Shape::optional && !Shape::list && arg.kind() != ArgKind::flag && !arg.has_default();
+    if constexpr (Shape::optional) {
+        if (arg.has_default()) record_detail::error_an_optional_field_cannot_have_a_default_it_would_never_be_absent();
+    }
+    const bool required = !Shape::optional && !Shape::list && K != ArgKind::flag && !arg.has_default();
     if (required) arg = arg.required();
     return ArgField<R, T>{member, arg};
 }
@@ -353,15 +357,16 @@ constexpr Command make_command() {
 }
 
 // A record whose definition the engine's check finds sound; checked where the
-// table is built, so a defect in a record fails the build.
+// table is built, so a defect in a record fails the build with the defect's
+// name and subject in the compiler's message.
 template <Record R>
-inline constexpr bool record_is_sound = count_defects(make_command<R>()) == 0;
+inline constexpr bool record_is_sound = is_sound(make_command<R>());
 
 template <class Variant>
 constexpr CommandTable<Variant> make_command_table() {
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         static_assert((record_is_sound<std::variant_alternative_t<I, Variant>> && ...),
-                      "a command record's definition has a defect: see cmdline::check_definition");
+                      "a command record's definition has a defect: the note naming cmdline::defect:: says which");
     }(std::make_index_sequence<std::variant_size_v<Variant>>{});
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
         return CommandTable<Variant>{make_command<std::variant_alternative_t<I, Variant>>()...};
@@ -390,28 +395,39 @@ inline Error mismatch(std::string_view id, std::string_view what) {
 // Reads one field. Results parsed against the record's own definition hold
 // the argument at the field's position; results built by hand are looked up
 // by id, and an entry of another type is a mismatch.
+inline Error unreadable(std::string_view id) {
+    return mismatch(id, "holds a text that is not a value of its kind");
+}
+
 template <class T>
 std::optional<Error> read(T& out, std::size_t index, std::string_view id, const Matches& m) {
     using Shape = field_shape<std::remove_cvref_t<T>>;
-    using Traits = value_traits<typename Shape::value_type>;
+    using Value = typename Shape::value_type;
     const MatchedValue* v = m.find_at(index, id);
-    if (v && (v->type != Traits::type || v->many != Shape::list)) return mismatch(id, "is read with another type");
+    if (v && (v->kind != &kind_of<Value>() || v->many != Shape::list))
+        return mismatch(id, "is read with another type");
     if (!v && m.is_from_definition()) return mismatch(id, "is not defined");
     if constexpr (Shape::list) {
         out.clear();
         if (v) {
             out.reserve(v->items.size());
             for (std::string_view item : v->items) {
-                MatchedValue one;
-                one.text = item;
-                out.push_back(Traits::read(one));
+                auto parsed = value_traits<Value>::parse(item);
+                if (!parsed) return unreadable(id);
+                out.push_back(std::move(*parsed));
             }
         }
     } else if constexpr (Shape::optional) {
-        if (v && v->has_value()) out.emplace(Traits::read(*v));
+        if (v && v->has_value()) {
+            auto parsed = value_traits<Value>::parse(v->text);
+            if (!parsed) return unreadable(id);
+            out.emplace(std::move(*parsed));
+        }
     } else {
         if (!v || !v->has_value()) return missing_field(id);
-        out = Traits::read(*v);
+        auto parsed = value_traits<Value>::parse(v->text);
+        if (!parsed) return unreadable(id);
+        out = std::move(*parsed);
     }
     return std::nullopt;
 }
@@ -425,6 +441,9 @@ std::expected<Variant, Error> convert_chosen(const Matches& matches);
 // arg_index is the field's position in the record's argument table (argument
 // fields only); stops at the first call that returns false. Every walk that
 // reads or writes a record's fields goes through here.
+template <Record R>
+inline constexpr auto fields_of = R::fields();  // built once, at compile time
+
 template <Record R, class Fn>
 void for_each_field_until(Fn&& fn) {
     std::size_t arg_index = 0;
@@ -437,7 +456,7 @@ void for_each_field_until(Fn&& fn) {
             };
             static_cast<void>((one(f) && ...));
         },
-        R::fields());
+        fields_of<R>);
 }
 
 // Reads the fields in declaration order; the first that fails ends the

@@ -26,7 +26,7 @@ Error unrepresentable(const Arg& arg, std::string_view why) { return unrepresent
 std::expected<const MatchedValue*, Error> value_of(const Matches& matches, const Arg& arg, std::size_t index) {
     const MatchedValue* v = matches.find_at(index, arg.id());
     if (!v) return nullptr;
-    if (v->type != arg.value_type() || v->many != arg.takes_many()) {
+    if (v->kind != &arg.value_kind() || v->many != arg.takes_many()) {
         Error e;
         e.kind = ErrorKind::definition_mismatch;
         e.argument = arg.id();
@@ -34,18 +34,6 @@ std::expected<const MatchedValue*, Error> value_of(const Matches& matches, const
         return std::unexpected(make_error(std::move(e)));
     }
     return v;
-}
-
-// The text of a single value as a word.
-std::string text_of(const MatchedValue& v) {
-    switch (v.type) {
-        case ValueType::u64:
-        case ValueType::u32: return std::to_string(v.number);
-        case ValueType::boolean: return v.boolean ? "true" : "false";
-        case ValueType::text:
-        case ValueType::path: break;
-    }
-    return std::string(v.text);
 }
 
 class Writer {
@@ -99,14 +87,14 @@ private:
             if (arg.long_name().empty() && arg.short_name() == 0)
                 return std::unexpected(unrepresentable(arg, "it has neither a long nor a short name"));
             if (arg.kind() == ArgKind::flag) {
-                if (v->boolean) words_.push_back(option_spelling(arg));
+                if (v->text == "true") words_.push_back(option_spelling(arg));
                 continue;
             }
             if (arg.takes_many()) {
                 for (std::string_view item : v->items) {
-                    if (auto r = option_word(arg, item); !r) return r;
+                    if (auto r = option_word(arg, arg.value_kind().text_of(item)); !r) return r;
                 }
-            } else if (auto r = option_word(arg, text_of(*v)); !r) {
+            } else if (auto r = option_word(arg, arg.value_kind().text_of(v->text)); !r) {
                 return r;
             }
         }
@@ -155,13 +143,17 @@ private:
             if (arg.takes_many()) {
                 after_list = true;
                 for (std::string_view item : v->items) {
-                    if (auto r = positional_word(arg, item, definition.has_subcommands() && !written); !r)
+                    if (auto r = positional_word(arg, arg.value_kind().text_of(item),
+                                                 definition.has_subcommands() && !written);
+                        !r)
                         return std::unexpected(std::move(r.error()));
                     written = true;
                     if (arg.is_trailing()) in_trailing_list_ = true;
                 }
             } else {
-                if (auto r = positional_word(arg, text_of(*v), definition.has_subcommands() && !written); !r)
+                if (auto r = positional_word(arg, arg.value_kind().text_of(v->text),
+                                             definition.has_subcommands() && !written);
+                    !r)
                     return std::unexpected(std::move(r.error()));
                 written = true;
             }

@@ -1,8 +1,8 @@
 // The inverse of conversion for records (record.hpp): a typed record back to
 // the parse results it stands for, and through unparse (unparse.hpp) to the
 // words of a command line. Each record gets it from its field descriptions,
-// through value_traits<T>::text, with no code of its own; nested fields and
-// the variants of a RecordSet included.
+// through value_traits<T>::text, with no code of its own; nested fields
+// (optional ones too) and the variants of a RecordSet included.
 //
 // A value equal to its argument's default (compared as the text of a word)
 // is recorded as the default, so the words leave it out; a false flag and an
@@ -24,7 +24,6 @@
 
 #include "cmdline/record/record.hpp"
 #include "cmdline/unparse/unparse.hpp"
-#include "cmdline/definition/values.hpp"
 
 namespace cmdline {
 
@@ -38,25 +37,7 @@ private:
     std::deque<std::string> texts_;
 };
 
-namespace record_args_detail {
-
-// Sets the typed value of `slot` from the text of a word, as the scan reads it.
-inline std::expected<void, Error> set_from_text(MatchedValue& slot, const Arg& arg, std::string_view text) {
-    slot.text = text;
-    switch (arg.value_type()) {
-        case ValueType::u64:
-        case ValueType::u32: {
-            const auto n = parse_unsigned(text, max_of(arg.value_type()));
-            if (!n) return std::unexpected(record_detail::mismatch(arg.id(), "is written as a text that is not its type"));
-            slot.number = *n;
-            break;
-        }
-        case ValueType::boolean: slot.boolean = text == "true"; break;
-        case ValueType::text:
-        case ValueType::path: break;
-    }
-    return {};
-}
+namespace record_words_detail {
 
 template <class T>
 std::expected<void, Error> write_field(const T& value, const Arg& arg, MatchedValue& slot, TextStore& texts) {
@@ -65,19 +46,17 @@ std::expected<void, Error> write_field(const T& value, const Arg& arg, MatchedVa
     if constexpr (Shape::list) {
         for (const auto& item : value) slot.items.push_back(texts.keep(Traits::text(item)));
         if (!slot.items.empty()) slot.source = ValueSource::command_line;
-        return {};
     } else if constexpr (Shape::optional) {
         if (!value) return {};
+        slot.text = texts.keep(Traits::text(*value));
         slot.source = ValueSource::command_line;
-        return set_from_text(slot, arg, texts.keep(Traits::text(*value)));
     } else {
-        auto set = set_from_text(slot, arg, texts.keep(Traits::text(value)));
-        if (!set) return set;
-        const bool as_default = arg.kind() == ArgKind::flag ? !slot.boolean
+        slot.text = texts.keep(Traits::text(value));
+        const bool as_default = arg.kind() == ArgKind::flag ? slot.text == "false"
                                                             : arg.has_default() && slot.text == arg.default_text();
         slot.source = as_default ? ValueSource::default_value : ValueSource::command_line;
-        return {};
     }
+    return {};
 }
 
 // The variant a nested field holds: the field itself, or its `value`.
@@ -87,7 +66,7 @@ const auto& chosen_of(const T& nested) {
     else return nested.value;
 }
 
-}  // namespace record_args_detail
+}  // namespace record_words_detail
 
 template <class Variant>
 std::expected<void, Error> choose_subcommand(const Variant& chosen, Matches& parent, TextStore& texts);
@@ -99,9 +78,15 @@ std::expected<void, Error> fill_matches(const R& record, Matches& out, TextStore
     for_each_field_until<R>([&](const auto& field, std::size_t i) {
         using F = std::remove_cvref_t<decltype(field)>;
         if constexpr (is_nested_field<F>::value) {
-            result = choose_subcommand(record_args_detail::chosen_of(record.*(field.member)), out, texts);
+            const auto& nested = record.*(field.member);
+            if constexpr (is_optional<std::remove_cvref_t<decltype(nested)>>::value) {
+                if (nested) result = choose_subcommand(record_words_detail::chosen_of(*nested), out, texts);
+            } else {
+                result = choose_subcommand(record_words_detail::chosen_of(nested), out, texts);
+            }
         } else {
-            result = record_args_detail::write_field(record.*(field.member), arg_table<R>[i], out.value_at(i), texts);
+            result = record_words_detail::write_field(record.*(field.member), arg_table<R>[i],
+                                                      MatchesBuilder(out).value_at(i), texts);
         }
         return result.has_value();
     });
@@ -117,7 +102,7 @@ std::expected<void, Error> choose_subcommand(const Variant& chosen, Matches& par
         auto at = [&]<std::size_t J>(std::integral_constant<std::size_t, J>) {
             if (chosen.index() != J) return false;
             const Command& definition = command_table<Variant>[J];
-            SubcommandMatch& slot = parent.subcommand_slot();
+            SubcommandMatch& slot = MatchesBuilder(parent).subcommand_slot();
             slot.name = definition.name();
             slot.index = static_cast<std::uint32_t>(J);
             slot.matches = std::make_unique<Matches>(definition);

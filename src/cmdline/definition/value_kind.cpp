@@ -1,0 +1,41 @@
+// The run-time parts of the built-in value kinds.
+#include "cmdline/definition/value_kind.hpp"
+
+#include <charconv>
+#include <cmath>
+
+#include "cmdline/text/utf8.hpp"
+
+namespace cmdline {
+
+bool is_valid_utf8(std::string_view text) { return utf8::is_valid(text); }
+
+std::optional<double> parse_decimal(std::string_view text) {
+    if (!is_decimal_form(text)) return std::nullopt;
+    // from_chars takes no leading '+'.
+    if (text[0] == '+') text.remove_prefix(1);
+    double value = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::string kind_detail::decimal_text(std::string_view text) {
+    const auto value = parse_decimal(text);
+    if (!value) return std::string(text);
+    char buffer[32];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, *value);
+    return std::string(buffer, r.ptr);
+}
+
+std::string expected_wording(const ValueKind& kind) {
+    if (!kind.enumeration) return std::string(kind.expected);
+    std::string out = "one of ";
+    for (std::size_t i = 0; i < kind.words.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += kind.words[i].word;
+    }
+    return out;
+}
+
+}  // namespace cmdline

@@ -1,0 +1,228 @@
+// Value kinds: what the text of an argument's value may be. Each kind is one
+// constant descriptor (how a text is checked, the wording of what is
+// expected, what completion offers, an enumeration's words), so every layer
+// that handles values (the parse, the definition check, help, completion,
+// unparse) reads the descriptor rather than switching over a closed list,
+// and a new kind is a new constant, not an edit in each of them.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace cmdline {
+
+// How a text fails its kind's check.
+enum class ValueFault : std::uint8_t {
+    none,       // the text is a value of the kind
+    malformed,  // not a value of the kind: the kind's wording says what is expected
+    not_utf8,   // a text value that is not valid UTF-8
+};
+
+// What completion offers where a value of the kind is expected.
+enum class Offer : std::uint8_t {
+    text,    // free text: nothing
+    number,  // a number: nothing
+    files,   // file names, left to the shell
+    words,   // the kind's words
+};
+
+// One allowed word of an enumeration, with optional help.
+struct KindWord {
+    std::string_view word;
+    std::string_view help = {};
+};
+
+struct ValueKind;
+
+// Checks `text` against `kind`. On a malformed text a kind may explain the
+// fault in its own words through `why` (which may be null); otherwise the
+// kind's expected wording is used.
+using ValueCheck = ValueFault (*)(const ValueKind& kind, std::string_view text, std::string* why);
+// The canonical text of a value given as an accepted `text` ("+007" -> "7").
+using ValueText = std::string (*)(std::string_view text);
+
+struct ValueKind {
+    std::string_view name;      // "u32", "text": names the kind where results are read with another
+    std::string_view expected;  // "an unsigned integer from 0 to 255"; empty for an enumeration
+    ValueCheck check = nullptr;
+    Offer offer = Offer::text;
+    std::span<const KindWord> words = {};  // the allowed words of a closed set
+    bool enumeration = false;              // help lists the words as possible values
+    ValueText canonical = nullptr;         // none: a value is written as given
+
+    constexpr ValueFault fault_of(std::string_view text, std::string* why = nullptr) const {
+        return check(*this, text, why);
+    }
+    constexpr bool accepts(std::string_view text) const { return fault_of(text) == ValueFault::none; }
+    // The text a value is written back as, in a word of a command line.
+    std::string text_of(std::string_view text) const { return canonical ? canonical(text) : std::string(text); }
+};
+
+// What a value of `kind` must look like, for an error message: the kind's
+// wording, or for an enumeration "one of a, b, c".
+std::string expected_wording(const ValueKind& kind);
+
+bool is_valid_utf8(std::string_view text);
+
+// ---- integers ---------------------------------------------------------------------
+
+// Strict unsigned conversion: an optional '+' then one or more ASCII digits,
+// within [0, max]. Nothing else (blanks, '-', "0x", separators, exponents).
+constexpr std::optional<std::uint64_t> parse_unsigned(std::string_view text, std::uint64_t max) {
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '+') ++i;
+    if (i == text.size()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < '0' || c > '9') return std::nullopt;
+        const std::uint64_t digit = c - '0';
+        if (digit > max || value > (max - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+// Strict signed conversion: as parse_unsigned, with an optional '-' in place
+// of the '+', within [min, max].
+constexpr std::optional<std::int64_t> parse_signed(std::string_view text, std::int64_t min, std::int64_t max) {
+    if (!text.empty() && text[0] == '-') {
+        text.remove_prefix(1);
+        if (text.empty() || text[0] == '+') return std::nullopt;
+        // The magnitude of min, computed without overflowing.
+        const std::uint64_t limit = static_cast<std::uint64_t>(-(min + 1)) + 1;
+        const auto magnitude = parse_unsigned(text, limit);
+        if (!magnitude) return std::nullopt;
+        if (*magnitude == 0) return 0;
+        return static_cast<std::int64_t>(-static_cast<std::int64_t>(*magnitude - 1) - 1);
+    }
+    const auto value = parse_unsigned(text, static_cast<std::uint64_t>(max));
+    if (!value) return std::nullopt;
+    return static_cast<std::int64_t>(*value);
+}
+
+// A finite decimal number: an optional sign, digits with at most one '.'
+// (a digit on at least one side), and an optional exponent 'e' or 'E' with
+// an optional sign and digits. No blanks, "inf", "nan" or hexadecimal forms.
+constexpr bool is_decimal_form(std::string_view text) {
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - start;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t count = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        count += digits();
+    }
+    if (count == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == text.size();
+}
+
+// The finite value of a decimal form; none when it is malformed or its
+// magnitude is beyond a double's range.
+std::optional<double> parse_decimal(std::string_view text);
+
+namespace kind_detail {
+
+constexpr ValueFault check_text(const ValueKind&, std::string_view text, std::string*) {
+    // At compile time (a constant definition's defaults) the bytes are not checked.
+    if (std::is_constant_evaluated()) return ValueFault::none;
+    return is_valid_utf8(text) ? ValueFault::none : ValueFault::not_utf8;
+}
+
+constexpr ValueFault check_path(const ValueKind&, std::string_view, std::string*) { return ValueFault::none; }
+
+constexpr ValueFault check_word(const ValueKind& kind, std::string_view text, std::string*) {
+    for (const KindWord& w : kind.words) {
+        if (w.word == text) return ValueFault::none;
+    }
+    return ValueFault::malformed;
+}
+
+template <class T>
+constexpr ValueFault check_integer(const ValueKind&, std::string_view text, std::string*) {
+    using limits = std::numeric_limits<T>;
+    bool ok = false;
+    if constexpr (std::is_signed_v<T>) {
+        ok = parse_signed(text, limits::min(), limits::max()).has_value();
+    } else {
+        ok = parse_unsigned(text, limits::max()).has_value();
+    }
+    return ok ? ValueFault::none : ValueFault::malformed;
+}
+
+constexpr ValueFault check_decimal(const ValueKind&, std::string_view text, std::string*) {
+    if (!is_decimal_form(text)) return ValueFault::malformed;
+    if (std::is_constant_evaluated()) return ValueFault::none;
+    return parse_decimal(text) ? ValueFault::none : ValueFault::malformed;
+}
+
+template <class T>
+std::string integer_text(std::string_view text) {
+    using limits = std::numeric_limits<T>;
+    if constexpr (std::is_signed_v<T>) {
+        if (auto v = parse_signed(text, limits::min(), limits::max())) return std::to_string(*v);
+    } else {
+        if (auto v = parse_unsigned(text, limits::max())) return std::to_string(*v);
+    }
+    return std::string(text);
+}
+
+std::string decimal_text(std::string_view text);
+
+inline constexpr KindWord boolean_words[] = {{"true"}, {"false"}};
+
+}  // namespace kind_detail
+
+// ---- the built-in kinds ---------------------------------------------------------------
+
+namespace kinds {
+
+// UTF-8 text, as typed.
+inline constexpr ValueKind text{"text", "text", &kind_detail::check_text};
+// A file name: the bytes as typed, neither resolved nor checked.
+inline constexpr ValueKind path{"path", "a path", &kind_detail::check_path, Offer::files};
+inline constexpr ValueKind boolean{"boolean", "'true' or 'false'", &kind_detail::check_word, Offer::words,
+                                   kind_detail::boolean_words};
+
+inline constexpr ValueKind u8{"u8", "an unsigned integer from 0 to 255", &kind_detail::check_integer<std::uint8_t>,
+                              Offer::number, {}, false, &kind_detail::integer_text<std::uint8_t>};
+inline constexpr ValueKind u16{"u16", "an unsigned integer from 0 to 65535",
+                               &kind_detail::check_integer<std::uint16_t>, Offer::number, {}, false, &kind_detail::integer_text<std::uint16_t>};
+inline constexpr ValueKind u32{"u32", "an unsigned integer from 0 to 4294967295",
+                               &kind_detail::check_integer<std::uint32_t>, Offer::number, {}, false, &kind_detail::integer_text<std::uint32_t>};
+inline constexpr ValueKind u64{"u64", "an unsigned integer from 0 to 18446744073709551615",
+                               &kind_detail::check_integer<std::uint64_t>, Offer::number, {}, false, &kind_detail::integer_text<std::uint64_t>};
+inline constexpr ValueKind i8{"i8", "an integer from -128 to 127", &kind_detail::check_integer<std::int8_t>,
+                              Offer::number, {}, false, &kind_detail::integer_text<std::int8_t>};
+inline constexpr ValueKind i16{"i16", "an integer from -32768 to 32767", &kind_detail::check_integer<std::int16_t>,
+                               Offer::number, {}, false, &kind_detail::integer_text<std::int16_t>};
+inline constexpr ValueKind i32{"i32", "an integer from -2147483648 to 2147483647",
+                               &kind_detail::check_integer<std::int32_t>, Offer::number, {}, false, &kind_detail::integer_text<std::int32_t>};
+inline constexpr ValueKind i64{"i64", "an integer from -9223372036854775808 to 9223372036854775807",
+                               &kind_detail::check_integer<std::int64_t>, Offer::number, {}, false, &kind_detail::integer_text<std::int64_t>};
+inline constexpr ValueKind f64{"f64", "a finite decimal number", &kind_detail::check_decimal, Offer::number,
+                               {}, false, &kind_detail::decimal_text};
+
+}  // namespace kinds
+
+// An enumeration over a constant table of words:
+//   constexpr cmdline::KindWord modes[] = {{"fast", "Skip checks"}, {"safe"}};
+//   Arg::option("mode").value_kind(cmdline::one_of<modes>)
+template <const auto& Words>
+inline constexpr ValueKind one_of{"one of", {}, &kind_detail::check_word, Offer::words, Words, true};
+
+}  // namespace cmdline

@@ -1,0 +1,203 @@
+// The one customisation point between a C++ type and a value kind: how the
+// text of a word becomes a T (with its own failure message), how a T is
+// written back as a word, and which kind describes its texts.
+//
+// A type of your own specialises value_traits<T> with
+//   static constexpr std::string_view expected = "a tag such as '#name'";
+//   static std::expected<T, std::string> parse(std::string_view text);  // error: why, or empty
+//   static std::string text(const T& value);
+// and optionally `static constexpr cmdline::Offer offer` for completion.
+// A C++ enum with a table of names is one line:
+//   inline constexpr cmdline::EnumName<Color> color_names[] = {{Color::red, "red"}, ...};
+//   template <> struct cmdline::value_traits<Color> : cmdline::enum_traits<color_names> {};
+#pragma once
+
+#include <array>
+#include <charconv>
+#include <concepts>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "cmdline/definition/value_kind.hpp"
+
+namespace cmdline {
+
+template <class T>
+struct value_traits;
+
+// ---- built-in types ---------------------------------------------------------------
+
+template <>
+struct value_traits<std::string> {
+    static constexpr const ValueKind& kind = kinds::text;
+    static std::expected<std::string, std::string> parse(std::string_view text) { return std::string(text); }
+    static std::string text(const std::string& v) { return v; }
+};
+
+template <>
+struct value_traits<std::filesystem::path> {
+    static constexpr const ValueKind& kind = kinds::path;
+    static std::expected<std::filesystem::path, std::string> parse(std::string_view text) {
+        return std::filesystem::path(std::string(text));
+    }
+    static std::string text(const std::filesystem::path& v) { return v.native(); }
+};
+
+template <>
+struct value_traits<bool> {
+    static constexpr const ValueKind& kind = kinds::boolean;
+    static std::expected<bool, std::string> parse(std::string_view text) {
+        if (text == "true") return true;
+        if (text == "false") return false;
+        return std::unexpected(std::string());
+    }
+    static std::string text(bool v) { return v ? "true" : "false"; }
+};
+
+namespace traits_detail {
+
+template <class T>
+constexpr const ValueKind& integer_kind() {
+    if constexpr (std::is_same_v<T, std::uint8_t>) return kinds::u8;
+    else if constexpr (std::is_same_v<T, std::uint16_t>) return kinds::u16;
+    else if constexpr (std::is_same_v<T, std::uint32_t>) return kinds::u32;
+    else if constexpr (std::is_same_v<T, std::uint64_t>) return kinds::u64;
+    else if constexpr (std::is_same_v<T, std::int8_t>) return kinds::i8;
+    else if constexpr (std::is_same_v<T, std::int16_t>) return kinds::i16;
+    else if constexpr (std::is_same_v<T, std::int32_t>) return kinds::i32;
+    else return kinds::i64;
+}
+
+template <class T>
+struct integer_traits {
+    static constexpr const ValueKind& kind = integer_kind<T>();
+    static std::expected<T, std::string> parse(std::string_view text) {
+        using limits = std::numeric_limits<T>;
+        if constexpr (std::is_signed_v<T>) {
+            if (auto v = parse_signed(text, limits::min(), limits::max())) return static_cast<T>(*v);
+        } else {
+            if (auto v = parse_unsigned(text, limits::max())) return static_cast<T>(*v);
+        }
+        return std::unexpected(std::string());
+    }
+    static std::string text(T v) { return std::to_string(v); }
+};
+
+}  // namespace traits_detail
+
+template <> struct value_traits<std::uint8_t> : traits_detail::integer_traits<std::uint8_t> {};
+template <> struct value_traits<std::uint16_t> : traits_detail::integer_traits<std::uint16_t> {};
+template <> struct value_traits<std::uint32_t> : traits_detail::integer_traits<std::uint32_t> {};
+template <> struct value_traits<std::uint64_t> : traits_detail::integer_traits<std::uint64_t> {};
+template <> struct value_traits<std::int8_t> : traits_detail::integer_traits<std::int8_t> {};
+template <> struct value_traits<std::int16_t> : traits_detail::integer_traits<std::int16_t> {};
+template <> struct value_traits<std::int32_t> : traits_detail::integer_traits<std::int32_t> {};
+template <> struct value_traits<std::int64_t> : traits_detail::integer_traits<std::int64_t> {};
+
+template <>
+struct value_traits<double> {
+    static constexpr const ValueKind& kind = kinds::f64;
+    static std::expected<double, std::string> parse(std::string_view text) {
+        if (auto v = parse_decimal(text)) return *v;
+        return std::unexpected(std::string());
+    }
+    // The shortest text that reads back as the same double.
+    static std::string text(double v) {
+        char buffer[32];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+        return std::string(buffer, r.ptr);
+    }
+};
+
+// ---- enumerations -------------------------------------------------------------------
+
+template <class E>
+struct EnumName {
+    E value;
+    std::string_view word;
+    std::string_view help = {};
+};
+
+// The traits of a C++ enum from a constant table of its names.
+template <const auto& Names>
+struct enum_traits {
+    using E = std::remove_cvref_t<decltype(Names[0].value)>;
+    static constexpr auto words = [] {
+        std::array<KindWord, std::size(Names)> out{};
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = {Names[i].word, Names[i].help};
+        return out;
+    }();
+    static constexpr ValueKind kind{"one of", {}, &kind_detail::check_word, Offer::words, words, true};
+    static std::expected<E, std::string> parse(std::string_view text) {
+        for (const auto& n : Names) {
+            if (n.word == text) return n.value;
+        }
+        return std::unexpected(std::string());
+    }
+    static std::string text(E v) {
+        for (const auto& n : Names) {
+            if (n.value == v) return std::string(n.word);
+        }
+        return {};
+    }
+};
+
+// ---- the kind of a type -------------------------------------------------------------
+
+template <class T>
+concept SupportedValue = requires(std::string_view s, const T& t) {
+    { value_traits<T>::parse(s) } -> std::same_as<std::expected<T, std::string>>;
+    { value_traits<T>::text(t) } -> std::convertible_to<std::string>;
+} && (requires { { value_traits<T>::kind } -> std::convertible_to<const ValueKind&>; } ||
+      requires { { value_traits<T>::expected } -> std::convertible_to<std::string_view>; });
+
+namespace traits_detail {
+
+template <class T>
+ValueFault check_by_parse(const ValueKind&, std::string_view text, std::string* why) {
+    auto parsed = value_traits<T>::parse(text);
+    if (parsed) return ValueFault::none;
+    if (why) *why = std::move(parsed.error());
+    return ValueFault::malformed;
+}
+
+// Checked at run time only: a user's parse need not be usable in a constant
+// expression, so a constant definition's default of such a type is taken as is.
+template <class T>
+constexpr ValueFault check_user(const ValueKind& kind, std::string_view text, std::string* why) {
+    if (std::is_constant_evaluated()) return ValueFault::none;
+    return check_by_parse<T>(kind, text, why);
+}
+
+template <class T>
+constexpr Offer offer_of() {
+    if constexpr (requires { { value_traits<T>::offer } -> std::convertible_to<Offer>; }) return value_traits<T>::offer;
+    else return Offer::text;
+}
+
+// A value written back is the text of the value it reads as.
+template <class T>
+std::string text_by_parse(std::string_view text) {
+    auto parsed = value_traits<T>::parse(text);
+    return parsed ? std::string(value_traits<T>::text(*parsed)) : std::string(text);
+}
+
+template <class T>
+inline constexpr ValueKind user_kind{"a value of its own type", value_traits<T>::expected, &check_user<T>,
+                                     offer_of<T>(), {}, false, &text_by_parse<T>};
+
+}  // namespace traits_detail
+
+// The kind whose texts a T is read from.
+template <SupportedValue T>
+constexpr const ValueKind& kind_of() {
+    if constexpr (requires { value_traits<T>::kind; }) return value_traits<T>::kind;
+    else return traits_detail::user_kind<T>;
+}
+
+}  // namespace cmdline

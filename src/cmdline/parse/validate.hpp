@@ -1,0 +1,34 @@
+// The steps of a strict parse that follow the reading of a command's words:
+// the check of a value against its argument's kind (conversion), the checks
+// of a command whose words have ended (validation) and the filling of the
+// values it was not given (defaults). Each works on one command's results;
+// the parse (parser.cpp) runs them where the scan says a command's words end,
+// which keeps errors in command-line order. Errors come back as facts: the
+// caller adds the command path and formats them.
+#pragma once
+
+#include <expected>
+#include <string_view>
+
+#include "cmdline/definition/command.hpp"
+#include "cmdline/parse/error.hpp"
+#include "cmdline/parse/matches.hpp"
+
+namespace cmdline {
+
+// Checks `text` against the kind of `arg`; an error names the kind's
+// expectation (and a close word of an enumeration).
+std::expected<void, Error> check_value(const Arg& arg, std::string_view text, ValueSource source);
+
+// Conflicts between given arguments, then missing required arguments (the
+// first in declaration order), then argument groups.
+std::expected<void, Error> validate(const Command& command, const Matches& matches);
+
+// Gives each argument without a value its default (false for a flag); a
+// default text its kind rejects is an error.
+std::expected<void, Error> fill_defaults(const Command& command, Matches& matches);
+
+// The two together: what ends a command's words in a strict parse.
+std::expected<void, Error> end_of_command(const Command& command, Matches& matches);
+
+}  // namespace cmdline
