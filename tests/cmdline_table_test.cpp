@@ -22,13 +22,12 @@ using cmdline::Command;
 using cmdline::Generated;
 using cmdline::no_index;
 using cmdline::TableView;
-using cmdline::ValueType;
 
 // ---- the fixture grammar ---------------------------------------------------
 
 constexpr Arg root_args[] = {
     Arg::flag("verbose").long_name("verbose").short_name('v'),
-    Arg::option("config").long_name("config").value_type(ValueType::path).value_name("FILE"),
+    Arg::option("config").long_name("config").value_kind(cmdline::kinds::path).value_name("FILE"),
     Arg::flag("fast").long_name("fast"),
     Arg::flag("slow").long_name("slow"),
     Arg::flag("loud").long_name("loud"),
@@ -50,7 +49,7 @@ constexpr Alias get_aliases[] = {{"fetch", true}, {"g", false}};
 // Takes -h for itself: the generated help keeps only --help.
 constexpr Arg show_args[] = {
     Arg::flag("human").long_name("human").short_name('h'),
-    Arg::option("zone").short_name('z').value_type(ValueType::u32),
+    Arg::option("zone").short_name('z').value_kind(cmdline::kinds::u32),
 };
 
 constexpr Arg remote_add_args[] = {Arg::positional("url").required()};
@@ -128,7 +127,7 @@ TEST(Table, RowsCarryTheDefinitionAndTheSpellings) {
     const ArgRow& format = row_named(t, at_get, "format");
     EXPECT_TRUE(format.has_default);
     EXPECT_EQ(format.default_text, "json");
-    EXPECT_EQ(row_named(t, at_show, "zone").type, ValueType::u32);
+    EXPECT_EQ(row_named(t, at_show, "zone").value_kind, &cmdline::kinds::u32);
     EXPECT_TRUE(row_named(t, at_get, "rest").trailing);
 }
 

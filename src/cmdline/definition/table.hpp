@@ -1,7 +1,7 @@
 // The resolved table of a command tree: every argument of every command as
 // one row holding what any reader of the definition needs (its spellings,
 // whether it is a generated entry and which user entry took its names, its
-// value type, action, requiredness and default, and what it excludes), with
+// value kind, action, requiredness and default, and what it excludes), with
 // each command's long names, short names and subcommand names kept sorted so
 // a lookup is a binary search rather than a walk over the definition.
 //
@@ -60,7 +60,7 @@ struct ArgRow {
     std::string_view long_name;  // as typed after "--"; empty when none (always for a positional)
     char short_name = 0;         // 0 when none
     ArgKind kind = ArgKind::positional;
-    ValueType type = ValueType::text;
+    const ValueKind* value_kind = nullptr;  // what its values must look like and read as
     Action action = Action::set;
     bool required = false;
     bool has_default = false;
@@ -401,7 +401,7 @@ private:
         row.command = command_index;
         row.slot = slot;
         row.kind = arg.kind();
-        row.type = arg.value_type();
+        row.value_kind = &arg.value_kind();
         row.action = arg.action();
         row.required = arg.is_required();
         row.has_default = arg.has_default();
