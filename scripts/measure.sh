@@ -4,7 +4,9 @@
 # cancels out) and heap allocations (counting operator new in count_parse).
 #
 #   scripts/measure.sh            build if needed, then print the table
-#   scripts/measure.sh --scale    also run scale_bench and print t(100k)/t(10k)
+#   scripts/measure.sh --scale    also run scale_bench and print t(100k)/t(10k), and
+#                                 definition_scale_bench: the time per word against
+#                                 definitions of 10, 100 and 200 subcommands
 #
 # Environment: BUILD_DIR (default build-bench in the project), LOW/HIGH iteration
 # counts (default 10/110), NO_BUILD=1 to use the binaries as they are.
@@ -32,7 +34,7 @@ if [[ ${NO_BUILD:-0} != 1 ]]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORV_WERROR=ON >/dev/null
   fi
   targets=(count_parse)
-  [[ $scale == 1 ]] && targets+=(scale_bench)
+  [[ $scale == 1 ]] && targets+=(scale_bench definition_scale_bench)
   cmake --build "$build" --target "${targets[@]}" >/dev/null
 fi
 
@@ -111,5 +113,29 @@ if [[ $scale == 1 ]]; then
     }
     END {
       for (b in t100) if (t10[b] > 0) printf "  %s: t(100000)/t(10000) = %.2f (linear ~ 10)\n", b, t100[b] / t10[b]
+    }' "$csv"
+fi
+
+if [[ $scale == 1 ]]; then
+  echo
+  echo "definition_scale_bench (CPU time per word read, median of 5; 50 options per subcommand):"
+  csv=$tmp/definition.csv
+  "$build/bench/definition_scale_bench" --benchmark_format=csv --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true >"$csv" 2>/dev/null
+  awk -F',' '
+    { gsub(/"/, "") }
+    NR == 1 { for (i = 1; i <= NF; ++i) col[$i] = i; next }
+    $1 !~ /_median$/ { next }
+    {
+      sub(/_median$/, "", $1)
+      split($1, part, "/")
+      t = $col["cpu_time"] / $col["words"]
+      printf "  %-24s %10.1f ns/word\n", $1, t
+      per[part[1], part[2]] = t
+      kinds[part[1]] = 1
+    }
+    END {
+      for (k in kinds) if (per[k, 10] > 0)
+        printf "  %s: t(200)/t(10) = %.2f (cost linear in subcommands ~ 20, all log n ~ %.2f)\n", k, per[k, 200] / per[k, 10], log(200) / log(10)
     }' "$csv"
 fi

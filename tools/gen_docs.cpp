@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     }
     if ((man_path.empty() && markdown_path.empty()) || (!man_path.empty() && date.empty())) return usage_error();
 
-    const cmdline::Command root = zorv::Cli::build_command();
+    const cmdline::Command& root = zorv::root_command;
     if (!man_path.empty()) {
         cmdline::ManPage page;
         page.date = date;

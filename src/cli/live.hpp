@@ -28,10 +28,10 @@ struct Start {
     bool pulse_psyche = false;
     static constexpr auto fields() {
         return std::tuple{
-            field(&Start::id, positional("id")),
-            field(&Start::period, option("period", "period")),
+            field(&Start::id, positional<"id">()),
+            field(&Start::period, option<"period">()),
             field(&Start::pulse_psyche,
-                  flag("pulse_psyche", "pulse-psyche")
+                  flag<"pulse_psyche">()
                       .help("260523-648: when set, routine cadence wakes (PULSE_TRIGGER) invoke the Psyche LLM "
                             "resume turn. When unset (default), cadence wakes fire only the echo-commune gate")),
         };
@@ -45,8 +45,8 @@ struct Stop {
     bool all = false;
     static constexpr auto fields() {
         return std::tuple{
-            field(&Stop::id, positional("id")),
-            field(&Stop::all, flag("all", "all")),
+            field(&Stop::id, positional<"id">()),
+            field(&Stop::all, flag<"all">()),
         };
     }
     bool operator==(const Stop&) const = default;
@@ -64,13 +64,13 @@ struct List {
     bool verbose = false;
     static constexpr auto fields() {
         return std::tuple{
-            field(&List::all, flag("all", "all").help("Include offline live agents alongside online ones")),
-            field(&List::offline, flag("offline", "offline")
+            field(&List::all, flag<"all">().help("Include offline live agents alongside online ones")),
+            field(&List::offline, flag<"offline">()
                                       .conflicts_with("all")
                                       .help("Show only offline live agents (mutually exclusive with --all)")),
-            field(&List::here, flag("here", "here")
+            field(&List::here, flag<"here">()
                                    .help("Filter live agents by current-cwd repo-name overlap (project_history)")),
-            field(&List::verbose, flag("verbose", "verbose")
+            field(&List::verbose, flag<"verbose">()
                                       .help("Show full per-agent info.json dump and pending count. Default "
                                             "emits one terse `{TAG}:{id}` line per agent")),
         };
@@ -81,14 +81,14 @@ struct List {
 struct Commune {
     static constexpr CommandInfo info{"Commune", "commune", "Send a communal update (reads message body from stdin)"};
     std::optional<std::string> self_id;
-    static constexpr auto fields() { return std::tuple{field(&Commune::self_id, positional("self_id"))}; }
+    static constexpr auto fields() { return std::tuple{field(&Commune::self_id, positional<"self_id">())}; }
     bool operator==(const Commune&) const = default;
 };
 
 struct PulseWait {
     static constexpr CommandInfo info{"PulseWait", "pulse-wait", "Wait for a pulse"};
     std::uint64_t seconds = 0;
-    static constexpr auto fields() { return std::tuple{field(&PulseWait::seconds, positional("seconds"))}; }
+    static constexpr auto fields() { return std::tuple{field(&PulseWait::seconds, positional<"seconds">())}; }
     bool operator==(const PulseWait&) const = default;
 };
 
@@ -101,14 +101,14 @@ struct ListPsyches {
 struct PsycheDownload {
     static constexpr CommandInfo info{"PsycheDownload", "psyche-download", "Download psyche state"};
     std::optional<std::string> self_id;
-    static constexpr auto fields() { return std::tuple{field(&PsycheDownload::self_id, positional("self_id"))}; }
+    static constexpr auto fields() { return std::tuple{field(&PsycheDownload::self_id, positional<"self_id">())}; }
     bool operator==(const PsycheDownload&) const = default;
 };
 
 struct ClearPsyche {
     static constexpr CommandInfo info{"ClearPsyche", "clear-psyche", "Clear psyche state"};
     std::optional<std::string> self_id;
-    static constexpr auto fields() { return std::tuple{field(&ClearPsyche::self_id, positional("self_id"))}; }
+    static constexpr auto fields() { return std::tuple{field(&ClearPsyche::self_id, positional<"self_id">())}; }
     bool operator==(const ClearPsyche&) const = default;
 };
 
@@ -121,8 +121,8 @@ struct SuppressDrift {
     std::string project;
     static constexpr auto fields() {
         return std::tuple{
-            field(&SuppressDrift::self_id, positional("self_id")),
-            field(&SuppressDrift::project, positional("project")),
+            field(&SuppressDrift::self_id, positional<"self_id">()),
+            field(&SuppressDrift::project, positional<"project">()),
         };
     }
     bool operator==(const SuppressDrift&) const = default;
@@ -135,9 +135,9 @@ struct Revive {
     bool pulse_psyche = false;
     static constexpr auto fields() {
         return std::tuple{
-            field(&Revive::id, positional("id")),
-            field(&Revive::period, option("period", "period")),
-            field(&Revive::pulse_psyche, flag("pulse_psyche", "pulse-psyche").help(pulse_psyche_see_start)),
+            field(&Revive::id, positional<"id">()),
+            field(&Revive::period, option<"period">()),
+            field(&Revive::pulse_psyche, flag<"pulse_psyche">().help(pulse_psyche_see_start)),
         };
     }
     bool operator==(const Revive&) const = default;
@@ -146,7 +146,7 @@ struct Revive {
 struct BootSpine {
     static constexpr CommandInfo info{"BootSpine", "boot-spine", "Start the Spine supervisor"};
     std::string id;
-    static constexpr auto fields() { return std::tuple{field(&BootSpine::id, positional("id"))}; }
+    static constexpr auto fields() { return std::tuple{field(&BootSpine::id, positional<"id">())}; }
     bool operator==(const BootSpine&) const = default;
 };
 
@@ -157,9 +157,9 @@ struct Signoff {
     std::optional<std::string> message;
     static constexpr auto fields() {
         return std::tuple{
-            field(&Signoff::id, positional("id")),
-            field(&Signoff::has_psyche, positional("has_psyche")),
-            field(&Signoff::message, option("message", "message")
+            field(&Signoff::id, positional<"id">()),
+            field(&Signoff::has_psyche, positional<"has_psyche">()),
+            field(&Signoff::message, option<"message">()
                                          .short_name('m')
                                          .help("Optional final commune message bundled with signoff")),
         };
@@ -174,8 +174,8 @@ struct AmendSignoff {
     std::vector<std::string> message;
     static constexpr auto fields() {
         return std::tuple{
-            field(&AmendSignoff::self_id, positional("self_id")),
-            field(&AmendSignoff::message, positional("message")),
+            field(&AmendSignoff::self_id, positional<"self_id">()),
+            field(&AmendSignoff::message, positional<"message">()),
         };
     }
     bool operator==(const AmendSignoff&) const = default;
@@ -194,12 +194,12 @@ struct Fork {
     static constexpr auto fields() {
         return std::tuple{
             field(&Fork::src,
-                  positional("src").help("Source agent ID \u2014 must have an existing context file in "
+                  positional<"src">().help("Source agent ID \u2014 must have an existing context file in "
                                          "psyches/tracked/")),
             field(&Fork::new_id,
-                  positional("new_id").help("New agent ID \u2014 must not already have an zorvery perch")),
-            field(&Fork::period, option("period", "period")),
-            field(&Fork::pulse_psyche, flag("pulse_psyche", "pulse-psyche").help(pulse_psyche_see_start)),
+                  positional<"new_id">().help("New agent ID \u2014 must not already have an zorvery perch")),
+            field(&Fork::period, option<"period">()),
+            field(&Fork::pulse_psyche, flag<"pulse_psyche">().help(pulse_psyche_see_start)),
         };
     }
     bool operator==(const Fork&) const = default;
@@ -214,19 +214,15 @@ struct PickSpec {
     std::optional<std::string> resolve;
     static constexpr auto fields() {
         return std::tuple{field(&PickSpec::resolve,
-                                option("resolve", "resolve")
+                                option<"resolve">()
                                     .help("Resolve a user-typed agent name against project + zorvery state. When "
                                           "set, output kind is \"resolve\" instead of auto/pick/prompt-new"))};
     }
     bool operator==(const PickSpec&) const = default;
 };
 
-}  // namespace zorv::live
-
-namespace zorv {
-
 // The 15 live subcommands, in the order they are defined and listed.
-struct LiveCommands {
+struct Names {
     using Start = live::Start;
     using Stop = live::Stop;
     using List = live::List;
@@ -245,23 +241,12 @@ struct LiveCommands {
 
     using Set = cmdline::RecordSet<Start, Stop, List, Commune, PulseWait, ListPsyches, PsycheDownload, ClearPsyche,
                                  SuppressDrift, Revive, BootSpine, Signoff, AmendSignoff, Fork, PickSpec>;
-    using Variant = Set::Variant;
-    Variant value;
-
-    // Appends the 15 subcommands to `live`; sets nothing on `live` itself.
-    static cmdline::Command& define_subcommands(cmdline::Command& live);
-    // Converts the results of `live`: its chosen subcommand becomes a variant.
-    static std::expected<LiveCommands, ParseError> from_matches(const cmdline::Matches& live_matches);
-    void render(std::string& sink) const;
-
-    template <class T>
-    bool is() const { return std::holds_alternative<T>(value); }
-    template <class T>
-    const T* get_if() const { return std::get_if<T>(&value); }
-
-    friend bool operator==(const LiveCommands&, const LiveCommands&) = default;
 };
 
-inline void render_value(const LiveCommands& value, std::string& out) { value.render(out); }
+}  // namespace zorv::live
+
+namespace zorv {
+
+using LiveCommands = CommandSet<live::Names>;
 
 }  // namespace zorv

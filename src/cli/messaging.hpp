@@ -17,8 +17,8 @@ struct Setup {
     std::string mode;
     static constexpr auto fields() {
         return std::tuple{
-            field(&Setup::id, positional("id")),
-            field(&Setup::mode, positional("mode").default_text("listen")),
+            field(&Setup::id, positional<"id">()),
+            field(&Setup::mode, positional<"mode">().default_text("listen")),
         };
     }
     bool operator==(const Setup&) const = default;
@@ -38,30 +38,30 @@ struct Poll {
     bool once = false;
     static constexpr auto fields() {
         return std::tuple{
-            field(&Poll::id, positional("id")),
-            field(&Poll::mode, positional("mode").default_text("listen")),
-            field(&Poll::setup, flag("setup", "setup")),
-            field(&Poll::live, flag("live", "live")),
-            field(&Poll::psyche, flag("psyche", "psyche")),
-            field(&Poll::timeout, option("timeout", "timeout")
+            field(&Poll::id, positional<"id">()),
+            field(&Poll::mode, positional<"mode">().default_text("listen")),
+            field(&Poll::setup, flag<"setup">()),
+            field(&Poll::live, flag<"live">()),
+            field(&Poll::psyche, flag<"psyche">()),
+            field(&Poll::timeout, option<"timeout">()
                                       .default_text("500")
                                       .help("TCP accept timeout in milliseconds (default: 500)")),
             field(&Poll::session_id,
-                  option("session_id", "session-id")
+                  option<"session_id">()
                       .help("Use this session ID instead of generating one (accepts Claude Code UUID)")),
             field(&Poll::pulse_interval,
-                  option("pulse_interval", "pulse-interval")
+                  option<"pulse_interval">()
                       .help("Pulse interval in seconds. Emit PULSE_TRIGGER and exit after this many seconds "
                             "with no message")),
             field(&Poll::parent,
-                  option("parent", "parent")
+                  option<"parent">()
                       .help("Phase 25.4 D-01/D-02: explicit parent id for nested perch-path composition. When "
                             "set, perch-path writes (info.json, ready, status, inbox/) land under "
                             "`zorvery/<parent>/nested/<id>/`. When omitted, behavior is unchanged (flat). Passed "
                             "by the Psyche wrapper at `src/live/wrapper/mod::poll_psyche`. See "
                             "`.planning/phases/25.4-.../25.4-CONTEXT.md` (D-02, D-04)")),
             field(&Poll::once,
-                  flag("once", "once")
+                  flag<"once">()
                       .help("Exit after delivering one event (legacy one-shot mode for Bash fallback callers). "
                             "Default behavior is stream mode (long-running, one <EVENT> line per delivery)")),
         };
@@ -78,12 +78,12 @@ struct Send {
     bool deferred = false;
     static constexpr auto fields() {
         return std::tuple{
-            field(&Send::target, positional("target")),
-            field(&Send::from, positional("from")),
-            field(&Send::reply_to, option("reply_to", "reply-to")
+            field(&Send::target, positional<"target">()),
+            field(&Send::from, positional<"from">()),
+            field(&Send::reply_to, option<"reply_to">()
                                        .help("Reply to a sender (formerly standalone reply command)")),
             field(&Send::deferred,
-                  flag("deferred", "deferred")
+                  flag<"deferred">()
                       .help("Deferred delivery: spool only, no TCP wake. Hooks deliver on natural cadence")),
         };
     }
@@ -97,8 +97,8 @@ struct Ring {
     std::optional<std::string> from;
     static constexpr auto fields() {
         return std::tuple{
-            field(&Ring::target, positional("target")),
-            field(&Ring::from, positional("from")),
+            field(&Ring::target, positional<"target">()),
+            field(&Ring::from, positional<"from">()),
         };
     }
     bool operator==(const Ring&) const = default;
@@ -116,13 +116,13 @@ struct List {
     bool verbose = false;
     static constexpr auto fields() {
         return std::tuple{
-            field(&List::all, flag("all", "all").help("Include offline perches alongside online ones")),
-            field(&List::offline, flag("offline", "offline")
+            field(&List::all, flag<"all">().help("Include offline perches alongside online ones")),
+            field(&List::offline, flag<"offline">()
                                       .conflicts_with("all")
                                       .help("Show only offline perches (mutually exclusive with --all)")),
             field(&List::here,
-                  flag("here", "here").help("Filter perches by current-cwd repo-name overlap (project_history)")),
-            field(&List::verbose, flag("verbose", "verbose")
+                  flag<"here">().help("Filter perches by current-cwd repo-name overlap (project_history)")),
+            field(&List::verbose, flag<"verbose">()
                                       .help("Show full per-agent info.json dump and pending count. Default "
                                             "emits one terse `{TAG}:{id}` line per agent")),
         };
@@ -142,8 +142,8 @@ struct Stop {
     bool all = false;
     static constexpr auto fields() {
         return std::tuple{
-            field(&Stop::id, positional("id")),
-            field(&Stop::all, flag("all", "all")),
+            field(&Stop::id, positional<"id">()),
+            field(&Stop::all, flag<"all">()),
         };
     }
     bool operator==(const Stop&) const = default;
@@ -155,8 +155,8 @@ struct Reply {
     std::optional<std::string> my_id;
     static constexpr auto fields() {
         return std::tuple{
-            field(&Reply::sender, positional("sender")),
-            field(&Reply::my_id, positional("my_id")),
+            field(&Reply::sender, positional<"sender">()),
+            field(&Reply::my_id, positional<"my_id">()),
         };
     }
     bool operator==(const Reply&) const = default;

@@ -1,13 +1,16 @@
 // The grammar's use of the record layer: its command info (the variant name
-// it renders and names its argument group after), its argument shorthands,
-// its policy that every list is trailing (in its info), and the one-line rendering of a
-// record from its fields.
+// it renders and names its argument group after), its policy that every list
+// is trailing (in its info), the one-line rendering of a record from its
+// fields, and CommandSet, the typed model of a closed set of command records.
 #pragma once
 
+#include <expected>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "cli/parse_error.hpp"
@@ -16,9 +19,7 @@
 
 namespace zorv {
 
-using cmdline::Arg;
 using cmdline::Record;
-using cmdline::convert;
 using cmdline::nested;
 
 struct CommandInfo {
@@ -32,18 +33,12 @@ struct CommandInfo {
     constexpr operator cmdline::CommandInfo() const { return {name, about, hidden, variant, {}, true}; }
 };
 
-// Short forms for the common argument shapes.
-constexpr cmdline::PositionalArg positional(std::string_view id) { return Arg::positional(id); }
-constexpr cmdline::FlagArg flag(std::string_view id, std::string_view long_name) {
-    return Arg::flag(id).long_name(long_name);
-}
-constexpr cmdline::OptionArg option(std::string_view id, std::string_view long_name) {
-    return Arg::option(id).long_name(long_name);
-}
-
+// Every long name of the grammar is the kebab-case form of its id, as the
+// engine's helpers give it: `flag<"pulse_psyche">()` is --pulse-psyche.
 using cmdline::field;
-
-inline ParseError missing_field(std::string_view id) { return cmdline::record_detail::missing_field(id); }
+using cmdline::flag;
+using cmdline::option;
+using cmdline::positional;
 
 // ---- rendering ---------------------------------------------------------------
 
@@ -66,6 +61,53 @@ void render_record(const R& record, std::string& out) {
             R::fields());
         out += " }";
     }
+}
+
+// ---- closed sets of records ----------------------------------------------------
+
+// The typed model of one of the grammar's closed sets of command records
+// (the top-level commands, the live subcommands): the chosen record as a
+// variant, the set's subcommand definitions, the conversion of a parent's
+// results and the rendering. `Names` supplies the record layer's RecordSet
+// as `Set`, with a name for each record (`Commands::Setup`).
+template <class Names>
+struct CommandSet : Names {
+    using Set = typename Names::Set;
+    using Variant = typename Set::Variant;
+    Variant value;
+
+    CommandSet() = default;
+    CommandSet(Variant chosen) : value(std::move(chosen)) {}
+
+    // Gives `parent` the set's commands as its subcommands, in table order.
+    static constexpr cmdline::Command& define_subcommands(cmdline::Command& parent) {
+        parent = parent.subcommands<cmdline::command_table<Variant>>();
+        return parent;
+    }
+    // Converts the parent's results: their chosen subcommand becomes a variant.
+    static std::expected<CommandSet, ParseError> from_matches(const cmdline::Matches& parent_matches) {
+        auto chosen = Set::from_matches(parent_matches);
+        if (!chosen) return std::unexpected(std::move(chosen.error()));
+        return CommandSet(std::move(*chosen));
+    }
+    // True when `name` is the name of one of the set's commands (exact, byte-wise).
+    static bool is_command_name(std::string_view name) { return Set::is_command_name(name); }
+
+    void render(std::string& sink) const {
+        std::visit([&](const auto& record) { render_record(record, sink); }, value);
+    }
+
+    template <class T>
+    bool is() const { return std::holds_alternative<T>(value); }
+    template <class T>
+    const T* get_if() const { return std::get_if<T>(&value); }
+
+    friend bool operator==(const CommandSet& a, const CommandSet& b) { return a.value == b.value; }
+};
+
+template <class Names>
+void render_value(const CommandSet<Names>& value, std::string& out) {
+    value.render(out);
 }
 
 }  // namespace zorv

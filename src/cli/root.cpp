@@ -1,20 +1,11 @@
 #include "cli/root.hpp"
 
+#include "cmdline/definition/check.hpp"
 #include "cmdline/parse.hpp"
 
 namespace zorv {
-namespace {
 
-constexpr cmdline::ArgGroup root_groups[] = {{"Cli", {}, true, false}};
-
-}  // namespace
-
-cmdline::Command Cli::build_command() {
-    cmdline::Command root =
-        cmdline::Command(program_name).about(program_about).version(program_version).help_when_empty().groups<root_groups>();
-    Commands::define_subcommands(root);
-    return root;
-}
+static_assert(cmdline::count_defects(root_command) == 0, "the grammar has a defect: see cmdline::check_definition");
 
 std::expected<Cli, ParseError> Cli::from_matches(const cmdline::Matches& matches) {
     const cmdline::SubcommandMatch* chosen = matches.subcommand();
@@ -25,8 +16,7 @@ std::expected<Cli, ParseError> Cli::from_matches(const cmdline::Matches& matches
 }
 
 std::expected<Cli, ParseError> Cli::parse_raw(std::span<const std::string_view> args) {
-    const cmdline::Command definition = build_command();
-    auto matches = cmdline::parse_raw(definition, args);
+    auto matches = cmdline::parse_raw(root_command, args);
     if (!matches) return std::unexpected(std::move(matches.error()));
     return from_matches(*matches);
 }
@@ -35,7 +25,7 @@ std::expected<Cli, ParseError> Cli::parse_args(std::span<const std::string_view>
                                                const cmdline::HelpStyle& style) {
     auto result = parse_raw(args);
     // A conversion error names no command: it is prepared against the root.
-    if (!result) cmdline::prepare_for_display(result.error(), build_command(), style);
+    if (!result) cmdline::prepare_for_display(result.error(), root_command, style);
     return result;
 }
 

@@ -19,6 +19,22 @@ namespace zorv {
 inline constexpr std::string_view program_name = "zorv";
 inline constexpr std::string_view program_about = "Carrier zorv messaging for Claude Code";
 
+namespace root_detail {
+inline constexpr cmdline::ArgGroup groups[] = {{"Cli", {}, true, false}};
+}  // namespace root_detail
+
+// The whole grammar as one constant: the root with its 29 commands, their
+// arguments and the live subcommands. Every parse, rendering and tool reads
+// this one definition; nothing is rebuilt per call.
+inline constexpr cmdline::Command root_command = [] {
+    cmdline::Command root = cmdline::Command(program_name)
+                                .about(program_about)
+                                .version(program_version)
+                                .help_when_empty()
+                                .groups<root_detail::groups>();
+    return Commands::define_subcommands(root);
+}();
+
 struct Cli {
     // Absent only when the results name no known command.
     std::optional<Commands> command;
@@ -36,8 +52,8 @@ struct Cli {
         return parse_args(std::span<const std::string_view>(args.begin(), args.size()));
     }
 
-    // A fresh root definition with all its commands.
-    static cmdline::Command build_command();
+    // The root definition with all its commands: a copy of root_command.
+    static cmdline::Command build_command() { return root_command; }
     static std::expected<Cli, ParseError> from_matches(const cmdline::Matches& matches);
 
     friend bool operator==(const Cli&, const Cli&) = default;

@@ -19,7 +19,7 @@ struct CleanupSession {
     static constexpr CommandInfo info{"CleanupSession", "cleanup-session", "Clean up a session"};
     std::optional<std::string> session_id;
     static constexpr auto fields() {
-        return std::tuple{field(&CleanupSession::session_id, positional("session_id"))};
+        return std::tuple{field(&CleanupSession::session_id, positional<"session_id">())};
     }
     bool operator==(const CleanupSession&) const = default;
 };
@@ -33,7 +33,7 @@ struct GsdSetup {
 struct Reboot {
     static constexpr CommandInfo info{"Reboot", "reboot", "Reboot an agent"};
     std::optional<std::string> id;
-    static constexpr auto fields() { return std::tuple{field(&Reboot::id, positional("id"))}; }
+    static constexpr auto fields() { return std::tuple{field(&Reboot::id, positional<"id">())}; }
     bool operator==(const Reboot&) const = default;
 };
 
@@ -43,8 +43,8 @@ struct Signoff {
     std::optional<std::string> has_psyche;
     static constexpr auto fields() {
         return std::tuple{
-            field(&Signoff::id, positional("id")),
-            field(&Signoff::has_psyche, positional("has_psyche")),
+            field(&Signoff::id, positional<"id">()),
+            field(&Signoff::has_psyche, positional<"has_psyche">()),
         };
     }
     bool operator==(const Signoff&) const = default;
@@ -56,8 +56,8 @@ struct Stash {
     std::optional<std::string> has_psyche;
     static constexpr auto fields() {
         return std::tuple{
-            field(&Stash::id, positional("id")),
-            field(&Stash::has_psyche, positional("has_psyche")),
+            field(&Stash::id, positional<"id">()),
+            field(&Stash::has_psyche, positional<"has_psyche">()),
         };
     }
     bool operator==(const Stash&) const = default;
@@ -89,14 +89,14 @@ struct NewAlarm {
     std::vector<std::string> message;
     static constexpr auto fields() {
         return std::tuple{
-            field(&NewAlarm::self_id, positional("self_id")),
-            field(&NewAlarm::time_spec, positional("time_spec")),
+            field(&NewAlarm::self_id, positional<"self_id">()),
+            field(&NewAlarm::time_spec, positional<"time_spec">()),
             field(&NewAlarm::message_file,
-                  option("message_file", "message-file")
+                  option<"message_file">()
                       .help("Optional path to a file whose contents are used as the alarm body. Takes precedence "
                             "over stdin when set. Positional message args still win over both (MSYS-safe "
                             "transports, D-14)")),
-            field(&NewAlarm::message, positional("message")),
+            field(&NewAlarm::message, positional<"message">()),
         };
     }
     bool operator==(const NewAlarm&) const = default;
@@ -114,7 +114,7 @@ struct VersionRemind {
     static constexpr auto fields() {
         return std::tuple{field(
             &VersionRemind::old,
-            positional("old").help("The previous version to roll the sentinel back to (e.g. `1.10.9`). MUST match "
+            positional<"old">().help("The previous version to roll the sentinel back to (e.g. `1.10.9`). MUST match "
                                    "the `old` value from the <ruk-version-changelog> block Claude received \u2014 "
                                    "the subcommand has no way to infer it otherwise"))};
     }
@@ -140,7 +140,7 @@ struct HookSubagentStop {
 struct ListWorking {
     static constexpr CommandInfo info{"ListWorking", "list-working", "List active working perches"};
     std::optional<std::string> self_id;
-    static constexpr auto fields() { return std::tuple{field(&ListWorking::self_id, positional("self_id"))}; }
+    static constexpr auto fields() { return std::tuple{field(&ListWorking::self_id, positional<"self_id">())}; }
     bool operator==(const ListWorking&) const = default;
 };
 
@@ -177,12 +177,12 @@ struct PsycheWrapper {
     std::string pulse_psyche;
     static constexpr auto fields() {
         return std::tuple{
-            field(&PsycheWrapper::self_id, positional("self_id")),
-            field(&PsycheWrapper::period, positional("period")),
-            field(&PsycheWrapper::gen, positional("gen")),
-            field(&PsycheWrapper::session_name, positional("session_name")),
+            field(&PsycheWrapper::self_id, positional<"self_id">()),
+            field(&PsycheWrapper::period, positional<"period">()),
+            field(&PsycheWrapper::gen, positional<"gen">()),
+            field(&PsycheWrapper::session_name, positional<"session_name">()),
             field(&PsycheWrapper::pulse_psyche,
-                  positional("pulse_psyche")
+                  positional<"pulse_psyche">()
                       .default_text("0")
                       .help("260523-648: pulse-psyche gate passed as positional `\"1\"`/`\"0\"`. Parsed via "
                             "`arg == \"1\"` inside the dispatch arm. Trailing slot per argv ordering `[wrapper, "
@@ -199,8 +199,8 @@ struct SpineWrapper {
     std::string touch_id;
     static constexpr auto fields() {
         return std::tuple{
-            field(&SpineWrapper::spine_id, positional("spine_id")),
-            field(&SpineWrapper::touch_id, positional("touch_id")),
+            field(&SpineWrapper::spine_id, positional<"spine_id">()),
+            field(&SpineWrapper::touch_id, positional<"touch_id">()),
         };
     }
     bool operator==(const SpineWrapper&) const = default;
@@ -213,8 +213,8 @@ struct TouchWrapper {
     std::string touch_id;
     static constexpr auto fields() {
         return std::tuple{
-            field(&TouchWrapper::spine_id, positional("spine_id")),
-            field(&TouchWrapper::touch_id, positional("touch_id")),
+            field(&TouchWrapper::spine_id, positional<"spine_id">()),
+            field(&TouchWrapper::touch_id, positional<"touch_id">()),
         };
     }
     bool operator==(const TouchWrapper&) const = default;
@@ -226,7 +226,7 @@ struct Doctor {
     static constexpr CommandInfo info{"Doctor", "doctor", "Run diagnostic checks on zorv/ruk health"};
     bool fix = false;
     static constexpr auto fields() {
-        return std::tuple{field(&Doctor::fix, flag("fix", "fix").help(
+        return std::tuple{field(&Doctor::fix, flag<"fix">().help(
                                                   "Auto-fix issues (clean stale perches, registry entries)"))};
     }
     bool operator==(const Doctor&) const = default;
@@ -244,20 +244,20 @@ struct EchoCommune {
     static constexpr auto fields() {
         return std::tuple{
             field(&EchoCommune::force,
-                  flag("force", "force")
+                  flag<"force">()
                       .help("Phase 29 D12: bypass cadence + sentinel gates (wrapper-side check). PRESERVES the "
                             "`ZORV_ECHO_COMMUNE` recursion guard and the `--no-session-persistence` invariant "
                             "unconditionally. Defaults to false so the existing Stop-hook and cadence callers "
                             "stay backward compatible")),
             field(&EchoCommune::forward_to_self,
-                  flag("forward_to_self", "forward-to-self")
+                  flag<"forward_to_self">()
                       .help("Phase 29 D8: when true, the subprocess dual-dispatches the `<EVENT "
                             "type=\"echo_commune\" ...>` envelope to Self's inbox in addition to the existing "
                             "Psyche-bundle delivery. Defaults to false so cadence + Stop-hook fires stay "
                             "Psyche-only")),
-            field(&EchoCommune::session_uuid, positional("session_uuid")),
-            field(&EchoCommune::self_id, positional("self_id")),
-            field(&EchoCommune::psyche_id, positional("psyche_id")),
+            field(&EchoCommune::session_uuid, positional<"session_uuid">()),
+            field(&EchoCommune::self_id, positional<"self_id">()),
+            field(&EchoCommune::psyche_id, positional<"psyche_id">()),
         };
     }
     bool operator==(const EchoCommune&) const = default;

@@ -26,9 +26,8 @@ std::expected<std::vector<std::string>, ParseError> checked(const Cli& cli, std:
 }  // namespace
 
 std::expected<std::vector<std::string>, ParseError> to_args(const Cli& cli) {
-    const cmdline::Command root = Cli::build_command();
-    auto words = cli.command ? cmdline::args_choosing(root, cli.command->value)
-                             : cmdline::unparse(root, cmdline::Matches(root));
+    auto words = cli.command ? cmdline::args_choosing(root_command, cli.command->value)
+                             : cmdline::unparse(root_command, cmdline::Matches(root_command));
     if (!words) return std::unexpected(std::move(words.error()));
     return checked(cli, std::move(*words));
 }

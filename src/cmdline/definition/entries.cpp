@@ -1,46 +1,34 @@
 #include "cmdline/definition/entries.hpp"
 
+#include <initializer_list>
+
 namespace cmdline {
-namespace {
-
-// The variant of a generated flag that keeps the names no user argument took.
-const Arg* pick(const Arg (&variants)[3], const Command& command, std::string_view long_name, char short_name) {
-    switch (generated_names_left(command, long_name, short_name)) {
-        case GeneratedNames::both: return &variants[0];
-        case GeneratedNames::long_only: return &variants[1];
-        case GeneratedNames::short_only: return &variants[2];
-        case GeneratedNames::none: return nullptr;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 GeneratedFlags generated_flags(const Command& command) {
     GeneratedFlags out;
-    if (command.has_help_flag()) out.help = pick(generated_detail::help_flags, command, "help", 'h');
-    if (!command.version().empty()) out.version = pick(generated_detail::version_flags, command, "version", 'V');
+    if (const GeneratedForm form = generated_form(command, Generated::help); form != GeneratedForm::absent)
+        out.help = &generated_arg(Generated::help, form);
+    if (const GeneratedForm form = generated_form(command, Generated::version); form != GeneratedForm::absent)
+        out.version = &generated_arg(Generated::version, form);
     return out;
 }
 
 OptionMatch find_long_option(const Command& command, std::string_view name) {
     if (const Arg* a = command.find_long(name)) return {a, Generated::none};
-    if (name == "help" && command.has_help_flag()) return {&generated_detail::help_flags[1], Generated::help};
-    if (name == "version" && !command.version().empty())
-        return {&generated_detail::version_flags[1], Generated::version};
+    for (Generated which : {Generated::help, Generated::version}) {
+        if (name == generated_long_name(which) && offers(command, which))
+            return {&generated_arg(which, GeneratedForm::long_only), which};
+    }
     return {};
 }
 
 OptionMatch find_short_option(const Command& command, char name) {
     if (const Arg* a = command.find_short(name)) return {a, Generated::none};
-    if (name == 'h' && command.has_help_flag()) return {&generated_detail::help_flags[2], Generated::help};
-    if (name == 'V' && !command.version().empty())
-        return {&generated_detail::version_flags[2], Generated::version};
+    for (Generated which : {Generated::help, Generated::version}) {
+        if (name == generated_short_name(which) && offers(command, which))
+            return {&generated_arg(which, GeneratedForm::short_only), which};
+    }
     return {};
-}
-
-bool has_help_subcommand(const Command& command) {
-    return command.has_subcommands() && command.find_subcommand(help_subcommand.name()) == nullptr;
 }
 
 SubcommandEntry find_subcommand_entry(const Command& command, std::string_view word) {

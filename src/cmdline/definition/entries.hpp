@@ -7,6 +7,8 @@
 // their names wins the same way everywhere.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,6 +66,62 @@ constexpr GeneratedNames generated_names_left(const Command& command, std::strin
     return short_free ? GeneratedNames::short_only : GeneratedNames::none;
 }
 
+// The form a generated flag takes in `command` once the user's own
+// arguments have taken what names they take: all its names, one of them, or
+// none (also where the command has no such flag). Usable in constant
+// expressions; it reads names, never compares addresses.
+enum class GeneratedForm : std::uint8_t { absent, full, long_only, short_only };
+
+constexpr std::string_view generated_long_name(Generated which) { return which == Generated::help ? "help" : "version"; }
+constexpr char generated_short_name(Generated which) { return which == Generated::help ? 'h' : 'V'; }
+
+constexpr bool offers(const Command& command, Generated which) {
+    switch (which) {
+        case Generated::help: return command.has_help_flag();
+        case Generated::version: return !command.version().empty();
+        case Generated::none: break;
+    }
+    return false;
+}
+
+// The position among `command`'s own arguments of the first option or flag
+// with that long (or short) name; the argument count when none has it.
+constexpr std::size_t user_long_slot(const Command& command, std::string_view long_name) {
+    const auto args = command.args();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (!args[i].is_positional() && !args[i].long_name().empty() && args[i].long_name() == long_name) return i;
+    }
+    return args.size();
+}
+constexpr std::size_t user_short_slot(const Command& command, char short_name) {
+    const auto args = command.args();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (!args[i].is_positional() && args[i].short_name() != 0 && args[i].short_name() == short_name) return i;
+    }
+    return args.size();
+}
+
+constexpr GeneratedForm generated_form(const Command& command, Generated which) {
+    if (!offers(command, which)) return GeneratedForm::absent;
+    switch (generated_names_left(command, generated_long_name(which), generated_short_name(which))) {
+        case GeneratedNames::both: return GeneratedForm::full;
+        case GeneratedNames::long_only: return GeneratedForm::long_only;
+        case GeneratedNames::short_only: return GeneratedForm::short_only;
+        case GeneratedNames::none: break;
+    }
+    return GeneratedForm::absent;
+}
+
+// The generated flag `which` in one of its present forms.
+constexpr const Arg& generated_arg(Generated which, GeneratedForm form) {
+    const Arg(&variants)[3] = which == Generated::help ? generated_detail::help_flags : generated_detail::version_flags;
+    switch (form) {
+        case GeneratedForm::long_only: return variants[1];
+        case GeneratedForm::short_only: return variants[2];
+        default: return variants[0];
+    }
+}
+
 // The generated flags of `command` as they stand after the user's own
 // arguments: null where absent or where user arguments took both names.
 struct GeneratedFlags {
@@ -89,8 +147,15 @@ struct SubcommandEntry {
 };
 SubcommandEntry find_subcommand_entry(const Command& command, std::string_view word);
 
-// True when `command` has the generated `help` subcommand.
-bool has_help_subcommand(const Command& command);
+// True when `command` has the generated `help` subcommand: it has
+// subcommands and none of them answers to "help".
+constexpr bool has_help_subcommand(const Command& command) {
+    if (!command.has_subcommands()) return false;
+    for (const Command& sub : command.subcommands()) {
+        if (sub.answers_to(help_subcommand.name())) return false;
+    }
+    return true;
+}
 
 // The subcommand at `index` as find_subcommand_entry numbers them.
 const Command* subcommand_at(const Command& command, std::uint32_t index);

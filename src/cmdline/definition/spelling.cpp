@@ -1,40 +1,38 @@
 #include "cmdline/definition/spelling.hpp"
 
 namespace cmdline {
+namespace {
+
+constexpr char upper_of(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+struct StringSink {
+    std::string& out;
+    void text(std::string_view piece) { out.append(piece); }
+    void upper(std::string_view piece) {
+        for (char c : piece) out.push_back(upper_of(c));
+    }
+};
+
+template <auto Write>
+std::string spelled(const Arg& arg) {
+    std::string out;
+    StringSink sink{out};
+    Write(arg, sink);
+    return out;
+}
+
+}  // namespace
 
 std::string upper_ascii(std::string_view text) {
     std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (char& c : out) c = upper_of(c);
     return out;
 }
 
-std::string option_spelling(const Arg& arg) {
-    if (arg.long_name().empty()) return std::string{'-', arg.short_name()};
-    return "--" + std::string(arg.long_name());
-}
+std::string option_spelling(const Arg& arg) { return spelled<write_option_spelling<StringSink>>(arg); }
 
-std::string value_name_of(const Arg& arg) {
-    if (!arg.value_name().empty()) return std::string(arg.value_name());
-    return upper_ascii(arg.id());
-}
+std::string value_name_of(const Arg& arg) { return spelled<write_value_name<StringSink>>(arg); }
 
-std::string display_name(const Arg& arg) {
-    if (arg.is_positional()) {
-        std::string out = arg.is_required() ? "<" : "[";
-        out += value_name_of(arg);
-        out += arg.is_required() ? ">" : "]";
-        if (arg.takes_many()) out += "...";
-        return out;
-    }
-    std::string out = option_spelling(arg);
-    if (arg.kind() == ArgKind::option) {
-        out += " <";
-        out += value_name_of(arg);
-        out += ">";
-    }
-    return out;
-}
+std::string display_name(const Arg& arg) { return spelled<write_display_name<StringSink>>(arg); }
 
 }  // namespace cmdline

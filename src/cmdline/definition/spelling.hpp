@@ -1,7 +1,12 @@
 // How an argument is written: the one place that decides its typed spelling
 // ("--name", or "-c" when it has only a short name), the value name help
 // shows, and its display form in help and in error messages. The scan,
-// unparse, completion, help and the check all spell arguments through here.
+// unparse, completion, help, the check and the resolved table all spell
+// arguments through here.
+//
+// Each spelling is written once, as a constant-evaluable writer over a sink
+// with `text(std::string_view)` and `upper(std::string_view)`; the string
+// forms below and the table's text pool are two sinks of the same writers.
 #pragma once
 
 #include <string>
@@ -11,16 +16,52 @@
 
 namespace cmdline {
 
+// The option as typed: "--name", or "-c" when it has no long name.
+template <class Sink>
+constexpr void write_option_spelling(const Arg& arg, Sink& out) {
+    if (arg.long_name().empty()) {
+        const char typed[2] = {'-', arg.short_name()};
+        out.text(std::string_view(typed, 2));
+        return;
+    }
+    out.text("--");
+    out.text(arg.long_name());
+}
+
+// The value name help shows for an argument: its own, or its id in upper case.
+template <class Sink>
+constexpr void write_value_name(const Arg& arg, Sink& out) {
+    if (!arg.value_name().empty()) {
+        out.text(arg.value_name());
+    } else {
+        out.upper(arg.id());
+    }
+}
+
+// Display form of an argument: "<ID>", "[MODE]", "--timeout <TIMEOUT>", "--all".
+template <class Sink>
+constexpr void write_display_name(const Arg& arg, Sink& out) {
+    if (arg.is_positional()) {
+        out.text(arg.is_required() ? "<" : "[");
+        write_value_name(arg, out);
+        out.text(arg.is_required() ? ">" : "]");
+        if (arg.takes_many()) out.text("...");
+        return;
+    }
+    write_option_spelling(arg, out);
+    if (arg.kind() == ArgKind::option) {
+        out.text(" <");
+        write_value_name(arg, out);
+        out.text(">");
+    }
+}
+
 // ASCII letters upper-cased, every other byte kept (UTF-8 stays intact).
 std::string upper_ascii(std::string_view text);
 
-// The option as typed: "--name", or "-c" when it has no long name.
+// The three spellings above as strings.
 std::string option_spelling(const Arg& arg);
-
-// The value name help shows for an argument: its own, or its id in upper case.
 std::string value_name_of(const Arg& arg);
-
-// Display form of an argument: "<ID>", "[MODE]", "--timeout <TIMEOUT>", "--all".
 std::string display_name(const Arg& arg);
 
 }  // namespace cmdline

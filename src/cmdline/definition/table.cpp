@@ -1,0 +1,70 @@
+#include "cmdline/definition/table.hpp"
+
+#include <memory>
+#include <new>
+
+namespace cmdline {
+namespace {
+
+// Where each part goes in the one block: offsets, each aligned for its type.
+class Layout {
+public:
+    template <class T>
+    std::size_t place(std::size_t count) {
+        total_ = (total_ + alignof(T) - 1) / alignof(T) * alignof(T);
+        const std::size_t at = total_;
+        total_ += count * sizeof(T);
+        return at;
+    }
+    std::size_t total() const { return total_; }
+
+private:
+    std::size_t total_ = 0;
+};
+
+template <class T>
+std::span<T> make_part(std::byte* block, std::size_t at, std::size_t count) {
+    T* first = reinterpret_cast<T*>(block + at);
+    std::uninitialized_value_construct_n(first, count);
+    return {std::launder(first), count};
+}
+
+}  // namespace
+
+Table::Table(const Command& root) {
+    const TableSizes n = table_detail::measure(root);
+    Layout layout;
+    const std::size_t commands = layout.place<CommandRow>(n.commands);
+    const std::size_t rows = layout.place<ArgRow>(n.rows);
+    const std::size_t exclusions = layout.place<Exclusion>(n.exclusions);
+    const std::size_t groups = layout.place<GroupRow>(n.groups);
+    const std::size_t members = layout.place<std::uint32_t>(n.members);
+    const std::size_t names = layout.place<SubcommandName>(n.names);
+    const std::size_t name_order = layout.place<std::uint32_t>(n.names);
+    const std::size_t longs = layout.place<std::uint32_t>(n.longs);
+    const std::size_t shorts = layout.place<std::uint32_t>(n.shorts);
+    const std::size_t positionals = layout.place<std::uint32_t>(n.positionals);
+    const std::size_t chars = layout.place<char>(n.chars);
+    static_assert(alignof(CommandRow) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ &&
+                  alignof(ArgRow) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ &&
+                  alignof(SubcommandName) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    block_ = std::make_unique_for_overwrite<std::byte[]>(layout.total());
+    std::byte* b = block_.get();
+    const TableParts<false> parts{
+        make_part<CommandRow>(b, commands, n.commands),
+        make_part<ArgRow>(b, rows, n.rows),
+        make_part<Exclusion>(b, exclusions, n.exclusions),
+        make_part<GroupRow>(b, groups, n.groups),
+        make_part<std::uint32_t>(b, members, n.members),
+        make_part<SubcommandName>(b, names, n.names),
+        make_part<std::uint32_t>(b, name_order, n.names),
+        make_part<std::uint32_t>(b, longs, n.longs),
+        make_part<std::uint32_t>(b, shorts, n.shorts),
+        make_part<std::uint32_t>(b, positionals, n.positionals),
+        make_part<char>(b, chars, n.chars),
+    };
+    table_detail::Builder(root, parts).run();
+    view_ = TableView(parts.as_const());
+}
+
+}  // namespace cmdline
