@@ -6,19 +6,16 @@
 # else that belongs in it needs no more than an install rule:
 #   install(FILES <file> DESTINATION <dir> COMPONENT program)
 
-# Writes the page and the reference from the definitions (tools/gen_docs.cpp).
+# Writes the committed reference (update_docs below) and, for the tests, the
+# page, both from the definitions (tools/gen_docs.cpp); the built files come
+# from zorv itself (ZORV_GENERATE), as they would for any tool on the engine.
 add_executable(gen_docs ${PROJECT_SOURCE_DIR}/tools/gen_docs.cpp)
 target_link_libraries(gen_docs PRIVATE zorv_cli)
 
 set(ZORV_PACKAGE_MAINTAINER "zorv maintainers <maintainers@users.noreply.c-seed-c4f10405.example>"
     CACHE STRING "Maintainer field of the Debian package")
 
-# The page's date: today, or SOURCE_DATE_EPOCH for a reproducible build.
-string(TIMESTAMP ZORV_MAN_DATE "%Y-%m-%d" UTC)
-
 cmdline_add_tool_files(zorv
-  MAN_COMMAND gen_docs --man /dev/stdout --date ${ZORV_MAN_DATE}
-  MARKDOWN_COMMAND gen_docs --markdown /dev/stdout
   PACKAGE
   SUMMARY "command line of the zorv per-agent messaging tool"
   # The summary above is the first line of the Description field; this, the rest.
@@ -28,6 +25,7 @@ manual page."
   MAINTAINER "${ZORV_PACKAGE_MAINTAINER}"
   DEB_SECTION utils)
 set(ZORV_MAN_PAGE ${zorv_MAN_PAGE})
+set(ZORV_MAN_DATE ${zorv_MAN_DATE})
 
 # The committed reference is rewritten on request only; a test reports when
 # it is stale.
