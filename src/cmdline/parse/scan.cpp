@@ -1,5 +1,6 @@
 #include "cmdline/parse/scan.hpp"
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -28,6 +29,12 @@ std::string similar_long_option(const Command& command, std::string_view name) {
     return "--" + std::string(suggester.best());
 }
 
+// True when `arg` is one of the arguments of `command`.
+bool holds(const Command& command, const Arg& arg) {
+    const auto args = command.args();
+    return !args.empty() && std::less_equal<>{}(args.data(), &arg) && std::less<>{}(&arg, args.data() + args.size());
+}
+
 // The word of an enumeration closest to `value`.
 std::string similar_word(const ValueKind& kind, std::string_view value) {
     Suggester suggester(value);
@@ -37,7 +44,8 @@ std::string similar_word(const ValueKind& kind, std::string_view value) {
 
 }  // namespace
 
-Scanner::Scanner(const Command& root, Matches& root_matches, ScanMode mode) : root_(root), mode_(mode) {
+Scanner::Scanner(const Command& root, Matches& root_matches, ScanMode mode, const Environment* environment)
+    : root_(root), mode_(mode), environment_(environment) {
     state_.command = &root;
     state_.matches = &root_matches;
 }
@@ -69,6 +77,74 @@ bool Scanner::subcommand_may_come_next() const {
     return state_.command->has_subcommands() && !state_.any_positional && !state_.options_ended;
 }
 
+Matches& Scanner::matches_of(const Arg& arg) const {
+    if (!holds(*state_.command, arg)) {
+        const auto frames = ancestors();
+        for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+            if (holds(*it->command, arg)) return *it->matches;
+        }
+    }
+    return *state_.matches;
+}
+
+MatchedValue& Scanner::slot_of(const Arg& arg) const {
+    const Command* command = state_.command;
+    Matches* matches = state_.matches;
+    if (!holds(*command, arg)) {
+        const auto frames = ancestors();
+        for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+            if (holds(*it->command, arg)) {
+                command = it->command;
+                matches = it->matches;
+                break;
+            }
+        }
+    }
+    return MatchesBuilder(*matches).value_at(static_cast<std::size_t>(&arg - command->args().data()));
+}
+
+const Arg* Scanner::find_global_long(std::string_view name) const {
+    const auto frames = ancestors();
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+        for (const Arg& a : it->command->args()) {
+            if (a.is_global() && !a.is_positional() && !a.long_name().empty() && a.long_name() == name) return &a;
+        }
+    }
+    return nullptr;
+}
+
+const Arg* Scanner::find_global_short(char name) const {
+    const auto frames = ancestors();
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+        for (const Arg& a : it->command->args()) {
+            if (a.is_global() && !a.is_positional() && a.short_name() != 0 && a.short_name() == name) return &a;
+        }
+    }
+    return nullptr;
+}
+
+bool Scanner::has_digit_short_name() const {
+    auto digit = [](const Arg& a) { return !a.is_positional() && a.short_name() >= '0' && a.short_name() <= '9'; };
+    for (const Arg& a : state_.command->args()) {
+        if (digit(a)) return true;
+    }
+    for (const ScanFrame& frame : ancestors()) {
+        for (const Arg& a : frame.command->args()) {
+            if (a.is_global() && digit(a)) return true;
+        }
+    }
+    return false;
+}
+
+// A word that reads as an option is still the value of a numeric option
+// when it is a negative number of its kind ("--priority -5"), unless the
+// command has a digit for a short name, which "-5" would then name.
+bool Scanner::takes_as_value(const Arg& arg, std::string_view word) const {
+    if (word.size() < 2 || word[0] != '-' || word[1] == '-') return false;
+    const ValueKind& kind = arg.value_kind();
+    return kind.offer == Offer::number && kind.accepts(word) && !has_digit_short_name();
+}
+
 std::expected<void, Error> Scanner::store(MatchedValue& slot, const Arg& arg, std::string_view value,
                                           ValueSource source) const {
     const ValueKind& kind = arg.value_kind();
@@ -79,10 +155,12 @@ std::expected<void, Error> Scanner::store(MatchedValue& slot, const Arg& arg, st
         e.argument = display_name(arg);
         if (fault == ValueFault::not_utf8) {
             e.kind = ErrorKind::invalid_utf8;
+            if (source == ValueSource::environment) e.environment = arg.env();
             return std::unexpected(fail(std::move(e)));
         }
         e.kind = ErrorKind::value_validation;
         e.in_default = source == ValueSource::default_value;
+        if (source == ValueSource::environment) e.environment = arg.env();
         if (why.empty()) {
             e.expected = expected_wording(kind);
         } else {
@@ -102,6 +180,13 @@ std::expected<void, Error> Scanner::store(MatchedValue& slot, const Arg& arg, st
 
 std::expected<void, Error> Scanner::on_flag(const Arg& arg) {
     MatchedValue* slot = &slot_of(arg);
+    if (arg.is_counted()) {
+        std::uint64_t count = 0;
+        if (slot->source == ValueSource::command_line)
+            count = parse_unsigned(slot->text, std::numeric_limits<std::uint64_t>::max()).value_or(0);
+        const std::string_view text = MatchesBuilder(matches_of(arg)).keep(std::to_string(count + 1));
+        return store(*slot, arg, text, ValueSource::command_line);
+    }
     if (slot->source == ValueSource::command_line) {
         Error e;
         e.kind = ErrorKind::argument_conflict;
@@ -129,12 +214,24 @@ std::expected<void, Error> Scanner::on_option(const Arg& arg, std::optional<std:
 }
 
 std::expected<void, Error> Scanner::on_long(std::string_view word, const ClassifiedWord& w) {
-    const OptionMatch found = find_long_option(*state_.command, w.name);
+    OptionMatch found = find_long_option(*state_.command, w.name);
+    if (!found) found.arg = find_global_long(w.name);
     if (!found) {
         Error e;
         e.kind = ErrorKind::unknown_argument;
         e.word = word;
         e.suggestion = similar_long_option(*state_.command, w.name);
+        if (frame_count_ != 0) {
+            // Global options of the commands above count as this command's own.
+            Suggester suggester(w.name);
+            if (!e.suggestion.empty()) suggester.consider(std::string_view(e.suggestion).substr(2));
+            for (const ScanFrame& frame : ancestors()) {
+                for (const Arg& a : frame.command->args()) {
+                    if (a.is_global() && !a.long_name().empty()) suggester.consider(a.long_name());
+                }
+            }
+            if (!suggester.best().empty()) e.suggestion = "--" + std::string(suggester.best());
+        }
         return std::unexpected(fail(std::move(e)));
     }
     const Arg& arg = *found.arg;
@@ -157,7 +254,8 @@ std::expected<void, Error> Scanner::on_long(std::string_view word, const Classif
 std::expected<void, Error> Scanner::on_short(std::string_view word, const ClassifiedWord& w) {
     const std::string_view letters = w.name;
     for (std::size_t i = 0; i < letters.size(); ++i) {
-        const OptionMatch found = find_short_option(*state_.command, letters[i]);
+        OptionMatch found = find_short_option(*state_.command, letters[i]);
+        if (!found) found.arg = find_global_short(letters[i]);
         if (!found) {
             Error e;
             e.kind = ErrorKind::unknown_argument;
@@ -202,8 +300,10 @@ std::expected<void, Error> Scanner::on_help_walk(std::string_view word) {
 
 std::expected<void, Error> Scanner::enter(const Command& sub, std::uint32_t index) {
     if (mode_ == ScanMode::strict) {
-        if (auto r = check_and_default(); !r) return r;
+        if (auto r = check_and_default(*state_.command, *state_.matches, Checked::all_but_global); !r) return r;
     }
+    if (frame_count_ < frames_.size()) frames_[frame_count_] = ScanFrame{state_.command, state_.matches};
+    ++frame_count_;
     SubcommandMatch& slot = MatchesBuilder(*state_.matches).subcommand_slot();
     slot.name = sub.name();
     slot.matches = std::make_unique<Matches>(sub);
@@ -264,7 +364,7 @@ std::expected<void, Error> Scanner::step(std::string_view word, std::size_t word
     ++state_.words_read;
     if (state_.pending) {
         const Arg& arg = *state_.pending;
-        if (reads_as_option(word)) {
+        if (reads_as_option(word) && !takes_as_value(arg, word)) {
             Error e;
             e.kind = ErrorKind::missing_value;
             e.argument = display_name(arg);
@@ -291,16 +391,26 @@ std::expected<void, Error> Scanner::step(std::string_view word, std::size_t word
     return on_plain(word, words_after);
 }
 
-std::expected<void, Error> Scanner::check_and_default() {
-    const Command& command = *state_.command;
-    Matches& matches = *state_.matches;
+std::expected<void, Error> Scanner::check_and_default(const Command& command, Matches& matches, Checked which) {
+    auto slot = [&](const Arg& a) -> MatchedValue& {
+        return MatchesBuilder(matches).value_at(static_cast<std::size_t>(&a - command.args().data()));
+    };
+    auto covers = [&](const Arg& a) {
+        switch (which) {
+            case Checked::all: return true;
+            case Checked::all_but_global: return !a.is_global();
+            case Checked::global_only: return a.is_global();
+        }
+        return true;
+    };
     // Conflicts, declared on either side, between arguments actually given.
     const Arg* first = nullptr;
     const Arg* second = nullptr;
     for_each_conflict(command, [&](const Arg& declarer, const Arg& other) {
-        if (first || slot_of(declarer).source != ValueSource::command_line ||
-            slot_of(other).source != ValueSource::command_line)
+        if (first || slot(declarer).source != ValueSource::command_line ||
+            slot(other).source != ValueSource::command_line)
             return;
+        if (which == Checked::global_only && !declarer.is_global() && !other.is_global()) return;
         first = &declarer;
         second = &other;
     });
@@ -311,15 +421,23 @@ std::expected<void, Error> Scanner::check_and_default() {
         e.other = display_name(*second);
         return std::unexpected(fail(std::move(e)));
     }
+    // What the command line left out, its environment variable may give.
     for (const Arg& arg : command.args()) {
-        if (arg.is_required() && !slot_of(arg).has_value()) {
+        if (arg.env().empty() || !covers(arg) || slot(arg).has_value()) continue;
+        const Environment environment = environment_ ? *environment_ : Environment::process();
+        if (const auto value = environment.get(arg.env())) {
+            if (auto stored = store(slot(arg), arg, *value, ValueSource::environment); !stored) return stored;
+        }
+    }
+    for (const Arg& arg : command.args()) {
+        if (covers(arg) && arg.is_required() && !slot(arg).has_value()) {
             Error e;
             e.kind = ErrorKind::missing_required_argument;
             e.argument = display_name(arg);
             return std::unexpected(fail(std::move(e)));
         }
     }
-    for (const ArgGroup& group : command.groups()) {
+    for (const ArgGroup& group : which == Checked::global_only ? std::span<const ArgGroup>{} : command.groups()) {
         std::string_view first;
         for (std::string_view member : group.members) {
             if (matches.source(member) != ValueSource::command_line) continue;
@@ -350,13 +468,13 @@ std::expected<void, Error> Scanner::check_and_default() {
         }
     }
     for (const Arg& arg : command.args()) {
-        MatchedValue* slot = &slot_of(arg);
-        if (slot->has_value()) continue;
+        MatchedValue* value = &slot(arg);
+        if (value->has_value() || !covers(arg)) continue;
         if (arg.kind() == ArgKind::flag) {
-            slot->text = "false";
-            slot->source = ValueSource::default_value;
+            value->text = arg.is_counted() ? "0" : "false";
+            value->source = ValueSource::default_value;
         } else if (arg.has_default()) {
-            if (auto stored = store(*slot, arg, arg.default_text(), ValueSource::default_value); !stored)
+            if (auto stored = store(*value, arg, arg.default_text(), ValueSource::default_value); !stored)
                 return stored;
         }
     }
@@ -374,7 +492,10 @@ std::expected<void, Error> Scanner::finish() {
         e.argument = display_name(*state_.pending);
         return std::unexpected(fail(std::move(e)));
     }
-    if (auto r = check_and_default(); !r) return r;
+    if (auto r = check_and_default(*state_.command, *state_.matches, Checked::all); !r) return r;
+    for (const ScanFrame& frame : ancestors()) {
+        if (auto r = check_and_default(*frame.command, *frame.matches, Checked::global_only); !r) return r;
+    }
     if (state_.command->is_subcommand_required()) {
         Error e;
         e.kind = ErrorKind::missing_subcommand;

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "cmdline/definition/command.hpp"
+#include "cmdline/parse/environment.hpp"
 #include "cmdline/parse/error.hpp"
 #include "cmdline/parse/matches.hpp"
 
@@ -94,10 +95,18 @@ enum class ScanMode : std::uint8_t {
     lenient,  // nothing is checked past the words: no requirements, no defaults
 };
 
+// A command above the current one, whose global arguments are still taken.
+struct ScanFrame {
+    const Command* command = nullptr;
+    Matches* matches = nullptr;
+};
+
 class Scanner {
 public:
     // Results go into `root_matches`, which must have been built from `root`.
-    Scanner(const Command& root, Matches& root_matches, ScanMode mode);
+    // Options falling back to environment variables read them from `environment`
+    // (the process's when null); the strict checks read it.
+    Scanner(const Command& root, Matches& root_matches, ScanMode mode, const Environment* environment = nullptr);
 
     // Reads one word. An error ends the scan.
     std::expected<void, Error> step(std::string_view word, std::size_t words_after);
@@ -111,6 +120,13 @@ public:
     const Arg* next_positional_arg() const;
     // True when the next plain word is looked up as a subcommand name first.
     bool subcommand_may_come_next() const;
+    // The commands above the current one, from the root down.
+    std::span<const ScanFrame> ancestors() const {
+        return {frames_.data(), frame_count_ < frames_.size() ? frame_count_ : frames_.size()};
+    }
+    // The results an argument of the current command or a global one of an
+    // ancestor is stored in.
+    Matches& matches_of(const Arg& arg) const;
 
 private:
     Error fail(Error facts) const;
@@ -126,15 +142,26 @@ private:
     std::expected<void, Error> enter(const Command& sub, std::uint32_t index);
     std::expected<void, Error> store(MatchedValue& slot, const Arg& arg, std::string_view value,
                                      ValueSource source) const;
-    std::expected<void, Error> check_and_default();
-    // The result slot of an argument of the current command.
-    MatchedValue& slot_of(const Arg& arg) const {
-        return MatchesBuilder(*state_.matches).value_at(static_cast<std::size_t>(&arg - state_.command->args().data()));
-    }
+    // Which arguments a command's checks cover: when a subcommand is entered
+    // its parent's global ones are left for the end of the words.
+    enum class Checked : std::uint8_t { all, all_but_global, global_only };
+    std::expected<void, Error> check_and_default(const Command& command, Matches& matches, Checked which);
+    // A global option of an ancestor, by name, nearest first.
+    const Arg* find_global_long(std::string_view name) const;
+    const Arg* find_global_short(char name) const;
+    // True when a short name of the current command or a global one is a digit,
+    // so that "-5" reads as an option rather than a negative number.
+    bool has_digit_short_name() const;
+    bool takes_as_value(const Arg& arg, std::string_view word) const;
+    // The result slot of an argument of the current command or a global one of an ancestor.
+    MatchedValue& slot_of(const Arg& arg) const;
 
     const Command& root_;
     ScanMode mode_;
     ScanState state_;
+    const Environment* environment_;
+    std::array<ScanFrame, max_command_depth> frames_{};
+    std::size_t frame_count_ = 0;
 };
 
 }  // namespace cmdline
