@@ -162,6 +162,19 @@ namespace record_detail {
 // Not usable in a constant expression: reached while a record's argument
 // table is built, it stops the build with its name as the message.
 inline void error_an_optional_field_cannot_have_a_default_it_would_never_be_absent() {}
+inline void error_an_option_of_a_record_not_built_at_compile_time_needs_a_default_text_or_required() {}
+
+template <class R>
+constexpr bool build_record() {
+    R record{};
+    static_cast<void>(record);
+    return true;
+}
+
+// A record that can be built at compile time, so its initialisers can be read.
+// (Not one holding a std::filesystem::path, for one.)
+template <class R>
+concept constant_record = requires { typename std::bool_constant<build_record<R>()>; };
 }  // namespace record_detail
 
 // ---- fields ----------------------------------------------------------------------
@@ -237,6 +250,11 @@ constexpr ArgField<R, T> field(T R::*member, ArgOf<K> of) {
         if (arg.has_default()) record_detail::error_an_optional_field_cannot_have_a_default_it_would_never_be_absent();
     }
     const bool required = !Shape::optional && !Shape::list && K != ArgKind::flag && !arg.has_default();
+    // Its initialiser cannot be read, so whether it has one cannot be told: say which it is.
+    if constexpr (K == ArgKind::option && !record_detail::constant_record<R>) {
+        if (required && !of.is_required())
+            record_detail::error_an_option_of_a_record_not_built_at_compile_time_needs_a_default_text_or_required();
+    }
     if (required) arg = arg.required();
     return ArgField<R, T>{member, arg};
 }
@@ -277,18 +295,6 @@ constexpr std::size_t count_arg_fields() {
 // ---- defaults from member initialisers ----------------------------------------------
 
 namespace record_detail {
-
-template <class R>
-constexpr bool build_record() {
-    R record{};
-    static_cast<void>(record);
-    return true;
-}
-
-// A record that can be built at compile time, so its initialisers can be read.
-// (Not one holding a std::filesystem::path, for one.)
-template <class R>
-concept constant_record = requires { typename std::bool_constant<build_record<R>()>; };
 
 template <Record R, std::size_t I>
 inline constexpr auto field_at = std::get<I>(R::fields());
@@ -589,6 +595,17 @@ void for_each_field_until(Fn&& fn) {
             static_cast<void>((one(f) && ...));
         },
         R::fields());
+}
+
+// Calls fn(id, value) for each field of `record` in declaration order: an
+// argument's id with its member, a nested field's name with its variant (or
+// the optional holding it). A generic walk for printing or storing a record.
+template <Record R, class Fn>
+void for_each_value(const R& record, Fn&& fn) {
+    for_each_field_until<R>([&](const auto& field, std::size_t) {
+        fn(field.name(), record.*(field.member));
+        return true;
+    });
 }
 
 // Reads the fields in declaration order; the first that fails ends the

@@ -52,7 +52,8 @@ std::expected<void, Error> write_field(const T& value, const Arg& arg, MatchedVa
         slot.source = ValueSource::command_line;
     } else {
         slot.text = texts.keep(Traits::text(value));
-        const bool as_default = arg.kind() == ArgKind::flag ? slot.text == "false"
+        const bool as_default = arg.is_counted()               ? slot.text == "0"
+                                : arg.kind() == ArgKind::flag ? slot.text == "false"
                                                             : arg.has_default() && slot.text == arg.default_text();
         slot.source = as_default ? ValueSource::default_value : ValueSource::command_line;
     }
