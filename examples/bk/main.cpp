@@ -49,7 +49,7 @@ struct Init {
 
 struct Backup {
     static constexpr cmdline::CommandInfo info{"backup", "Back up paths into a new archive"};
-    std::vector<std::filesystem::path> path;  // a path holds any bytes; such a record needs default_text
+    std::vector<std::filesystem::path> path;  // any bytes; no compile-time record, so default_text below
     std::vector<std::string> exclude;
     std::uint8_t compression = 3;
     bool dry_run = false, one_file_system = false;

@@ -162,7 +162,6 @@ namespace record_detail {
 // Not usable in a constant expression: reached while a record's argument
 // table is built, it stops the build with its name as the message.
 inline void error_an_optional_field_cannot_have_a_default_it_would_never_be_absent() {}
-inline void error_an_option_of_a_record_not_built_at_compile_time_needs_a_default_text_or_required() {}
 
 template <class R>
 constexpr bool build_record() {
@@ -250,11 +249,6 @@ constexpr ArgField<R, T> field(T R::*member, ArgOf<K> of) {
         if (arg.has_default()) record_detail::error_an_optional_field_cannot_have_a_default_it_would_never_be_absent();
     }
     const bool required = !Shape::optional && !Shape::list && K != ArgKind::flag && !arg.has_default();
-    // Its initialiser cannot be read, so whether it has one cannot be told: say which it is.
-    if constexpr (K == ArgKind::option && !record_detail::constant_record<R>) {
-        if (required && !of.is_required())
-            record_detail::error_an_option_of_a_record_not_built_at_compile_time_needs_a_default_text_or_required();
-    }
     if (required) arg = arg.required();
     return ArgField<R, T>{member, arg};
 }
