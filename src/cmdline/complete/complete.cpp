@@ -95,7 +95,7 @@ Completion options_of(const Command& command, const Matches& matches, std::span<
 
 Completion complete(const Command& root, std::span<const std::string_view> words, std::string_view cursor_word) {
     Matches matches(root);
-    Scanner scanner(root, matches, ScanMode::lenient);
+    Scanner scanner(root, matches);
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (!scanner.step(words[i], words.size() - i)) return {};
     }

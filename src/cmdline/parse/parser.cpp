@@ -1,6 +1,7 @@
 #include "cmdline/parse/parser.hpp"
 
 #include "cmdline/parse/scan.hpp"
+#include "cmdline/parse/validate.hpp"
 
 namespace cmdline {
 
@@ -9,7 +10,7 @@ namespace {
 std::expected<Matches, Error> scan_all(const Command& root, std::span<const std::string_view> argv,
                                        const Environment* environment) {
     Matches matches(root);
-    Scanner scanner(root, matches, ScanMode::strict, environment);
+    Scanner scanner(root, matches, &end_of_command, environment);
     const std::size_t count = argv.size();
     for (std::size_t i = 1; i < count; ++i) {
         if (auto r = scanner.step(argv[i], count - i - 1); !r) return std::unexpected(std::move(r.error()));

@@ -7,6 +7,7 @@
 
 #include "cmdline/definition/entries.hpp"
 #include "cmdline/definition/spelling.hpp"
+#include "cmdline/parse/validate.hpp"
 #include "cmdline/text/suggest.hpp"
 
 namespace cmdline {
@@ -35,17 +36,10 @@ bool holds(const Command& command, const Arg& arg) {
     return !args.empty() && std::less_equal<>{}(args.data(), &arg) && std::less<>{}(&arg, args.data() + args.size());
 }
 
-// The word of an enumeration closest to `value`.
-std::string similar_word(const ValueKind& kind, std::string_view value) {
-    Suggester suggester(value);
-    for (const KindWord& w : kind.words) suggester.consider(w.word);
-    return std::string(suggester.best());
-}
-
 }  // namespace
 
-Scanner::Scanner(const Command& root, Matches& root_matches, ScanMode mode, const Environment* environment)
-    : root_(root), mode_(mode), environment_(environment) {
+Scanner::Scanner(const Command& root, Matches& root_matches, CommandEnd command_end, const Environment* environment)
+    : root_(root), command_end_(command_end), environment_(environment) {
     state_.command = &root;
     state_.matches = &root_matches;
 }
@@ -77,30 +71,14 @@ bool Scanner::subcommand_may_come_next() const {
     return state_.command->has_subcommands() && !state_.any_positional && !state_.options_ended;
 }
 
-Matches& Scanner::matches_of(const Arg& arg) const {
+ScanFrame Scanner::owner_of(const Arg& arg) const {
     if (!holds(*state_.command, arg)) {
         const auto frames = ancestors();
         for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
-            if (holds(*it->command, arg)) return *it->matches;
+            if (holds(*it->command, arg)) return *it;
         }
     }
-    return *state_.matches;
-}
-
-MatchedValue& Scanner::slot_of(const Arg& arg) const {
-    const Command* command = state_.command;
-    Matches* matches = state_.matches;
-    if (!holds(*command, arg)) {
-        const auto frames = ancestors();
-        for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
-            if (holds(*it->command, arg)) {
-                command = it->command;
-                matches = it->matches;
-                break;
-            }
-        }
-    }
-    return MatchesBuilder(*matches).value_at(static_cast<std::size_t>(&arg - command->args().data()));
+    return ScanFrame{state_.command, state_.matches};
 }
 
 const Arg* Scanner::find_global_long(std::string_view name) const {
@@ -145,36 +123,15 @@ bool Scanner::takes_as_value(const Arg& arg, std::string_view word) const {
     return kind.offer == Offer::number && kind.accepts(word) && !has_digit_short_name();
 }
 
-std::expected<void, Error> Scanner::store(MatchedValue& slot, const Arg& arg, std::string_view value,
-                                          ValueSource source) const {
-    const ValueKind& kind = arg.value_kind();
-    std::string why;
-    if (const ValueFault fault = kind.fault_of(value, &why); fault != ValueFault::none) {
-        Error e;
-        e.word = value;
-        e.argument = display_name(arg);
-        if (fault == ValueFault::not_utf8) {
-            e.kind = ErrorKind::invalid_utf8;
-            if (source == ValueSource::environment) e.environment = arg.env();
-            return std::unexpected(fail(std::move(e)));
-        }
-        e.kind = ErrorKind::value_validation;
-        e.in_default = source == ValueSource::default_value;
-        if (source == ValueSource::environment) e.environment = arg.env();
-        if (why.empty()) {
-            e.expected = expected_wording(kind);
-        } else {
-            e.reason = std::move(why);
-        }
-        if (kind.enumeration) e.suggestion = similar_word(kind, value);
-        return std::unexpected(fail(std::move(e)));
-    }
+std::expected<void, Error> Scanner::store(MatchedValue& slot, const Arg& arg, std::string_view value) const {
+    if (auto checked = check_value(arg, value, ValueSource::command_line); !checked)
+        return std::unexpected(fail(std::move(checked.error())));
     if (arg.takes_many()) {
         slot.items.push_back(value);
     } else {
         slot.text = value;
     }
-    slot.source = source;
+    slot.source = ValueSource::command_line;
     return {};
 }
 
@@ -184,8 +141,8 @@ std::expected<void, Error> Scanner::on_flag(const Arg& arg) {
         std::uint64_t count = 0;
         if (slot->source == ValueSource::command_line)
             count = parse_unsigned(slot->text, std::numeric_limits<std::uint64_t>::max()).value_or(0);
-        const std::string_view text = MatchesBuilder(matches_of(arg)).keep(std::to_string(count + 1));
-        return store(*slot, arg, text, ValueSource::command_line);
+        const std::string_view text = MatchesBuilder(*owner_of(arg).matches).keep(std::to_string(count + 1));
+        return store(*slot, arg, text);
     }
     if (slot->source == ValueSource::command_line) {
         Error e;
@@ -210,7 +167,7 @@ std::expected<void, Error> Scanner::on_option(const Arg& arg, std::optional<std:
         state_.pending = &arg;
         return {};
     }
-    return store(*slot, arg, *attached, ValueSource::command_line);
+    return store(*slot, arg, *attached);
 }
 
 std::expected<void, Error> Scanner::on_long(std::string_view word, const ClassifiedWord& w) {
@@ -299,9 +256,7 @@ std::expected<void, Error> Scanner::on_help_walk(std::string_view word) {
 }
 
 std::expected<void, Error> Scanner::enter(const Command& sub, std::uint32_t index) {
-    if (mode_ == ScanMode::strict) {
-        if (auto r = check_and_default(*state_.command, *state_.matches, Checked::all_but_global); !r) return r;
-    }
+    if (auto r = end_command(*state_.command, *state_.matches, Covered::all_but_global); !r) return r;
     if (frame_count_ < frames_.size()) frames_[frame_count_] = ScanFrame{state_.command, state_.matches};
     ++frame_count_;
     SubcommandMatch& slot = MatchesBuilder(*state_.matches).subcommand_slot();
@@ -350,7 +305,7 @@ std::expected<void, Error> Scanner::on_plain(std::string_view word, std::size_t 
     MatchedValue* slot = &slot_of(*arg);
     // A trailing list takes this word and every later one: size it once.
     if (arg->is_trailing() && slot->items.empty()) slot->items.reserve(words_after + 1);
-    if (auto r = store(*slot, *arg, word, ValueSource::command_line); !r) return r;
+    if (auto r = store(*slot, *arg, word); !r) return r;
     state_.any_positional = true;
     if (arg->takes_many()) {
         if (arg->is_trailing()) state_.trailing = arg;
@@ -373,11 +328,11 @@ std::expected<void, Error> Scanner::step(std::string_view word, std::size_t word
             return std::unexpected(fail(std::move(e)));
         }
         state_.pending = nullptr;
-        return store(slot_of(arg), arg, word, ValueSource::command_line);
+        return store(slot_of(arg), arg, word);
     }
     if (state_.help_target) return on_help_walk(word);
     if (state_.trailing) {
-        return store(slot_of(*state_.trailing), *state_.trailing, word, ValueSource::command_line);
+        return store(slot_of(*state_.trailing), *state_.trailing, word);
     }
     if (!state_.options_ended) {
         const ClassifiedWord w = classify(word);
@@ -391,99 +346,16 @@ std::expected<void, Error> Scanner::step(std::string_view word, std::size_t word
     return on_plain(word, words_after);
 }
 
-std::expected<void, Error> Scanner::check_and_default(const Command& command, Matches& matches, Checked which) {
-    auto slot = [&](const Arg& a) -> MatchedValue& {
-        return MatchesBuilder(matches).value_at(static_cast<std::size_t>(&a - command.args().data()));
-    };
-    auto covers = [&](const Arg& a) {
-        switch (which) {
-            case Checked::all: return true;
-            case Checked::all_but_global: return !a.is_global();
-            case Checked::global_only: return a.is_global();
-        }
-        return true;
-    };
-    // Conflicts, declared on either side, between arguments actually given.
-    const Arg* first = nullptr;
-    const Arg* second = nullptr;
-    for_each_conflict(command, [&](const Arg& declarer, const Arg& other) {
-        if (first || slot(declarer).source != ValueSource::command_line ||
-            slot(other).source != ValueSource::command_line)
-            return;
-        if (which == Checked::global_only && !declarer.is_global() && !other.is_global()) return;
-        first = &declarer;
-        second = &other;
-    });
-    if (first) {
-        Error e;
-        e.kind = ErrorKind::argument_conflict;
-        e.argument = display_name(*first);
-        e.other = display_name(*second);
-        return std::unexpected(fail(std::move(e)));
-    }
-    // What the command line left out, its environment variable may give.
-    for (const Arg& arg : command.args()) {
-        if (arg.env().empty() || !covers(arg) || slot(arg).has_value()) continue;
-        const Environment environment = environment_ ? *environment_ : Environment::process();
-        if (const auto value = environment.get(arg.env())) {
-            if (auto stored = store(slot(arg), arg, *value, ValueSource::environment); !stored) return stored;
-        }
-    }
-    for (const Arg& arg : command.args()) {
-        if (covers(arg) && arg.is_required() && !slot(arg).has_value()) {
-            Error e;
-            e.kind = ErrorKind::missing_required_argument;
-            e.argument = display_name(arg);
-            return std::unexpected(fail(std::move(e)));
-        }
-    }
-    for (const ArgGroup& group : which == Checked::global_only ? std::span<const ArgGroup>{} : command.groups()) {
-        std::string_view first;
-        for (std::string_view member : group.members) {
-            if (matches.source(member) != ValueSource::command_line) continue;
-            if (first.empty()) {
-                first = member;
-                continue;
-            }
-            if (!group.multiple) {
-                Error e;
-                e.kind = ErrorKind::group_conflict;
-                e.argument = display_name(*command.find_arg(first));
-                e.other = display_name(*command.find_arg(member));
-                e.group = group.name;
-                return std::unexpected(fail(std::move(e)));
-            }
-        }
-        if (group.required && first.empty()) {
-            Error e;
-            e.kind = ErrorKind::missing_group_member;
-            e.group = group.name;
-            for (std::string_view member : group.members) {
-                if (const Arg* a = command.find_arg(member)) {
-                    if (!e.argument.empty()) e.argument += ' ';
-                    e.argument += display_name(*a);
-                }
-            }
-            return std::unexpected(fail(std::move(e)));
-        }
-    }
-    for (const Arg& arg : command.args()) {
-        MatchedValue* value = &slot(arg);
-        if (value->has_value() || !covers(arg)) continue;
-        if (arg.kind() == ArgKind::flag) {
-            value->text = arg.is_counted() ? "0" : "false";
-            value->source = ValueSource::default_value;
-        } else if (arg.has_default()) {
-            if (auto stored = store(*value, arg, arg.default_text(), ValueSource::default_value); !stored)
-                return stored;
-        }
-    }
+std::expected<void, Error> Scanner::end_command(const Command& command, Matches& matches, Covered covered) {
+    if (!command_end_) return {};
+    if (auto r = command_end_(command, matches, CommandEndScope{covered, environment_}); !r)
+        return std::unexpected(fail(std::move(r.error())));
     return {};
 }
 
 std::expected<void, Error> Scanner::finish() {
     if (state_.help_target) return std::unexpected(request(ErrorKind::help_requested, state_.help_path));
-    if (mode_ == ScanMode::lenient) return {};
+    if (!command_end_) return {};
     if (state_.words_read == 0 && state_.command->is_help_when_empty())
         return std::unexpected(request(ErrorKind::help_on_empty_command_line, state_.path));
     if (state_.pending) {
@@ -492,9 +364,9 @@ std::expected<void, Error> Scanner::finish() {
         e.argument = display_name(*state_.pending);
         return std::unexpected(fail(std::move(e)));
     }
-    if (auto r = check_and_default(*state_.command, *state_.matches, Checked::all); !r) return r;
+    if (auto r = end_command(*state_.command, *state_.matches, Covered::all); !r) return r;
     for (const ScanFrame& frame : ancestors()) {
-        if (auto r = check_and_default(*frame.command, *frame.matches, Checked::global_only); !r) return r;
+        if (auto r = end_command(*frame.command, *frame.matches, Covered::global_only); !r) return r;
     }
     if (state_.command->is_subcommand_required()) {
         Error e;

@@ -3,11 +3,13 @@
 // options have ended, whether a trailing list has started, an option waiting
 // for its value, the subcommand path a `help` is walking).
 //
-// The strict parse (parser.hpp) drives the scan to the end of the words and
-// checks each command as its words end. A lenient walk drives it over the
-// words before a cursor and hands the state back, with no error for what is
-// still to come (a value, a required argument): completion reads that state,
-// and so does anything that must know how the parser will take a word.
+// The scan reads words and checks each value against its kind as it is
+// read; what happens where a command's words end is given to it as a step
+// (validation and defaults, validate.hpp). The strict parse (parser.hpp)
+// gives that step and drives the scan to the end of the words. Completion
+// gives none and drives it over the words before a cursor, then reads the
+// state, with no error for what is still to come (a value, a required
+// argument); so does anything that must know how the parser will take a word.
 #pragma once
 
 #include <array>
@@ -18,9 +20,9 @@
 #include <string_view>
 
 #include "cmdline/definition/command.hpp"
-#include "cmdline/parse/environment.hpp"
 #include "cmdline/parse/error.hpp"
 #include "cmdline/parse/matches.hpp"
+#include "cmdline/parse/validate.hpp"
 
 namespace cmdline {
 
@@ -90,10 +92,13 @@ struct ScanState {
     ScanPath help_path;
 };
 
-enum class ScanMode : std::uint8_t {
-    strict,   // each command is checked, and given its defaults, when its words end
-    lenient,  // nothing is checked past the words: no requirements, no defaults
-};
+// What runs on a command's results when its words end; its error (facts
+// only) ends the scan.
+// It covers the command's own arguments when a subcommand is entered (the
+// global ones may still be given below), and at the end of the words the
+// last command's and then each command's above it global ones.
+using CommandEnd = std::expected<void, Error> (*)(const Command& command, Matches& matches,
+                                                  const CommandEndScope& scope);
 
 // A command above the current one, whose global arguments are still taken.
 struct ScanFrame {
@@ -104,14 +109,18 @@ struct ScanFrame {
 class Scanner {
 public:
     // Results go into `root_matches`, which must have been built from `root`.
-    // Options falling back to environment variables read them from `environment`
-    // (the process's when null); the strict checks read it.
-    Scanner(const Command& root, Matches& root_matches, ScanMode mode, const Environment* environment = nullptr);
+    // With no `command_end`, nothing is required of the words: no checks at
+    // a command's end, no defaults, nothing asked of the end of the words.
+    // The command-end step reads environment fallbacks from `environment`
+    // (the process's when null).
+    Scanner(const Command& root, Matches& root_matches, CommandEnd command_end = nullptr,
+            const Environment* environment = nullptr);
 
     // Reads one word. An error ends the scan.
     std::expected<void, Error> step(std::string_view word, std::size_t words_after);
-    // The end of the words: the strict checks of the last command (strict
-    // mode), or the answer a `help` walk or an empty command gives.
+    // The end of the words: the answer a `help` walk gives; with a
+    // command-end step, also an empty command's help, a value still
+    // missing, the last command's end and a required subcommand.
     std::expected<void, Error> finish();
 
     const ScanState& state() const { return state_; }
@@ -124,9 +133,6 @@ public:
     std::span<const ScanFrame> ancestors() const {
         return {frames_.data(), frame_count_ < frames_.size() ? frame_count_ : frames_.size()};
     }
-    // The results an argument of the current command or a global one of an
-    // ancestor is stored in.
-    Matches& matches_of(const Arg& arg) const;
 
 private:
     Error fail(Error facts) const;
@@ -140,12 +146,8 @@ private:
     std::expected<void, Error> on_help_walk(std::string_view word);
     std::expected<void, Error> on_plain(std::string_view word, std::size_t words_after);
     std::expected<void, Error> enter(const Command& sub, std::uint32_t index);
-    std::expected<void, Error> store(MatchedValue& slot, const Arg& arg, std::string_view value,
-                                     ValueSource source) const;
-    // Which arguments a command's checks cover: when a subcommand is entered
-    // its parent's global ones are left for the end of the words.
-    enum class Checked : std::uint8_t { all, all_but_global, global_only };
-    std::expected<void, Error> check_and_default(const Command& command, Matches& matches, Checked which);
+    std::expected<void, Error> store(MatchedValue& slot, const Arg& arg, std::string_view value) const;
+    std::expected<void, Error> end_command(const Command& command, Matches& matches, Covered covered);
     // A global option of an ancestor, by name, nearest first.
     const Arg* find_global_long(std::string_view name) const;
     const Arg* find_global_short(char name) const;
@@ -153,13 +155,18 @@ private:
     // so that "-5" reads as an option rather than a negative number.
     bool has_digit_short_name() const;
     bool takes_as_value(const Arg& arg, std::string_view word) const;
+    // The command, among the current one and those above, that `arg` belongs to.
+    ScanFrame owner_of(const Arg& arg) const;
     // The result slot of an argument of the current command or a global one of an ancestor.
-    MatchedValue& slot_of(const Arg& arg) const;
+    MatchedValue& slot_of(const Arg& arg) const {
+        const ScanFrame owner = owner_of(arg);
+        return MatchesBuilder(*owner.matches).value_at(static_cast<std::size_t>(&arg - owner.command->args().data()));
+    }
 
     const Command& root_;
-    ScanMode mode_;
-    ScanState state_;
+    CommandEnd command_end_;
     const Environment* environment_;
+    ScanState state_;
     std::array<ScanFrame, max_command_depth> frames_{};
     std::size_t frame_count_ = 0;
 };

@@ -576,6 +576,9 @@ std::expected<Variant, Error> convert_chosen(const Matches& matches);
 // arg_index is the field's position in the record's argument table (argument
 // fields only); stops at the first call that returns false. Every walk that
 // reads or writes a record's fields goes through here.
+template <Record R>
+inline constexpr auto fields_of = R::fields();  // built once, at compile time
+
 template <Record R, class Fn>
 void for_each_field_until(Fn&& fn) {
     std::size_t arg_index = 0;
@@ -588,7 +591,7 @@ void for_each_field_until(Fn&& fn) {
             };
             static_cast<void>((one(f) && ...));
         },
-        R::fields());
+        fields_of<R>);
 }
 
 // Calls fn(id, value) for each field of `record` in declaration order: an

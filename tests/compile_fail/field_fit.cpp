@@ -1,0 +1,37 @@
+// Record fields whose member cannot hold their argument: each case, chosen
+// with -DCASE=n, must fail to compile with the message its test expects.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "cmdline/record/record.hpp"
+
+struct Bad {
+    static constexpr cmdline::CommandInfo info{"bad", "A member that does not fit"};
+#if CASE == 1
+    std::string member;
+    static constexpr auto arg() { return cmdline::flag<"member">(); }
+#elif CASE == 2
+    std::uint64_t member = 0;
+    static constexpr auto arg() { return cmdline::flag<"member">(); }
+#elif CASE == 3
+    std::vector<std::string> member;
+    static constexpr auto arg() { return cmdline::flag<"member">(); }
+#elif CASE == 4
+    bool member = false;
+    static constexpr auto arg() { return cmdline::option<"member">(); }
+#elif CASE == 5
+    std::optional<std::uint32_t> member;
+    static constexpr auto arg() { return cmdline::option<"member">().default_text("5"); }
+#else
+    std::optional<std::uint32_t> member;  // fits: the control case
+    static constexpr auto arg() { return cmdline::option<"member">(); }
+#endif
+    static constexpr auto fields() { return std::tuple{cmdline::field(&Bad::member, arg())}; }
+};
+
+inline constexpr cmdline::Command command = cmdline::make_command<Bad>();
+
+int main() { return static_cast<int>(command.args().size()) - 1; }
