@@ -13,7 +13,7 @@ packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libic
   bash-completion zsh fish tmux)
 if [ "${1:-}" = "--checks" ]; then
   # clang 19: libstdc++ 12's <expected> needs a clang newer than Debian's default 14.
-  packages+=(valgrind clang-19 libclang-rt-19-dev hyperfine)
+  packages+=(valgrind clang-19 libclang-rt-19-dev hyperfine clang-format libcli11-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

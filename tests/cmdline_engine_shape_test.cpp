@@ -70,11 +70,10 @@ TEST(Entries, AUserArgumentWinsAGeneratedNameEverywhere) {
     });
     EXPECT_EQ(names, (std::vector<std::string>{"h/host", "/depth", "f/force", "/dry-run", "/help"}));
 
-    // And the definition check calls it a collision.
+    // And the definition check reads the same rule: --help is still there, so nothing was lost.
     const auto defects = cmdline::check_definition(tool);
-    ASSERT_EQ(defects.size(), 1u) << cmdline::describe(defects);
-    EXPECT_EQ(defects[0].kind, DefectKind::generated_collision);
-    EXPECT_EQ(defects[0].command, "tool push");
+    EXPECT_TRUE(defects.empty()) << cmdline::describe(defects);
+    EXPECT_EQ(cmdline::generated_names_left(command_at("push"), "help", 'h'), cmdline::GeneratedNames::long_only);
 }
 
 TEST(Entries, HelpWalksToAnyListedName) {
@@ -220,10 +219,49 @@ constexpr Arg trailing_first[] = {Arg::positional("rest").action(Action::append)
                                   Arg::positional("after")};
 constexpr Arg takes_help[] = {Arg::flag("assist").long_name("help")};
 constexpr Arg takes_version[] = {Arg::flag("v").short_name('V')};
+constexpr Arg takes_all_help[] = {Arg::flag("assist").long_name("help"), Arg::flag("hold").short_name('h')};
+constexpr Arg takes_all_version[] = {Arg::flag("v").short_name('V'), Arg::flag("ver").long_name("version")};
 constexpr Command twins[] = {Command("one"), Command("one")};
 constexpr Alias hidden_twin[] = {{"one", true}};
 constexpr Command alias_twins[] = {Command("one"), Command("two").aliases<hidden_twin>()};
 constexpr Command user_help[] = {Command("help")};
+
+constexpr Arg self_conflict[] = {Arg::flag("a").long_name("a").conflicts_with("a")};
+constexpr Arg flags_a_b[] = {Arg::flag("a").long_name("a"), Arg::flag("b").long_name("b")};
+constexpr std::string_view a_twice[] = {"a", "a"};
+constexpr std::string_view only_a[] = {"a"};
+constexpr std::string_view only_b[] = {"b"};
+constexpr ArgGroup member_twice[] = {{"g", a_twice, true, false}};
+constexpr ArgGroup empty_required[] = {{"g", {}, true, true}};
+constexpr ArgGroup same_group_name[] = {{"g", only_a, true, false}, {"g", only_b, true, false}};
+constexpr Arg required_positional[] = {Arg::positional("p").required()};
+constexpr Command one_sub[] = {Command("one")};
+constexpr Arg nameless[] = {Arg::option("o")};
+constexpr Arg long_with_equals[] = {Arg::flag("a").long_name("a=b")};
+constexpr Arg long_with_dash[] = {Arg::flag("a").long_name("-x")};
+constexpr Arg long_dashes_only[] = {Arg::flag("a").long_name("--")};
+constexpr Arg long_with_blank[] = {Arg::flag("a").long_name("a b")};
+constexpr Arg long_with_control[] = {Arg::flag("a").long_name("a\x01")};
+constexpr Arg short_dash[] = {Arg::flag("a").short_name('-')};
+constexpr Arg short_equals[] = {Arg::flag("a").short_name('=')};
+constexpr Arg short_blank[] = {Arg::flag("a").short_name(' ')};
+constexpr Arg short_control[] = {Arg::flag("a").short_name('\x7f')};
+constexpr Arg short_high[] = {Arg::flag("a").short_name('\xe9')};
+constexpr Command dash_sub[] = {Command("-x")};
+constexpr Command empty_sub[] = {Command("")};
+constexpr Command blank_sub[] = {Command("a b")};
+constexpr Alias dash_alias[] = {{"-y", false}};
+constexpr Command dash_alias_sub[] = {Command("one").aliases<dash_alias>()};
+constexpr Arg optional_first[] = {Arg::positional("first"), Arg::positional("second").required()};
+constexpr Arg defaulted_first[] = {Arg::positional("first").default_text("x"), Arg::positional("second").required()};
+constexpr Arg flag_default[] = {Arg::flag("f").long_name("f").default_text("true")};
+constexpr Arg trailing_option[] = {Arg::option("o").long_name("o").trailing()};
+constexpr Arg set_true_option[] = {Arg::option("o").long_name("o").action(Action::set_true)};
+constexpr Arg set_true_positional[] = {Arg::positional("p").action(Action::set_true)};
+constexpr Arg append_flag[] = {Arg::flag("f").long_name("f").action(Action::append)};
+constexpr Arg long_positional[] = {Arg::positional("p").long_name("p")};
+constexpr Arg short_positional[] = {Arg::positional("p").short_name('p')};
+constexpr Arg flag_value_name[] = {Arg::flag("f").long_name("f").value_name("F")};
 
 TEST(Check, ReportsEveryDefectOfABrokenFragment) {
     struct Case {
@@ -245,24 +283,91 @@ TEST(Check, ReportsEveryDefectOfABrokenFragment) {
         {Command("x").args<required_default>(), DefectKind::required_with_default, "p"},
         {Command("x").args<list_first>(), DefectKind::list_not_last, "last"},
         {Command("x").args<trailing_first>(), DefectKind::list_not_last, "after"},
-        {Command("x").args<takes_help>(), DefectKind::generated_collision, "assist"},
-        {Command("x").version("1").args<takes_version>(), DefectKind::generated_collision, "v"},
+        {Command("x").args<takes_all_help>(), DefectKind::generated_collision, "assist"},
+        {Command("x").version("1").args<takes_all_version>(), DefectKind::generated_collision, "ver"},
         {Command("x").subcommands<user_help>(), DefectKind::generated_collision, "help"},
+        {Command("x").args<self_conflict>(), DefectKind::self_conflict, "a"},
+        {Command("x").args<flags_a_b>().groups<member_twice>(), DefectKind::duplicate_group_member, "a"},
+        {Command("x").groups<empty_required>(), DefectKind::empty_required_group, "g"},
+        {Command("x").args<flags_a_b>().groups<same_group_name>(), DefectKind::duplicate_group_name, "g"},
+        {Command("x").args<required_positional>().subcommands<one_sub>(),
+         DefectKind::required_positional_beside_subcommands, "p"},
+        {Command("x").args<nameless>(), DefectKind::nameless_option, "o"},
+        {Command("x").args<long_with_equals>(), DefectKind::bad_long_name, "a"},
+        {Command("x").args<long_with_dash>(), DefectKind::bad_long_name, "a"},
+        {Command("x").args<long_dashes_only>(), DefectKind::bad_long_name, "a"},
+        {Command("x").args<long_with_blank>(), DefectKind::bad_long_name, "a"},
+        {Command("x").args<long_with_control>(), DefectKind::bad_long_name, "a"},
+        {Command("x").args<short_dash>(), DefectKind::bad_short_name, "a"},
+        {Command("x").args<short_equals>(), DefectKind::bad_short_name, "a"},
+        {Command("x").args<short_blank>(), DefectKind::bad_short_name, "a"},
+        {Command("x").args<short_control>(), DefectKind::bad_short_name, "a"},
+        {Command("x").args<short_high>(), DefectKind::bad_short_name, "a"},
+        {Command("x").subcommands<dash_sub>(), DefectKind::bad_subcommand_name, "-x"},
+        {Command("x").subcommands<empty_sub>(), DefectKind::bad_subcommand_name, ""},
+        {Command("x").subcommands<blank_sub>(), DefectKind::bad_subcommand_name, "a b"},
+        {Command("x").subcommands<dash_alias_sub>(), DefectKind::bad_subcommand_name, "-y"},
+        {Command("x").args<optional_first>(), DefectKind::optional_before_required, "first"},
+        {Command("x").args<defaulted_first>(), DefectKind::optional_before_required, "first"},
+        {Command("x").args<flag_default>(), DefectKind::default_on_flag, "f"},
+        {Command("x").args<trailing_option>(), DefectKind::trailing_on_option, "o"},
+        {Command("x").args<set_true_option>(), DefectKind::set_true_not_flag, "o"},
+        {Command("x").args<set_true_positional>(), DefectKind::set_true_not_flag, "p"},
+        {Command("x").args<append_flag>(), DefectKind::append_on_flag, "f"},
+        {Command("x").args<long_positional>(), DefectKind::named_positional, "p"},
+        {Command("x").args<short_positional>(), DefectKind::named_positional, "p"},
+        {Command("x").args<flag_value_name>(), DefectKind::value_name_on_flag, "f"},
     };
     for (const Case& c : cases) {
         const auto defects = cmdline::check_definition(c.command);
         ASSERT_EQ(defects.size(), 1u) << to_string(c.kind) << "\n" << cmdline::describe(defects);
         EXPECT_EQ(defects[0].kind, c.kind) << cmdline::describe(defects);
         EXPECT_EQ(defects[0].subject, c.subject) << cmdline::describe(defects);
+        // The counting and the sound/unsound paths read the same rules.
+        EXPECT_EQ(cmdline::count_defects(c.command), 1u) << to_string(c.kind);
+        EXPECT_FALSE(cmdline::is_sound(c.command)) << to_string(c.kind);
     }
-    // A short V is the user's to take where no version is generated.
-    EXPECT_TRUE(cmdline::check_definition(Command("x").args<takes_version>()).empty());
+}
+
+constexpr Arg optional_positional[] = {Arg::positional("p")};
+constexpr Arg required_then_optional[] = {Arg::positional("a").required(), Arg::positional("b"),
+                                          Arg::positional("rest").action(Action::append).trailing()};
+constexpr Arg unusual_but_readable[] = {
+    Arg::flag("dry_run").long_name("dry-run").short_name('n'),
+    Arg::flag("accent").long_name("na\xc3\xafve").short_name('~'),
+    Arg::option("each").long_name("each").action(Action::append),
+    Arg::option("num").long_name("num").short_name('0'),
+};
+constexpr ArgGroup empty_optional[] = {{"g", {}, true, false}};
+
+// Definitions that look odd but can all be used: no rule may flag them.
+TEST(Check, AcceptsWhatCanBeUsed) {
+    const Command sound[] = {
+        // A user argument may take one name of a generated flag: the other still asks for it.
+        Command("x").args<takes_help>(),
+        Command("x").version("1").args<takes_version>(),
+        // A short V is the user's to take where no version is generated.
+        Command("x").args<takes_version>(),
+        Command("x").args<takes_all_version>(),
+        // Both help names are free to take where the command has no help flag.
+        Command("x").help_flag(false).args<takes_all_help>(),
+        Command("x").args<optional_positional>().subcommands<one_sub>(),
+        Command("x").args<required_then_optional>(),
+        Command("x").args<unusual_but_readable>(),
+        Command("x").groups<empty_optional>(),
+    };
+    for (const Command& c : sound) {
+        const auto defects = cmdline::check_definition(c);
+        EXPECT_TRUE(defects.empty()) << cmdline::describe(defects);
+        EXPECT_TRUE(cmdline::is_sound(c)) << cmdline::describe(defects);
+    }
 }
 
 // Constant definitions are checked where they are written.
 static_assert(cmdline::count_defects(Command("x").args<same_long>().subcommands<twins>()) == 2);
 static_assert(cmdline::count_defects(Command("x").args<bad_default>()) == 1);
 static_assert(cmdline::count_defects(Command("x").subcommands<remote_subcommands>()) == 0);
+static_assert(cmdline::is_sound(tool));
 
 TEST(Check, FindsEveryDefectNotJustTheFirst) {
     constexpr static Command nested[] = {Command("inner").args<same_long>().groups<bad_group>()};

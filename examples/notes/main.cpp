@@ -65,7 +65,7 @@ constexpr cmdline::Command root = cmdline::Command("notes")
                                       .version("0.1.0")
                                       .help_when_empty()
                                       .subcommands<cmdline::command_table<Commands::Variant>>();
-static_assert(cmdline::count_defects(root) == 0);
+static_assert(cmdline::is_sound(root));
 
 // What the tool would do, as one line.
 std::string describe(const Commands::Variant& command) {

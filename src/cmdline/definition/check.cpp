@@ -11,11 +11,36 @@ std::string path_of(const check_detail::Where& where) {
 }
 
 constexpr std::string_view defect_names[] = {
-    "unknown-conflict-id", "conflict-overflow",      "unknown-group-member", "duplicate-id",
-    "duplicate-long-name", "duplicate-short-name",   "duplicate-subcommand-name", "bad-default",
-    "required-with-default", "list-not-last",        "generated-collision",  "too-deep",
+    "unknown-conflict-id",
+    "conflict-overflow",
+    "unknown-group-member",
+    "duplicate-id",
+    "duplicate-long-name",
+    "duplicate-short-name",
+    "duplicate-subcommand-name",
+    "bad-default",
+    "required-with-default",
+    "list-not-last",
+    "generated-collision",
+    "too-deep",
+    "self-conflict",
+    "duplicate-group-member",
+    "empty-required-group",
+    "duplicate-group-name",
+    "required-positional-beside-subcommands",
+    "nameless-option",
+    "bad-long-name",
+    "bad-short-name",
+    "bad-subcommand-name",
+    "optional-before-required",
+    "default-on-flag",
+    "trailing-on-option",
+    "set-true-not-flag",
+    "append-on-flag",
+    "named-positional",
+    "value-name-on-flag",
 };
-static_assert(std::size(defect_names) == static_cast<std::size_t>(DefectKind::too_deep) + 1);
+static_assert(std::size(defect_names) == static_cast<std::size_t>(DefectKind::value_name_on_flag) + 1);
 
 }  // namespace
 

@@ -3,13 +3,14 @@
 namespace cmdline {
 namespace {
 
-// Picks the variant of a generated flag that keeps the names no user argument took.
+// The variant of a generated flag that keeps the names no user argument took.
 const Arg* pick(const Arg (&variants)[3], const Command& command, std::string_view long_name, char short_name) {
-    const bool long_free = command.find_long(long_name) == nullptr;
-    const bool short_free = command.find_short(short_name) == nullptr;
-    if (long_free && short_free) return &variants[0];
-    if (long_free) return &variants[1];
-    if (short_free) return &variants[2];
+    switch (generated_names_left(command, long_name, short_name)) {
+        case GeneratedNames::both: return &variants[0];
+        case GeneratedNames::long_only: return &variants[1];
+        case GeneratedNames::short_only: return &variants[2];
+        case GeneratedNames::none: return nullptr;
+    }
     return nullptr;
 }
 

@@ -47,6 +47,23 @@ inline constexpr Arg help_subcommand_args[] = {
 inline constexpr Command help_subcommand =
     Command("help").about(help_subcommand_about).args<generated_detail::help_subcommand_args>().help_flag(false);
 
+// Which names of a generated flag a command keeps: a user argument that
+// takes the long or the short name wins it. The generated flag is offered
+// under whatever is left, and is gone only when both names are taken (which
+// the definition check reports: say help_flag(false) to mean it).
+enum class GeneratedNames : std::uint8_t { both, long_only, short_only, none };
+constexpr GeneratedNames generated_names_left(const Command& command, std::string_view long_name, char short_name) {
+    bool long_free = true;
+    bool short_free = true;
+    for (const Arg& a : command.args()) {
+        if (a.is_positional()) continue;
+        if (a.long_name() == long_name) long_free = false;
+        if (a.short_name() == short_name) short_free = false;
+    }
+    if (long_free) return short_free ? GeneratedNames::both : GeneratedNames::long_only;
+    return short_free ? GeneratedNames::short_only : GeneratedNames::none;
+}
+
 // The generated flags of `command` as they stand after the user's own
 // arguments: null where absent or where user arguments took both names.
 struct GeneratedFlags {

@@ -493,15 +493,16 @@ constexpr Command make_command() {
 }
 
 // A record whose definition the engine's check finds sound; checked where the
-// table is built, so a defect in a record fails the build.
+// table is built, so a defect in a record fails the build with the defect's
+// name and subject in the compiler's message.
 template <Record R>
-inline constexpr bool record_is_sound = count_defects(make_command<R>()) == 0;
+inline constexpr bool record_is_sound = is_sound(make_command<R>());
 
 template <class Variant>
 constexpr CommandTable<Variant> make_command_table() {
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         static_assert((record_is_sound<std::variant_alternative_t<I, Variant>> && ...),
-                      "a command record's definition has a defect: see cmdline::check_definition");
+                      "a command record's definition has a defect: the note naming cmdline::defect:: says which");
     }(std::make_index_sequence<std::variant_size_v<Variant>>{});
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
         return CommandTable<Variant>{make_command<std::variant_alternative_t<I, Variant>>()...};
