@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -20,18 +21,11 @@
 #include "cmdline/record/record.hpp"
 #include "cmdline/text/utf8.hpp"
 
-namespace bk {
-
 enum class Encryption { none, repokey, keyfile };
 inline constexpr cmdline::EnumName<Encryption> encryption_names[] = {
     {Encryption::none, "none"}, {Encryption::repokey, "repokey"}, {Encryption::keyfile, "keyfile"}};
-
-}  // namespace bk
-
 template <>
-struct cmdline::value_traits<bk::Encryption> : cmdline::enum_traits<bk::encryption_names> {};
-
-namespace bk {
+struct cmdline::value_traits<Encryption> : cmdline::enum_traits<encryption_names> {};
 
 using cmdline::field, cmdline::flag, cmdline::option, cmdline::positional;
 
@@ -141,62 +135,59 @@ constexpr cmdline::Command root = cmdline::make_command<Bk>().version("0.3.0");
 static_assert(cmdline::count_defects(root) == 0);
 
 // A JSON string; bytes that are not UTF-8 become U+FFFD.
-void put_text(std::string& out, std::string_view text) {
-    out += '"';
-    while (!text.empty()) {
+std::string json_text(std::string_view text) {
+    std::string out = "\"";
+    for (; !text.empty(); text.remove_prefix(cmdline::utf8::decode(text).length)) {
         const cmdline::utf8::Decoded d = cmdline::utf8::decode(text);
         const char32_t c = d.valid ? d.code_point : U'\uFFFD';
         if (c == '"' || c == '\\') out += '\\';
-        if (c < 0x20) {
-            out += "\\u00";
-            out += "0123456789abcdef"[c >> 4];
-            out += "0123456789abcdef"[c & 15];
-        } else {
-            cmdline::utf8::append_encoded(out, c);
-        }
-        text.remove_prefix(d.length);
+        if (c < 0x20) out += "\\u00" + std::string{"0123456789abcdef"[c >> 4], "0123456789abcdef"[c & 15]};
+        else cmdline::utf8::append_encoded(out, c);
     }
-    out += '"';
+    return out + '"';
 }
 
-// Any field's value as JSON: numbers and booleans bare, texts quoted, lists
-// as arrays, absent optionals as null, the chosen subcommand as its name and fields.
+// A field's value: numbers and booleans bare, texts quoted, lists as arrays, absent optionals as null.
 template <class T>
-void put(std::string& out, std::string_view id, const T& value, bool first = false) {
-    if (!first && !id.empty() && !cmdline::is_variant<T>::value) out += ',';
-    if (!id.empty() && !cmdline::is_variant<T>::value) (put_text(out, id), out += ':');
-    if constexpr (cmdline::is_variant<T>::value) {
-        std::visit([&]<class R>(const R& chosen) {
-            put(out, "command", std::string(cmdline::info_of<R>.name));
-            cmdline::for_each_value(chosen, [&](std::string_view name, const auto& v) { put(out, name, v); });
-        }, value);
-    } else if constexpr (cmdline::is_optional<T>::value) {
-        value ? put(out, {}, *value) : void(out += "null");
+std::string json(const T& value) {
+    if constexpr (cmdline::is_optional<T>::value) {
+        return value ? json(*value) : "null";
     } else if constexpr (!cmdline::SupportedValue<T>) {  // a list
-        out += '[';
-        for (const auto& item : value) (out += &item == &*value.begin() ? "" : ",", put(out, {}, item));
-        out += ']';
+        std::string out;
+        for (const auto& item : value) out += (out.empty() ? "[" : ",") + json(item);
+        return out.empty() ? "[]" : out + "]";
     } else if constexpr (std::is_arithmetic_v<T>) {
-        out += cmdline::value_traits<T>::text(value);
+        return cmdline::value_traits<T>::text(value);
     } else {
-        put_text(out, cmdline::value_traits<T>::text(value));
+        return json_text(cmdline::value_traits<T>::text(value));
     }
 }
 
-}  // namespace bk
+// A record's fields in order; the chosen subcommand as its name, then its own fields.
+template <class R>
+void put_fields(const R& record, std::string& out) {
+    cmdline::for_each_value(record, [&]<class T>(std::string_view id, const T& value) {
+        if constexpr (cmdline::is_variant<T>::value) {
+            std::visit([&]<class S>(const S& chosen) {
+                out += ",\"command\":" + json_text(cmdline::info_of<S>.name);
+                put_fields(chosen, out);
+            }, value);
+        } else {
+            out += (out.empty() ? "{" : ",") + json_text(id) + ":" + json(value);
+        }
+    });
+}
 
 int main(int argc, char** argv) {
-    auto matches = cmdline::parse(bk::root, argc, argv);
-    auto command = matches ? cmdline::convert<bk::Bk>(*matches) : std::unexpected(std::move(matches.error()));
+    auto matches = cmdline::parse(root, argc, argv);
+    auto command = matches ? cmdline::convert<Bk>(*matches) : std::unexpected(std::move(matches.error()));
     if (!command) {
         // Help and version on stdout with status 0, errors on stderr with 2.
-        const cmdline::Answer answer = cmdline::answer(std::move(command.error()), bk::root);
+        const cmdline::Answer answer = cmdline::answer(std::move(command.error()), root);
         return cmdline::write_answer(answer) ? answer.exit_status : 1;
     }
-    std::string out = "{";
-    cmdline::for_each_value(*command, [&, first = true](std::string_view id, const auto& v) mutable {
-        bk::put(out, id, v, std::exchange(first, false));
-    });
+    std::string out;
+    put_fields(*command, out);
     std::puts((out + "}").c_str());
     return 0;
 }
