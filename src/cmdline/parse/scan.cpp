@@ -72,7 +72,7 @@ bool Scanner::subcommand_may_come_next() const {
 }
 
 ScanFrame Scanner::owner_of(const Arg& arg) const {
-    if (!holds(*state_.command, arg)) {
+    if (frame_count_ != 0 && !holds(*state_.command, arg)) {
         const auto frames = ancestors();
         for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
             if (holds(*it->command, arg)) return *it;
@@ -256,7 +256,8 @@ std::expected<void, Error> Scanner::on_help_walk(std::string_view word) {
 }
 
 std::expected<void, Error> Scanner::enter(const Command& sub, std::uint32_t index) {
-    if (auto r = end_command(*state_.command, *state_.matches, Covered::all_but_global); !r) return r;
+    const Covered covered = state_.command->has_global_args() ? Covered::all_but_global : Covered::all;
+    if (auto r = end_command(*state_.command, *state_.matches, covered); !r) return r;
     if (frame_count_ < frames_.size()) frames_[frame_count_] = ScanFrame{state_.command, state_.matches};
     ++frame_count_;
     SubcommandMatch& slot = MatchesBuilder(*state_.matches).subcommand_slot();
@@ -366,6 +367,7 @@ std::expected<void, Error> Scanner::finish() {
     }
     if (auto r = end_command(*state_.command, *state_.matches, Covered::all); !r) return r;
     for (const ScanFrame& frame : ancestors()) {
+        if (!frame.command->has_global_args()) continue;
         if (auto r = end_command(*frame.command, *frame.matches, Covered::global_only); !r) return r;
     }
     if (state_.command->is_subcommand_required()) {

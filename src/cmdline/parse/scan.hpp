@@ -102,8 +102,8 @@ using CommandEnd = std::expected<void, Error> (*)(const Command& command, Matche
 
 // A command above the current one, whose global arguments are still taken.
 struct ScanFrame {
-    const Command* command = nullptr;
-    Matches* matches = nullptr;
+    const Command* command;
+    Matches* matches;
 };
 
 class Scanner {
@@ -167,7 +167,7 @@ private:
     CommandEnd command_end_;
     const Environment* environment_;
     ScanState state_;
-    std::array<ScanFrame, max_command_depth> frames_{};
+    std::array<ScanFrame, max_command_depth> frames_;  // the first frame_count_ are set
     std::size_t frame_count_ = 0;
 };
 

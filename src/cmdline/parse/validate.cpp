@@ -121,6 +121,7 @@ std::expected<void, Error> validate(const Command& command, const Matches& match
 
 std::expected<void, Error> fill_from_environment(const Command& command, Matches& matches,
                                                  const CommandEndScope& scope) {
+    if (!command.has_env_args()) return {};
     const MatchesBuilder values(matches);
     auto index_of = [&](const Arg& arg) { return static_cast<std::size_t>(&arg - command.args().data()); };
     for (const Arg& arg : command.args()) {
