@@ -16,6 +16,8 @@
 
 #include "cmdline/complete/complete.hpp"
 #include "cmdline/help/help.hpp"
+#include "cmdline/help/man.hpp"
+#include "cmdline/help/markdown.hpp"
 #include "cmdline/parse.hpp"
 #include "cmdline/record/record.hpp"
 #include "cmdline/record/record_to_words.hpp"
@@ -248,6 +250,23 @@ TEST(Shapes, HelpShowsGlobalsUnderTheirOwnHeadingAndEnvironmentNotes) {
     EXPECT_NE(globals.find("--tag <TAG>"), std::string::npos) << deep;
     EXPECT_EQ(globals.find("--level"), std::string::npos) << deep;
     EXPECT_EQ(globals.find("--force"), std::string::npos) << deep;
+}
+
+TEST(Shapes, ManualAndReferenceShowGlobalsAndEnvironment) {
+    cmdline::ManPage page;
+    page.date = "2026-01-01";
+    const std::string man = cmdline::render_man_page(tool, page);
+    const auto run = man.find(".SS \"tool run\"");
+    ASSERT_NE(run, std::string::npos) << man;
+    const auto heading = man.find("\\fBGlobal options:\\fR", run);
+    ASSERT_NE(heading, std::string::npos) << man;
+    EXPECT_NE(man.find("\\fB\\-\\-repo\\fR", heading), std::string::npos) << man;
+    EXPECT_NE(man.find("[env: TOOL_REPO]"), std::string::npos) << man;
+    const std::string markdown = cmdline::render_markdown_reference(tool);
+    const auto table = markdown.find("| Global option | Description |");
+    ASSERT_NE(table, std::string::npos) << markdown;
+    EXPECT_GT(table, markdown.find("tool run")) << markdown;
+    EXPECT_NE(markdown.find("Environment: `TOOL_REPO`."), std::string::npos) << markdown;
 }
 
 std::vector<std::string> completed(std::vector<std::string_view> words, std::string_view cursor) {
