@@ -33,7 +33,9 @@ std::string similar_long_option(const Command& command, std::string_view name) {
 // True when `arg` is one of the arguments of `command`.
 bool holds(const Command& command, const Arg& arg) {
     const auto args = command.args();
-    return !args.empty() && std::less_equal<>{}(args.data(), &arg) && std::less<>{}(&arg, args.data() + args.size());
+    // Compared as addresses: the pointers may belong to different tables.
+    const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(&arg) - reinterpret_cast<std::uintptr_t>(args.data());
+    return offset < args.size_bytes();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ std::string similar_word(const ValueKind& kind, std::string_view value) {
 }
 
 bool covers(Covered covered, const Arg& arg) {
+    if (covered == Covered::all) return true;
     switch (covered) {
         case Covered::all: return true;
         case Covered::all_but_global: return !arg.is_global();
@@ -77,7 +78,7 @@ std::expected<void, Error> validate(const Command& command, const Matches& match
         return std::unexpected(std::move(e));
     }
     for (const Arg& arg : command.args()) {
-        if (covers(covered, arg) && arg.is_required() && !value_of(arg).has_value()) {
+        if (arg.is_required() && !value_of(arg).has_value() && covers(covered, arg)) {
             Error e;
             e.kind = ErrorKind::missing_required_argument;
             e.argument = display_name(arg);
@@ -147,7 +148,7 @@ std::expected<void, Error> fill_defaults(const Command& command, Matches& matche
     auto index_of = [&](const Arg& arg) { return static_cast<std::size_t>(&arg - command.args().data()); };
     for (const Arg& arg : command.args()) {
         MatchedValue* slot = &values.value_at(index_of(arg));
-        if (slot->has_value() || !covers(covered, arg)) continue;
+        if (slot->has_value() || (covered != Covered::all && !covers(covered, arg))) continue;
         if (arg.kind() == ArgKind::flag) {
             slot->text = arg.is_counted() ? "0" : "false";
             slot->source = ValueSource::default_value;
