@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# bk on the engine against bk written with CLI11: code lines of each main
+# file, both formatted alike with the project's .clang-format (blank and
+# comment-only lines left out), and the time to compile each main file.
+#
+#   scripts/bk_compare.sh      uses (and configures if needed) BUILD_DIR, default build
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+engine=$root/examples/bk/main.cpp
+peer=$root/bench/bk_cli11/main.cpp
+
+count_lines() { (cd "$root" && clang-format "$1") | grep -cv '^\s*\(//.*\)\?$'; }
+
+# Seconds to compile one object of a target from scratch, as the build compiles it.
+compile_time() {
+  local target=$1 object=$2 start end
+  cmake --build "$build" --target "$target" >/dev/null
+  rm -f "$build/$object"
+  start=$(date +%s.%N)
+  cmake --build "$build" --target "$target" >/dev/null
+  end=$(date +%s.%N)
+  echo "$end - $start" | bc
+}
+
+[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja >/dev/null
+printf '%-26s %6s %10s\n' file lines "compile s"
+printf '%-26s %6s %10s\n' examples/bk/main.cpp "$(count_lines "$engine")" \
+  "$(compile_time bk examples/bk/CMakeFiles/bk.dir/main.cpp.o)"
+targets=$(cmake --build "$build" --target help)
+if grep -q '^bk_cli11' <<<"$targets"; then
+  printf '%-26s %6s %10s\n' bench/bk_cli11/main.cpp "$(count_lines "$peer")" \
+    "$(compile_time bk_cli11 bench/CMakeFiles/bk_cli11.dir/bk_cli11/main.cpp.o)"
+else
+  printf '%-26s %6s %10s\n' bench/bk_cli11/main.cpp "$(count_lines "$peer")" "(no CLI11)"
+fi
