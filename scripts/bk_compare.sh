@@ -12,12 +12,11 @@ peer=$root/bench/bk_cli11/main.cpp
 
 count_lines() { (cd "$root" && clang-format "$1") | grep -cv '^\s*\(//.*\)\?$'; }
 
-# Seconds to compile one object of a target, from scratch, as the build compiles it.
+# Seconds to compile one object of a target from scratch, as the build compiles it.
 compile_time() {
-  local target=$1 object=$2
+  local target=$1 object=$2 start end
   cmake --build "$build" --target "$target" >/dev/null
   rm -f "$build/$object"
-  local start end
   start=$(date +%s.%N)
   cmake --build "$build" --target "$target" >/dev/null
   end=$(date +%s.%N)
@@ -25,10 +24,11 @@ compile_time() {
 }
 
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja >/dev/null
-printf '%-26s %6s %10s\n' file "lines" "compile s"
+printf '%-26s %6s %10s\n' file lines "compile s"
 printf '%-26s %6s %10s\n' examples/bk/main.cpp "$(count_lines "$engine")" \
   "$(compile_time bk examples/bk/CMakeFiles/bk.dir/main.cpp.o)"
-if cmake --build "$build" --target help | grep -q 'bk_cli11'; then
+targets=$(cmake --build "$build" --target help)
+if grep -q '^bk_cli11' <<<"$targets"; then
   printf '%-26s %6s %10s\n' bench/bk_cli11/main.cpp "$(count_lines "$peer")" \
     "$(compile_time bk_cli11 bench/CMakeFiles/bk_cli11.dir/bk_cli11/main.cpp.o)"
 else

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -182,6 +184,77 @@ TEST(Kinds, EveryKindInEveryShapeRoundTripsAsBuilderArguments) {
         const std::string p_word = "--p=" + std::string(c.canonical);
         EXPECT_NE(std::find(written->begin(), written->end(), p_word), written->end())
             << c.a << ": " << testing::PrintToString(*written);
+    }
+}
+
+// ---- every kind as a global argument and an environment fallback ----------------
+
+// A parent whose global single value and global list are given below it, and
+// whose option of the same kind falls back to an environment variable.
+template <const cmdline::ValueKind& K>
+inline constexpr Arg parent_args[] = {
+    Arg::option("g").long_name("g").value_kind(K).global().required(),
+    Arg::option("r").long_name("r").value_kind(K).action(cmdline::Action::append).global(),
+    Arg::option("e").long_name("e").value_kind(K).env("SHAPES_E").required(),
+};
+inline constexpr cmdline::Command child_commands[] = {cmdline::Command("child")};
+
+template <const cmdline::ValueKind& K>
+inline constexpr cmdline::Command parent_command =
+    cmdline::Command("parent").args<parent_args<K>>().template subcommands<child_commands>();
+
+TEST(Kinds, EveryKindAsAGlobalAndAnEnvironmentFallback) {
+    const BuilderCase cases[] = {
+        {&parent_command<kinds::text>, "x", "-y", "-y"},
+        {&parent_command<kinds::path>, "/a", "b\xff", "b\xff"},
+        {&parent_command<kinds::boolean>, "true", "false", "false"},
+        {&parent_command<kinds::u8>, "0", "+255", "255"},
+        {&parent_command<kinds::u16>, "1", "065535", "65535"},
+        {&parent_command<kinds::u32>, "2", "4294967295", "4294967295"},
+        {&parent_command<kinds::u64>, "3", "+18446744073709551615", "18446744073709551615"},
+        {&parent_command<kinds::i8>, "-128", "+127", "127"},
+        {&parent_command<kinds::i16>, "-32768", "-0", "0"},
+        {&parent_command<kinds::i32>, "-2147483648", "2147483647", "2147483647"},
+        {&parent_command<kinds::i64>, "-9223372036854775808", "9223372036854775807", "9223372036854775807"},
+        {&parent_command<kinds::f64>, "-1.5", "+2.50e1", "25"},
+        {&parent_command<cmdline::one_of<modes>>, "fast", "safe", "safe"},
+    };
+    for (const BuilderCase& c : cases) {
+        const std::string a(c.a), b(c.b);
+        const std::map<std::string, std::string, std::less<>> env{{"SHAPES_E", b}};
+        const std::vector<std::string> argv = {"parent", "--r=" + a, "child", "--g=" + a, "--r=" + b};
+        const auto parsed = cmdline::parse(*c.command, views(argv), cmdline::Environment::of(env));
+        ASSERT_TRUE(parsed) << c.a << ": " << parsed.error().message;
+        EXPECT_EQ(parsed->find("g")->text, c.a);
+        EXPECT_EQ(parsed->items("r").value().size(), 2u) << c.a;
+        EXPECT_EQ(parsed->find("e")->text, c.b) << c.a;
+        EXPECT_EQ(parsed->source("e"), cmdline::ValueSource::environment) << c.a;
+        // Written back, the words carry the environment's value and parse alone.
+        const auto written = cmdline::unparse(*c.command, *parsed);
+        ASSERT_TRUE(written) << c.a << ": " << written.error().message;
+        EXPECT_EQ(written->at(written->size() - 2), "--e=" + std::string(c.canonical)) << testing::PrintToString(*written);
+        const auto reparsed = cmdline::parse(*c.command, views(*written), cmdline::Environment::empty());
+        ASSERT_TRUE(reparsed) << c.a << ": " << reparsed.error().message;
+        EXPECT_EQ(*cmdline::unparse(*c.command, *reparsed), *written) << c.a;
+    }
+}
+
+// Counting is for the unsigned kinds: each counts to its maximum.
+template <const cmdline::ValueKind& K>
+inline constexpr Arg counted_args[] = {Arg::counted_flag("c").short_name('c').value_kind(K).global()};
+
+template <const cmdline::ValueKind& K>
+inline constexpr cmdline::Command counted_command =
+    cmdline::Command("counted").args<counted_args<K>>().template subcommands<child_commands>();
+
+TEST(Kinds, EveryUnsignedKindAsACountedFlag) {
+    for (const cmdline::Command* command : {&counted_command<kinds::u8>, &counted_command<kinds::u16>,
+                                            &counted_command<kinds::u32>, &counted_command<kinds::u64>}) {
+        const std::vector<std::string_view> argv = {"counted", "-cc", "child", "-c"};
+        const auto parsed = cmdline::parse(*command, argv);
+        ASSERT_TRUE(parsed) << parsed.error().message;
+        EXPECT_EQ(parsed->find("c")->text, "3");
+        EXPECT_EQ(*cmdline::unparse(*command, *parsed), (std::vector<std::string>{"counted", "-c", "-c", "-c", "child"}));
     }
 }
 

@@ -19,6 +19,9 @@ namespace cmdline {
 // Parses `argv` (element 0 is the program name and is skipped) against
 // `root`; see parse_raw for the order in which errors are reported.
 std::expected<Matches, Error> parse(const Command& root, std::span<const std::string_view> argv);
+// The same, reading environment fallbacks from `environment`.
+std::expected<Matches, Error> parse(const Command& root, std::span<const std::string_view> argv,
+                                    const Environment& environment);
 
 // The same parse for the conventional entry point's arguments.
 std::expected<Matches, Error> parse(const Command& root, int argc, const char* const* argv);

@@ -14,7 +14,7 @@ struct Bad {
     std::string member;
     static constexpr auto arg() { return cmdline::flag<"member">(); }
 #elif CASE == 2
-    std::uint64_t member = 0;
+    std::int64_t member = 0;  // an unsigned one counts the flag; a signed one has no meaning for it
     static constexpr auto arg() { return cmdline::flag<"member">(); }
 #elif CASE == 3
     std::vector<std::string> member;
@@ -25,6 +25,12 @@ struct Bad {
 #elif CASE == 5
     std::optional<std::uint32_t> member;
     static constexpr auto arg() { return cmdline::option<"member">().default_text("5"); }
+#elif CASE == 6
+    std::uint32_t member = 3;
+    static constexpr auto arg() { return cmdline::option<"member">().default_text("4"); }
+#elif CASE == 7
+    std::uint32_t member = 3;
+    static constexpr auto arg() { return cmdline::option<"member">().default_text("x"); }
 #else
     std::optional<std::uint32_t> member;  // fits: the control case
     static constexpr auto arg() { return cmdline::option<"member">(); }

@@ -59,7 +59,7 @@ void add_subcommand_names(const Command& command, std::string_view typed, Comple
 // given, whichever of the two declared the conflict, or shares a group that
 // allows only one member with one.
 bool excluded(const Command& command, const Matches& matches, const Arg& arg) {
-    if (given(matches, arg.id())) return !arg.takes_many();
+    if (given(matches, arg.id())) return !arg.is_repeatable();
     bool conflicting = false;
     for_each_conflict(command, [&](const Arg& declarer, const Arg& other) {
         if (&declarer == &arg && given(matches, other.id())) conflicting = true;
@@ -76,14 +76,24 @@ bool excluded(const Command& command, const Matches& matches, const Arg& arg) {
     return false;
 }
 
-// Options are offered by their long name, by their short one when they have no long name.
-Completion options_of(const Command& command, const Matches& matches, std::string_view typed) {
+// Options are offered by their long name, by their short one when they have no long name;
+// the global ones of the commands above after the command's own.
+Completion options_of(const Command& command, const Matches& matches, std::span<const ScanFrame> ancestors,
+                      std::string_view typed) {
     Completion out;
-    for_each_option(command, [&](const Arg& arg, Generated generated) {
-        if (generated == Generated::none && excluded(command, matches, arg)) return;
+    auto offer = [&](const Arg& arg) {
         std::string word = option_spelling(arg);
         if (word.starts_with(typed)) out.candidates.push_back({std::move(word), first_line(arg.help())});
+    };
+    for_each_option(command, [&](const Arg& arg, Generated generated) {
+        if (generated == Generated::none && excluded(command, matches, arg)) return;
+        offer(arg);
     });
+    for (const ScanFrame& frame : ancestors) {
+        for (const Arg& arg : frame.command->args()) {
+            if (arg.is_global() && !arg.is_positional() && !excluded(*frame.command, *frame.matches, arg)) offer(arg);
+        }
+    }
     return out;
 }
 
@@ -120,7 +130,7 @@ Completion complete(const Command& root, std::span<const std::string_view> words
             return value_of(*scanner.state().pending, *word.value, *scanner.state().matches, offset);
         }
         if (word.kind != WordKind::plain || cursor_word == "-")
-            return options_of(*state.command, *state.matches, cursor_word);
+            return options_of(*state.command, *state.matches, scanner.ancestors(), cursor_word);
     }
 
     Completion out;

@@ -25,6 +25,7 @@ enum class Action : std::uint8_t {
     set,       // a single value; a second occurrence is an argument conflict
     set_true,  // a flag: false when absent, true when given
     append,    // a list: every value, in command-line order
+    count,     // a counted flag: how many times it was given ("-vvv" is 3)
 };
 
 class Arg {
@@ -43,6 +44,8 @@ public:
         return a;
     }
     static constexpr Arg option(std::string_view id) { return Arg(id, ArgKind::option); }
+    // A flag that may be repeated: its value is how many times it was given, 0 when absent.
+    static constexpr Arg counted_flag(std::string_view id) { return flag(id).counted(); }
 
     constexpr Arg long_name(std::string_view name) const { Arg a = *this; a.long_ = name; return a; }
     constexpr Arg short_name(char name) const { Arg a = *this; a.short_ = name; return a; }
@@ -58,6 +61,19 @@ public:
         return a;
     }
     constexpr Arg action(Action act) const { Arg a = *this; a.action_ = act; return a; }
+    // A flag that counts its occurrences; its value is an unsigned integer (u64 unless said otherwise).
+    constexpr Arg counted() const {
+        Arg a = *this;
+        a.action_ = Action::count;
+        if (a.kind_of_value_ == &kinds::boolean) a.kind_of_value_ = &kinds::u64;
+        return a;
+    }
+    // Declared on a command, accepted there and anywhere below it, before or
+    // after any subcommand; its value stays the declaring command's.
+    constexpr Arg global(bool on = true) const { Arg a = *this; a.global_ = on; return a; }
+    // An option not given on the command line takes its value from this
+    // environment variable, if set, before its default.
+    constexpr Arg env(std::string_view variable) const { Arg a = *this; a.env_ = variable; return a; }
     // Declared on one argument, a conflict binds both ways. Past
     // `max_conflicts` the table is marked overflowed, and the definition
     // check reports it, rather than a conflict being dropped unseen.
@@ -89,6 +105,12 @@ public:
     constexpr std::string_view default_text() const { return default_; }
     constexpr Action action() const { return action_; }
     constexpr bool takes_many() const { return action_ == Action::append; }
+    constexpr bool is_counted() const { return action_ == Action::count; }
+    // May be given more than once: a list or a counted flag.
+    constexpr bool is_repeatable() const { return action_ == Action::append || action_ == Action::count; }
+    constexpr bool is_global() const { return global_; }
+    // The environment variable the option falls back to; empty when none.
+    constexpr std::string_view env() const { return env_; }
     constexpr std::span<const std::string_view> conflicts() const {
         return std::span<const std::string_view>(conflicts_.data(), conflict_count_);
     }
@@ -107,6 +129,7 @@ private:
     std::string_view default_;
     std::string_view help_;
     ValueCompleter completer_ = nullptr;
+    std::string_view env_;
     std::array<std::string_view, max_conflicts> conflicts_{};
     std::uint8_t conflict_count_ = 0;
     ArgKind kind_;
@@ -117,6 +140,7 @@ private:
     bool has_default_ = false;
     bool trailing_ = false;
     bool conflicts_overflowed_ = false;
+    bool global_ = false;
 };
 
 // A named set of argument ids. `multiple` allows several members at once;
@@ -127,5 +151,16 @@ struct ArgGroup {
     bool multiple = true;
     bool required = false;
 };
+
+// The three usual groups, over a constant table of ids.
+constexpr ArgGroup at_least_one_of(std::string_view name, std::span<const std::string_view> members) {
+    return {name, members, true, true};
+}
+constexpr ArgGroup exactly_one_of(std::string_view name, std::span<const std::string_view> members) {
+    return {name, members, false, true};
+}
+constexpr ArgGroup at_most_one_of(std::string_view name, std::span<const std::string_view> members) {
+    return {name, members, false, false};
+}
 
 }  // namespace cmdline

@@ -35,8 +35,8 @@ struct value_traits;
 template <>
 struct value_traits<std::string> {
     static constexpr const ValueKind& kind = kinds::text;
-    static std::expected<std::string, std::string> parse(std::string_view text) { return std::string(text); }
-    static std::string text(const std::string& v) { return v; }
+    static constexpr std::expected<std::string, std::string> parse(std::string_view text) { return std::string(text); }
+    static constexpr std::string text(const std::string& v) { return v; }
 };
 
 template <>
@@ -76,7 +76,7 @@ constexpr const ValueKind& integer_kind() {
 template <class T>
 struct integer_traits {
     static constexpr const ValueKind& kind = integer_kind<T>();
-    static std::expected<T, std::string> parse(std::string_view text) {
+    static constexpr std::expected<T, std::string> parse(std::string_view text) {
         using limits = std::numeric_limits<T>;
         if constexpr (std::is_signed_v<T>) {
             if (auto v = parse_signed(text, limits::min(), limits::max())) return static_cast<T>(*v);
@@ -85,7 +85,19 @@ struct integer_traits {
         }
         return std::unexpected(std::string());
     }
-    static std::string text(T v) { return std::to_string(v); }
+    // Decimal, usable at compile time (a record's initialiser becomes a default text).
+    static constexpr std::string text(T v) {
+        using U = std::make_unsigned_t<T>;
+        const bool negative = v < 0;
+        U magnitude = negative ? static_cast<U>(U{0} - static_cast<U>(v)) : static_cast<U>(v);
+        std::string out;
+        do {
+            out.insert(out.begin(), static_cast<char>('0' + magnitude % 10));
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (negative) out.insert(out.begin(), '-');
+        return out;
+    }
 };
 
 }  // namespace traits_detail
@@ -133,13 +145,13 @@ struct enum_traits {
         return out;
     }();
     static constexpr ValueKind kind{"one of", {}, &kind_detail::check_word, Offer::words, words, true};
-    static std::expected<E, std::string> parse(std::string_view text) {
+    static constexpr std::expected<E, std::string> parse(std::string_view text) {
         for (const auto& n : Names) {
             if (n.word == text) return n.value;
         }
         return std::unexpected(std::string());
     }
-    static std::string text(E v) {
+    static constexpr std::string text(E v) {
         for (const auto& n : Names) {
             if (n.value == v) return std::string(n.word);
         }

@@ -23,7 +23,8 @@
 //
 // The tool is handed the parse results (`run(tool, ...)`, a callable taking
 // `const Matches&`) or what `Converted::from_matches(matches)` makes of them
-// (`run<Converted>`, e.g. a RecordSet: its variant); a conversion error is
+// (`run<Converted>`, e.g. a RecordSet: its variant), or the record itself for
+// a record type (`cmdline::convert`); a conversion error is
 // reported like any rejected command line. The callable returns the exit
 // status, or std::expected<int, Error> to reject the command line itself.
 // It writes its output with print_output (cmdline/frontend/output.hpp) or as
@@ -50,6 +51,7 @@
 #include "cmdline/parse/error.hpp"
 #include "cmdline/parse/matches.hpp"
 #include "cmdline/parse/parser.hpp"
+#include "cmdline/record/record.hpp"
 
 namespace cmdline {
 
@@ -87,7 +89,10 @@ int run(const Tool& tool, int argc, const char* const* argv, Fn&& fn) {
         if constexpr (std::is_same_v<Converted, Matches>) {
             return frontend_detail::status_of(tool, std::invoke(std::forward<Fn>(fn), std::as_const(*matches)));
         } else {
-            auto converted = Converted::from_matches(*matches);
+            auto converted = [&] {
+                if constexpr (Record<Converted>) return convert<Converted>(*matches);
+                else return Converted::from_matches(*matches);
+            }();
             if (!converted) return frontend_detail::report(tool, std::move(converted.error()));
             return frontend_detail::status_of(tool, std::invoke(std::forward<Fn>(fn), *converted));
         }

@@ -205,6 +205,15 @@ std::string render_help(const HelpModel& model, const HelpStyle& style) {
         out += '\n';
         append_entries(out, entries, style);
     }
+    if (!model.global_options.empty()) {
+        std::vector<Entry> entries;
+        for (const ArgumentHelp& a : model.global_options)
+            entries.push_back(Entry{option_left(a), a.help, default_note(a)});
+        out += '\n';
+        append_heading(out, "Global options:", style);
+        out += '\n';
+        append_entries(out, entries, style);
+    }
     return out;
 }
 
@@ -235,7 +244,8 @@ void prepare_for_display(Error& error, const Command& root, const HelpStyle& sty
     switch (error.kind) {
         case ErrorKind::help_requested:
         case ErrorKind::help_on_empty_command_line: {
-            const HelpModel model = build_help_model(*target.command, target.text);
+            const std::vector<const Command*> ancestors = ancestors_on_path(root, error.command_path);
+            const HelpModel model = build_help_model(*target.command, target.text, ancestors);
             error.message = render_help(model, style);
             error.usage = render_usage(model.usage, style);
             break;

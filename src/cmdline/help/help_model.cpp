@@ -11,6 +11,10 @@ std::string usage_line(const UsageModel& usage) {
         out += ' ';
         out += option;
     }
+    for (const std::string& group : usage.required_groups) {
+        out += ' ';
+        out += group;
+    }
     for (const std::string& positional : usage.positionals) {
         out += ' ';
         out += positional;
@@ -34,6 +38,7 @@ ArgumentHelp argument_help(const Arg& arg, Generated generated) {
     out.default_text = arg.default_text();
     out.shows_default = arg.has_default() && arg.kind() != ArgKind::flag;
     if (arg.value_kind().enumeration) out.possible_values = arg.value_kind().words;
+    out.env = arg.env();
     return out;
 }
 
@@ -41,7 +46,11 @@ ArgumentHelp argument_help(const Arg& arg, Generated generated) {
 
 std::string argument_notes(const ArgumentHelp& argument) {
     std::string out;
-    if (argument.shows_default) out = "[default: " + std::string(argument.default_text) + "]";
+    if (!argument.env.empty()) out = "[env: " + std::string(argument.env) + "]";
+    if (argument.shows_default) {
+        if (!out.empty()) out += ' ';
+        out += "[default: " + std::string(argument.default_text) + "]";
+    }
     if (!argument.possible_values.empty()) {
         if (!out.empty()) out += ' ';
         out += "[possible values: ";
@@ -66,12 +75,31 @@ UsageModel build_usage_model(const Command& command, std::string_view path) {
         usage.has_options = true;
         if (arg.kind() == ArgKind::option && arg.is_required()) usage.required_options.push_back(display_name(arg));
     }
+    for (const ArgGroup& group : command.groups()) {
+        if (!group.required) continue;
+        std::string members;
+        for (std::string_view id : group.members) {
+            if (const Arg* arg = command.find_arg(id)) members += (members.empty() ? "" : "|") + display_name(*arg);
+        }
+        if (!members.empty()) usage.required_groups.push_back('<' + members + '>');
+    }
     usage.has_subcommands = command.has_subcommands();
     usage.subcommand_required = command.is_subcommand_required();
     return usage;
 }
 
-HelpModel build_help_model(const Command& command, std::string_view path) {
+std::vector<const Command*> ancestors_on_path(const Command& root, std::span<const std::uint32_t> path) {
+    std::vector<const Command*> out;
+    const Command* command = &root;
+    for (std::uint32_t index : path) {
+        out.push_back(command);
+        command = subcommand_at(*command, index);
+        if (!command) return {};
+    }
+    return out;
+}
+
+HelpModel build_help_model(const Command& command, std::string_view path, std::span<const Command* const> ancestors) {
     HelpModel model;
     model.name = command.name();
     model.short_about = command.about();
@@ -94,6 +122,12 @@ HelpModel build_help_model(const Command& command, std::string_view path) {
         model.subcommands.push_back(SubcommandHelp{help_subcommand.name(), help_subcommand.about(), {}, true});
 
     for_each_option(command, [&](const Arg& arg, Generated g) { model.options.push_back(argument_help(arg, g)); });
+    for (const Command* above : ancestors) {
+        for (const Arg& arg : above->args()) {
+            if (arg.is_global() && !arg.is_positional())
+                model.global_options.push_back(argument_help(arg, Generated::none));
+        }
+    }
     return model;
 }
 

@@ -21,6 +21,7 @@ struct UsageModel {
     std::string path;                          // "prog sub"
     bool has_options = false;                  // " [OPTIONS]"
     std::vector<std::string> required_options; // "--mailbox <MAILBOX>"
+    std::vector<std::string> required_groups;  // "<--json|--short>": one of the members is required
     std::vector<std::string> positionals;      // "<ID>", "[MODE]", "[ARGS]..."
     bool has_subcommands = false;
     bool subcommand_required = false;          // "<COMMAND>" rather than "[COMMAND]"
@@ -46,10 +47,11 @@ struct ArgumentHelp {
     std::string_view default_text;
     bool shows_default = false;  // a default worth a "[default: X]" note (not on flags)
     std::span<const KindWord> possible_values;  // an enumeration's words, for a "[possible values: ...]" note
+    std::string_view env;        // the environment variable it falls back to, for an "[env: X]" note
 };
 
-// The notes after an argument's help: "[default: X]", then
-// "[possible values: a, b, c]"; empty when neither applies.
+// The notes after an argument's help: "[env: X]", "[default: X]", then
+// "[possible values: a, b, c]"; empty when none applies.
 std::string argument_notes(const ArgumentHelp& argument);
 
 struct HelpModel {
@@ -61,10 +63,15 @@ struct HelpModel {
     std::vector<SubcommandHelp> subcommands;  // in definition order, `help` last
     std::vector<ArgumentHelp> positionals;    // in definition order
     std::vector<ArgumentHelp> options;        // user options, then generated flags
+    std::vector<ArgumentHelp> global_options; // global ones of the commands above, from the root down
 };
 
-// `path` is the command's full invocation, e.g. "prog sub".
-HelpModel build_help_model(const Command& command, std::string_view path);
+// `path` is the command's full invocation, e.g. "prog sub"; `ancestors` the
+// commands above it, from the root down, whose global options it takes.
+HelpModel build_help_model(const Command& command, std::string_view path,
+                           std::span<const Command* const> ancestors = {});
+// The commands above the one `path` leads to from `root`, from the root down.
+std::vector<const Command*> ancestors_on_path(const Command& root, std::span<const std::uint32_t> path);
 // The usage part alone, as an error's display context needs it.
 UsageModel build_usage_model(const Command& command, std::string_view path);
 

@@ -169,6 +169,10 @@ void append_command(std::string& out, const ReferenceEntry& entry) {
         append_label(out, "Options:");
         append_options(out, model);
     }
+    if (!model.global_options.empty()) {
+        append_label(out, "Global options:");
+        for (const ArgumentHelp& a : model.global_options) append_item(out, option_tag_roff(a), a.help, default_note(a));
+    }
 }
 
 void append_section(std::string& out, const ReferenceSection& section) {

@@ -90,6 +90,10 @@ void append_table(std::string& out, std::string_view left_title, std::string_vie
 
 std::string described(const ArgumentHelp& argument) {
     std::string out = markdown_text(argument.help, MarkdownContext::table_cell);
+    if (!argument.env.empty()) {
+        if (!out.empty()) out += ' ';
+        out += "Environment: " + markdown_code(argument.env, MarkdownContext::table_cell) + ".";
+    }
     if (argument.shows_default) {
         if (!out.empty()) out += ' ';
         out += "Default: " + markdown_code(argument.default_text, MarkdownContext::table_cell) + ".";
@@ -146,6 +150,9 @@ void append_command(std::string& out, const ReferenceEntry& entry) {
     rows.clear();
     for (const ArgumentHelp& a : model.options) rows.push_back(Row{option_cell(a), described(a)});
     append_table(out, "Option", "Description", rows);
+    rows.clear();
+    for (const ArgumentHelp& a : model.global_options) rows.push_back(Row{option_cell(a), described(a)});
+    append_table(out, "Global option", "Description", rows);
 }
 
 void append_section(std::string& out, const ReferenceSection& section) {

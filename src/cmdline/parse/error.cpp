@@ -23,6 +23,14 @@ void append_pair(std::string& out, const Error& e) {
     out += '\'';
 }
 
+// Where a value came from when it was not the command line.
+void append_environment(std::string& out, const Error& e) {
+    if (e.environment.empty()) return;
+    out += " (from the environment variable ";
+    out += e.environment;
+    out += ')';
+}
+
 }  // namespace
 
 std::string_view to_string(ErrorKind kind) {
@@ -60,11 +68,13 @@ std::string format_message(const Error& e) {
             append_quoted(out, e.word);
             out += " for '";
             out += e.argument;
+            out += '\'';
+            append_environment(out, e);
             if (e.reason.empty()) {
-                out += "': expected ";
+                out += ": expected ";
                 out += e.expected;
             } else {
-                out += "': ";
+                out += ": ";
                 out += e.reason;
             }
             if (e.in_default) out += " (in the default value)";
@@ -140,7 +150,9 @@ std::string format_message(const Error& e) {
         case ErrorKind::invalid_utf8:
             out = "invalid UTF-8 was detected in the value of '";
             out += e.argument;
-            out += "': ";
+            out += '\'';
+            append_environment(out, e);
+            out += ": ";
             append_quoted(out, e.word);
             break;
         case ErrorKind::definition_mismatch:

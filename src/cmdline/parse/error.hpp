@@ -100,6 +100,7 @@ struct Error {
                              // or why results cannot be written as words
     std::string reason;      // a value kind's own account of a malformed value, in place of `expected`
     std::string path;        // the command's invocation ("prog sub"), where the message names it
+    std::string environment; // the variable a value at fault was read from, when not the command line
     bool in_default = false;        // the value at fault is a default text of the definition
     bool after_terminator = false;  // the word came after "--"
     CommandPath command_path;       // the command the error concerns

@@ -28,14 +28,14 @@ namespace cmdline {
 
 class Command;
 
-enum class ValueSource : std::uint8_t { absent, command_line, default_value };
+enum class ValueSource : std::uint8_t { absent, command_line, default_value, environment };
 
 struct MatchedValue {
     std::string_view id;
     const ValueKind* kind = &kinds::text;
     ValueSource source = ValueSource::absent;
     bool many = false;                    // a list (append) argument
-    std::string_view text;                // a single value (a flag's is "true" or "false"), as given
+    std::string_view text;                // a single value (a flag's is "true" or "false", a counted flag's its count), as given
     std::vector<std::string_view> items;  // list values, in command-line order
 
     bool has_value() const { return source != ValueSource::absent; }

@@ -5,15 +5,29 @@
 
 namespace cmdline {
 
-std::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv) {
+namespace {
+
+std::expected<Matches, Error> scan_all(const Command& root, std::span<const std::string_view> argv,
+                                       const Environment* environment) {
     Matches matches(root);
-    Scanner scanner(root, matches, &end_of_command);
+    Scanner scanner(root, matches, &end_of_command, environment);
     const std::size_t count = argv.size();
     for (std::size_t i = 1; i < count; ++i) {
         if (auto r = scanner.step(argv[i], count - i - 1); !r) return std::unexpected(std::move(r.error()));
     }
     if (auto r = scanner.finish(); !r) return std::unexpected(std::move(r.error()));
     return matches;
+}
+
+}  // namespace
+
+std::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv) {
+    return scan_all(root, argv, nullptr);
+}
+
+std::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv,
+                                        const Environment& environment) {
+    return scan_all(root, argv, &environment);
 }
 
 std::vector<std::string_view> argv_words(const Command& root, int argc, const char* const* argv) {

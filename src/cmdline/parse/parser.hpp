@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cmdline/definition/command.hpp"
+#include "cmdline/parse/environment.hpp"
 #include "cmdline/parse/error.hpp"
 #include "cmdline/parse/matches.hpp"
 
@@ -29,6 +30,10 @@ namespace cmdline {
 // version request only the command path. Rendering waits until the caller
 // knows where the text goes.
 std::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv);
+// The same, with the environment variables options fall back to read from
+// `environment` rather than from the process.
+std::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv,
+                                        const Environment& environment);
 
 // The words of the conventional entry point's arguments; a process exec'd
 // with an empty argv gets the root's name as its element 0.

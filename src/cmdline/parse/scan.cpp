@@ -1,5 +1,6 @@
 #include "cmdline/parse/scan.hpp"
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -29,10 +30,18 @@ std::string similar_long_option(const Command& command, std::string_view name) {
     return "--" + std::string(suggester.best());
 }
 
+// True when `arg` is one of the arguments of `command`.
+bool holds(const Command& command, const Arg& arg) {
+    const auto args = command.args();
+    // Compared as addresses: the pointers may belong to different tables.
+    const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(&arg) - reinterpret_cast<std::uintptr_t>(args.data());
+    return offset < args.size_bytes();
+}
+
 }  // namespace
 
-Scanner::Scanner(const Command& root, Matches& root_matches, CommandEnd command_end)
-    : root_(root), command_end_(command_end) {
+Scanner::Scanner(const Command& root, Matches& root_matches, CommandEnd command_end, const Environment* environment)
+    : root_(root), command_end_(command_end), environment_(environment) {
     state_.command = &root;
     state_.matches = &root_matches;
 }
@@ -64,6 +73,58 @@ bool Scanner::subcommand_may_come_next() const {
     return state_.command->has_subcommands() && !state_.any_positional && !state_.options_ended;
 }
 
+ScanFrame Scanner::owner_of(const Arg& arg) const {
+    if (frame_count_ != 0 && !holds(*state_.command, arg)) {
+        const auto frames = ancestors();
+        for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+            if (holds(*it->command, arg)) return *it;
+        }
+    }
+    return ScanFrame{state_.command, state_.matches};
+}
+
+const Arg* Scanner::find_global_long(std::string_view name) const {
+    const auto frames = ancestors();
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+        for (const Arg& a : it->command->args()) {
+            if (a.is_global() && !a.is_positional() && !a.long_name().empty() && a.long_name() == name) return &a;
+        }
+    }
+    return nullptr;
+}
+
+const Arg* Scanner::find_global_short(char name) const {
+    const auto frames = ancestors();
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+        for (const Arg& a : it->command->args()) {
+            if (a.is_global() && !a.is_positional() && a.short_name() != 0 && a.short_name() == name) return &a;
+        }
+    }
+    return nullptr;
+}
+
+bool Scanner::has_digit_short_name() const {
+    auto digit = [](const Arg& a) { return !a.is_positional() && a.short_name() >= '0' && a.short_name() <= '9'; };
+    for (const Arg& a : state_.command->args()) {
+        if (digit(a)) return true;
+    }
+    for (const ScanFrame& frame : ancestors()) {
+        for (const Arg& a : frame.command->args()) {
+            if (a.is_global() && digit(a)) return true;
+        }
+    }
+    return false;
+}
+
+// A word that reads as an option is still the value of a numeric option
+// when it is a negative number of its kind ("--priority -5"), unless the
+// command has a digit for a short name, which "-5" would then name.
+bool Scanner::takes_as_value(const Arg& arg, std::string_view word) const {
+    if (word.size() < 2 || word[0] != '-' || word[1] == '-') return false;
+    const ValueKind& kind = arg.value_kind();
+    return kind.offer == Offer::number && kind.accepts(word) && !has_digit_short_name();
+}
+
 std::expected<void, Error> Scanner::store(MatchedValue& slot, const Arg& arg, std::string_view value) const {
     if (auto checked = check_value(arg, value, ValueSource::command_line); !checked)
         return std::unexpected(fail(std::move(checked.error())));
@@ -78,6 +139,13 @@ std::expected<void, Error> Scanner::store(MatchedValue& slot, const Arg& arg, st
 
 std::expected<void, Error> Scanner::on_flag(const Arg& arg) {
     MatchedValue* slot = &slot_of(arg);
+    if (arg.is_counted()) {
+        std::uint64_t count = 0;
+        if (slot->source == ValueSource::command_line)
+            count = parse_unsigned(slot->text, std::numeric_limits<std::uint64_t>::max()).value_or(0);
+        const std::string_view text = MatchesBuilder(*owner_of(arg).matches).keep(std::to_string(count + 1));
+        return store(*slot, arg, text);
+    }
     if (slot->source == ValueSource::command_line) {
         Error e;
         e.kind = ErrorKind::argument_conflict;
@@ -105,12 +173,24 @@ std::expected<void, Error> Scanner::on_option(const Arg& arg, std::optional<std:
 }
 
 std::expected<void, Error> Scanner::on_long(std::string_view word, const ClassifiedWord& w) {
-    const OptionMatch found = find_long_option(*state_.command, w.name);
+    OptionMatch found = find_long_option(*state_.command, w.name);
+    if (!found) found.arg = find_global_long(w.name);
     if (!found) {
         Error e;
         e.kind = ErrorKind::unknown_argument;
         e.word = word;
         e.suggestion = similar_long_option(*state_.command, w.name);
+        if (frame_count_ != 0) {
+            // Global options of the commands above count as this command's own.
+            Suggester suggester(w.name);
+            if (!e.suggestion.empty()) suggester.consider(std::string_view(e.suggestion).substr(2));
+            for (const ScanFrame& frame : ancestors()) {
+                for (const Arg& a : frame.command->args()) {
+                    if (a.is_global() && !a.long_name().empty()) suggester.consider(a.long_name());
+                }
+            }
+            if (!suggester.best().empty()) e.suggestion = "--" + std::string(suggester.best());
+        }
         return std::unexpected(fail(std::move(e)));
     }
     const Arg& arg = *found.arg;
@@ -133,7 +213,8 @@ std::expected<void, Error> Scanner::on_long(std::string_view word, const Classif
 std::expected<void, Error> Scanner::on_short(std::string_view word, const ClassifiedWord& w) {
     const std::string_view letters = w.name;
     for (std::size_t i = 0; i < letters.size(); ++i) {
-        const OptionMatch found = find_short_option(*state_.command, letters[i]);
+        OptionMatch found = find_short_option(*state_.command, letters[i]);
+        if (!found) found.arg = find_global_short(letters[i]);
         if (!found) {
             Error e;
             e.kind = ErrorKind::unknown_argument;
@@ -177,7 +258,10 @@ std::expected<void, Error> Scanner::on_help_walk(std::string_view word) {
 }
 
 std::expected<void, Error> Scanner::enter(const Command& sub, std::uint32_t index) {
-    if (auto r = end_command(); !r) return r;
+    const Covered covered = state_.command->has_global_args() ? Covered::all_but_global : Covered::all;
+    if (auto r = end_command(*state_.command, *state_.matches, covered); !r) return r;
+    if (frame_count_ < frames_.size()) frames_[frame_count_] = ScanFrame{state_.command, state_.matches};
+    ++frame_count_;
     SubcommandMatch& slot = MatchesBuilder(*state_.matches).subcommand_slot();
     slot.name = sub.name();
     slot.matches = std::make_unique<Matches>(sub);
@@ -238,7 +322,7 @@ std::expected<void, Error> Scanner::step(std::string_view word, std::size_t word
     ++state_.words_read;
     if (state_.pending) {
         const Arg& arg = *state_.pending;
-        if (reads_as_option(word)) {
+        if (reads_as_option(word) && !takes_as_value(arg, word)) {
             Error e;
             e.kind = ErrorKind::missing_value;
             e.argument = display_name(arg);
@@ -265,9 +349,10 @@ std::expected<void, Error> Scanner::step(std::string_view word, std::size_t word
     return on_plain(word, words_after);
 }
 
-std::expected<void, Error> Scanner::end_command() {
+std::expected<void, Error> Scanner::end_command(const Command& command, Matches& matches, Covered covered) {
     if (!command_end_) return {};
-    if (auto r = command_end_(*state_.command, *state_.matches); !r) return std::unexpected(fail(std::move(r.error())));
+    if (auto r = command_end_(command, matches, CommandEndScope{covered, environment_}); !r)
+        return std::unexpected(fail(std::move(r.error())));
     return {};
 }
 
@@ -282,7 +367,11 @@ std::expected<void, Error> Scanner::finish() {
         e.argument = display_name(*state_.pending);
         return std::unexpected(fail(std::move(e)));
     }
-    if (auto r = end_command(); !r) return r;
+    if (auto r = end_command(*state_.command, *state_.matches, Covered::all); !r) return r;
+    for (const ScanFrame& frame : ancestors()) {
+        if (!frame.command->has_global_args()) continue;
+        if (auto r = end_command(*frame.command, *frame.matches, Covered::global_only); !r) return r;
+    }
     if (state_.command->is_subcommand_required()) {
         Error e;
         e.kind = ErrorKind::missing_subcommand;

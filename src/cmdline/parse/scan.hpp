@@ -22,6 +22,7 @@
 #include "cmdline/definition/command.hpp"
 #include "cmdline/parse/error.hpp"
 #include "cmdline/parse/matches.hpp"
+#include "cmdline/parse/validate.hpp"
 
 namespace cmdline {
 
@@ -93,14 +94,27 @@ struct ScanState {
 
 // What runs on a command's results when its words end; its error (facts
 // only) ends the scan.
-using CommandEnd = std::expected<void, Error> (*)(const Command& command, Matches& matches);
+// It covers the command's own arguments when a subcommand is entered (the
+// global ones may still be given below), and at the end of the words the
+// last command's and then each command's above it global ones.
+using CommandEnd = std::expected<void, Error> (*)(const Command& command, Matches& matches,
+                                                  const CommandEndScope& scope);
+
+// A command above the current one, whose global arguments are still taken.
+struct ScanFrame {
+    const Command* command;
+    Matches* matches;
+};
 
 class Scanner {
 public:
     // Results go into `root_matches`, which must have been built from `root`.
     // With no `command_end`, nothing is required of the words: no checks at
     // a command's end, no defaults, nothing asked of the end of the words.
-    Scanner(const Command& root, Matches& root_matches, CommandEnd command_end = nullptr);
+    // The command-end step reads environment fallbacks from `environment`
+    // (the process's when null).
+    Scanner(const Command& root, Matches& root_matches, CommandEnd command_end = nullptr,
+            const Environment* environment = nullptr);
 
     // Reads one word. An error ends the scan.
     std::expected<void, Error> step(std::string_view word, std::size_t words_after);
@@ -115,6 +129,10 @@ public:
     const Arg* next_positional_arg() const;
     // True when the next plain word is looked up as a subcommand name first.
     bool subcommand_may_come_next() const;
+    // The commands above the current one, from the root down.
+    std::span<const ScanFrame> ancestors() const {
+        return {frames_.data(), frame_count_ < frames_.size() ? frame_count_ : frames_.size()};
+    }
 
 private:
     Error fail(Error facts) const;
@@ -129,15 +147,28 @@ private:
     std::expected<void, Error> on_plain(std::string_view word, std::size_t words_after);
     std::expected<void, Error> enter(const Command& sub, std::uint32_t index);
     std::expected<void, Error> store(MatchedValue& slot, const Arg& arg, std::string_view value) const;
-    std::expected<void, Error> end_command();
-    // The result slot of an argument of the current command.
+    std::expected<void, Error> end_command(const Command& command, Matches& matches, Covered covered);
+    // A global option of an ancestor, by name, nearest first.
+    const Arg* find_global_long(std::string_view name) const;
+    const Arg* find_global_short(char name) const;
+    // True when a short name of the current command or a global one is a digit,
+    // so that "-5" reads as an option rather than a negative number.
+    bool has_digit_short_name() const;
+    bool takes_as_value(const Arg& arg, std::string_view word) const;
+    // The command, among the current one and those above, that `arg` belongs to.
+    ScanFrame owner_of(const Arg& arg) const;
+    // The result slot of an argument of the current command or a global one of an ancestor.
     MatchedValue& slot_of(const Arg& arg) const {
-        return MatchesBuilder(*state_.matches).value_at(static_cast<std::size_t>(&arg - state_.command->args().data()));
+        const ScanFrame owner = owner_of(arg);
+        return MatchesBuilder(*owner.matches).value_at(static_cast<std::size_t>(&arg - owner.command->args().data()));
     }
 
     const Command& root_;
     CommandEnd command_end_;
+    const Environment* environment_;
     ScanState state_;
+    std::array<ScanFrame, max_command_depth> frames_;  // the first frame_count_ are set
+    std::size_t frame_count_ = 0;
 };
 
 }  // namespace cmdline

@@ -18,6 +18,16 @@ std::string similar_word(const ValueKind& kind, std::string_view value) {
     return std::string(suggester.best());
 }
 
+bool covers(Covered covered, const Arg& arg) {
+    if (covered == Covered::all) return true;
+    switch (covered) {
+        case Covered::all: return true;
+        case Covered::all_but_global: return !arg.is_global();
+        case Covered::global_only: return arg.is_global();
+    }
+    return true;
+}
+
 }  // namespace
 
 std::expected<void, Error> check_value(const Arg& arg, std::string_view value, ValueSource source) {
@@ -28,6 +38,7 @@ std::expected<void, Error> check_value(const Arg& arg, std::string_view value, V
     Error e;
     e.word = value;
     e.argument = display_name(arg);
+    if (source == ValueSource::environment) e.environment = arg.env();
     if (fault == ValueFault::not_utf8) {
         e.kind = ErrorKind::invalid_utf8;
         return std::unexpected(std::move(e));
@@ -43,7 +54,7 @@ std::expected<void, Error> check_value(const Arg& arg, std::string_view value, V
     return std::unexpected(std::move(e));
 }
 
-std::expected<void, Error> validate(const Command& command, const Matches& matches) {
+std::expected<void, Error> validate(const Command& command, const Matches& matches, Covered covered) {
     // Results built from `command` hold each argument at its position there.
     auto value_of = [&](const Arg& arg) -> const MatchedValue& {
         return matches.values()[static_cast<std::size_t>(&arg - command.args().data())];
@@ -55,6 +66,7 @@ std::expected<void, Error> validate(const Command& command, const Matches& match
         if (first || value_of(declarer).source != ValueSource::command_line ||
             value_of(other).source != ValueSource::command_line)
             return;
+        if (covered == Covered::global_only && !declarer.is_global() && !other.is_global()) return;
         first = &declarer;
         second = &other;
     });
@@ -66,7 +78,7 @@ std::expected<void, Error> validate(const Command& command, const Matches& match
         return std::unexpected(std::move(e));
     }
     for (const Arg& arg : command.args()) {
-        if (arg.is_required() && !value_of(arg).has_value()) {
+        if (arg.is_required() && !value_of(arg).has_value() && covers(covered, arg)) {
             Error e;
             e.kind = ErrorKind::missing_required_argument;
             e.argument = display_name(arg);
@@ -74,6 +86,7 @@ std::expected<void, Error> validate(const Command& command, const Matches& match
         }
     }
     for (const ArgGroup& group : command.groups()) {
+        if (covered == Covered::global_only) break;  // checked with the command's own arguments
         if (group.multiple && !group.required) continue;  // a name for a set: it constrains nothing
         std::string_view first;
         for (std::string_view member : group.members) {
@@ -107,14 +120,37 @@ std::expected<void, Error> validate(const Command& command, const Matches& match
     return {};
 }
 
-std::expected<void, Error> fill_defaults(const Command& command, Matches& matches) {
+std::expected<void, Error> fill_from_environment(const Command& command, Matches& matches,
+                                                 const CommandEndScope& scope) {
+    if (!command.has_env_args()) return {};
+    const MatchesBuilder values(matches);
+    auto index_of = [&](const Arg& arg) { return static_cast<std::size_t>(&arg - command.args().data()); };
+    for (const Arg& arg : command.args()) {
+        if (arg.env().empty() || !covers(scope.covered, arg)) continue;
+        MatchedValue* slot = &values.value_at(index_of(arg));
+        if (slot->has_value()) continue;
+        const Environment environment = scope.environment ? *scope.environment : Environment::process();
+        const std::optional<std::string_view> value = environment.get(arg.env());
+        if (!value) continue;
+        if (auto checked = check_value(arg, *value, ValueSource::environment); !checked) return checked;
+        if (arg.takes_many()) {
+            slot->items.push_back(*value);
+        } else {
+            slot->text = *value;
+        }
+        slot->source = ValueSource::environment;
+    }
+    return {};
+}
+
+std::expected<void, Error> fill_defaults(const Command& command, Matches& matches, Covered covered) {
     const MatchesBuilder values(matches);
     auto index_of = [&](const Arg& arg) { return static_cast<std::size_t>(&arg - command.args().data()); };
     for (const Arg& arg : command.args()) {
         MatchedValue* slot = &values.value_at(index_of(arg));
-        if (slot->has_value()) continue;
+        if (slot->has_value() || (covered != Covered::all && !covers(covered, arg))) continue;
         if (arg.kind() == ArgKind::flag) {
-            slot->text = "false";
+            slot->text = arg.is_counted() ? "0" : "false";
             slot->source = ValueSource::default_value;
         } else if (arg.has_default()) {
             if (auto checked = check_value(arg, arg.default_text(), ValueSource::default_value); !checked)
@@ -130,9 +166,10 @@ std::expected<void, Error> fill_defaults(const Command& command, Matches& matche
     return {};
 }
 
-std::expected<void, Error> end_of_command(const Command& command, Matches& matches) {
-    if (auto r = validate(command, matches); !r) return r;
-    return fill_defaults(command, matches);
+std::expected<void, Error> end_of_command(const Command& command, Matches& matches, const CommandEndScope& scope) {
+    if (auto r = fill_from_environment(command, matches, scope); !r) return r;
+    if (auto r = validate(command, matches, scope.covered); !r) return r;
+    return fill_defaults(command, matches, scope.covered);
 }
 
 }  // namespace cmdline

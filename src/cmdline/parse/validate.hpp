@@ -11,10 +11,22 @@
 #include <string_view>
 
 #include "cmdline/definition/command.hpp"
+#include "cmdline/parse/environment.hpp"
 #include "cmdline/parse/error.hpp"
 #include "cmdline/parse/matches.hpp"
 
 namespace cmdline {
+
+// Which arguments of a command a step covers: when a subcommand is entered,
+// its parent's global arguments are left for the end of the words, since
+// they may still be given there.
+enum class Covered : std::uint8_t { all, all_but_global, global_only };
+
+// What the end of a command's words is given besides its results.
+struct CommandEndScope {
+    Covered covered = Covered::all;
+    const Environment* environment = nullptr;  // null: the process environment
+};
 
 // Checks `text` against the kind of `arg`; an error names the kind's
 // expectation (and a close word of an enumeration).
@@ -22,13 +34,18 @@ std::expected<void, Error> check_value(const Arg& arg, std::string_view text, Va
 
 // Conflicts between given arguments, then missing required arguments (the
 // first in declaration order), then argument groups.
-std::expected<void, Error> validate(const Command& command, const Matches& matches);
+std::expected<void, Error> validate(const Command& command, const Matches& matches, Covered covered = Covered::all);
 
-// Gives each argument without a value its default (false for a flag); a
-// default text its kind rejects is an error.
-std::expected<void, Error> fill_defaults(const Command& command, Matches& matches);
+// Gives each option the command line left out the value of its environment
+// variable, when set; a value its kind rejects is an error naming the variable.
+std::expected<void, Error> fill_from_environment(const Command& command, Matches& matches,
+                                                 const CommandEndScope& scope = {});
 
-// The two together: what ends a command's words in a strict parse.
-std::expected<void, Error> end_of_command(const Command& command, Matches& matches);
+// Gives each argument without a value its default (false for a flag, 0 for
+// a counted one); a default text its kind rejects is an error.
+std::expected<void, Error> fill_defaults(const Command& command, Matches& matches, Covered covered = Covered::all);
+
+// The three in turn: what ends a command's words in a strict parse.
+std::expected<void, Error> end_of_command(const Command& command, Matches& matches, const CommandEndScope& scope = {});
 
 }  // namespace cmdline

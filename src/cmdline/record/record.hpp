@@ -91,6 +91,7 @@ class ArgOf : public Arg {
 public:
     constexpr ArgOf(Arg arg) : Arg(arg) {}
     using Arg::default_text;
+    using Arg::env;
     using Arg::help;
     using Arg::long_name;
     using Arg::short_name;
@@ -107,6 +108,8 @@ public:
     constexpr ArgOf trailing(bool on = true) const { return Arg::trailing(on); }
     constexpr ArgOf help(std::string_view text) const { return Arg::help(text); }
     constexpr ArgOf complete_with(ValueCompleter completer) const { return Arg::complete_with(completer); }
+    constexpr ArgOf global(bool on = true) const { return Arg::global(on); }
+    constexpr ArgOf env(std::string_view variable) const { return Arg::env(variable); }
 };
 
 using PositionalArg = ArgOf<ArgKind::positional>;
@@ -160,6 +163,18 @@ namespace record_detail {
 // Not usable in a constant expression: reached while a record's argument
 // table is built, it stops the build with its name as the message.
 inline void error_an_optional_field_cannot_have_a_default_it_would_never_be_absent() {}
+
+template <class R>
+constexpr bool build_record() {
+    R record{};
+    static_cast<void>(record);
+    return true;
+}
+
+// A record that can be built at compile time, so its initialisers can be read.
+// (Not one holding a std::filesystem::path, for one.)
+template <class R>
+concept constant_record = requires { typename std::bool_constant<build_record<R>()>; };
 }  // namespace record_detail
 
 // ---- fields ----------------------------------------------------------------------
@@ -211,15 +226,20 @@ constexpr ArgField<R, T> field(T R::*member, ArgOf<K> of) {
     static_assert(Shape::supported,
                   "a field's member type has no cmdline::value_traits (nor is it an optional or vector of one)");
     using Value = typename Shape::value_type;
+    // A flag filling an unsigned integer counts how many times it was given.
+    constexpr bool counted = K == ArgKind::flag && std::is_integral_v<std::remove_cvref_t<T>> &&
+                             std::is_unsigned_v<std::remove_cvref_t<T>> && !std::is_same_v<std::remove_cvref_t<T>, bool>;
     if constexpr (K == ArgKind::flag) {
-        static_assert(std::is_same_v<std::remove_cvref_t<T>, bool>,
-                      "a flag fills a bool member: it has no value to hold in another type");
+        static_assert(std::is_same_v<std::remove_cvref_t<T>, bool> || counted,
+                      "a flag fills a bool member, or an unsigned integer that counts it: it has no value to hold "
+                      "in another type");
     } else {
         static_assert(!std::is_same_v<std::remove_cvref_t<T>, bool>,
                       "a bool member is filled by a flag, not by an option or positional");
     }
     Arg arg = of;
     arg = arg.value_kind(kind_of<Value>());
+    if constexpr (counted) arg = arg.counted();
     if constexpr (Shape::list) {
         arg = arg.action(Action::append);
         if constexpr (requires { CommandInfo(R::info); }) {
@@ -267,19 +287,98 @@ constexpr std::size_t count_arg_fields() {
         R::fields());
 }
 
-// The record's arguments, in field order, as constant data.
+// ---- defaults from member initialisers ----------------------------------------------
+
+namespace record_detail {
+
+template <Record R, std::size_t I>
+inline constexpr auto field_at = std::get<I>(R::fields());
+
+template <Record R, std::size_t I>
+using member_type = std::remove_cvref_t<decltype(std::declval<R&>().*(field_at<R, I>.member))>;
+
+// True when the member starts as something other than its type's zero
+// value (0, empty): that initial value is then the argument's default.
+template <Record R, std::size_t I>
+constexpr bool initial_differs() {
+    R record{};
+    return !(record.*(field_at<R, I>.member) == member_type<R, I>{});
+}
+
+template <Record R, std::size_t I>
+constexpr std::string initial_string() {
+    R record{};
+    return std::string(value_traits<member_type<R, I>>::text(record.*(field_at<R, I>.member)));
+}
+
+// The initial value's text can be computed at compile time.
+template <class R, std::size_t I>
+concept constant_initial_text = requires { typename std::bool_constant<(initial_string<R, I>().size(), true)>; };
+
+template <Record R, std::size_t I>
+inline constexpr auto initial_text = [] {
+    std::array<char, initial_string<R, I>().size()> out{};
+    const std::string text = initial_string<R, I>();
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = text[i];
+    return out;
+}();
+
+// Whether a default text reads as the member's initial value; true when
+// that cannot be told at compile time.
+template <Record R, std::size_t I>
+constexpr bool default_agrees(std::string_view text) {
+    R record{};
+    const auto parsed = value_traits<member_type<R, I>>::parse(text);
+    return parsed && *parsed == record.*(field_at<R, I>.member);
+}
+template <class R, std::size_t I>
+concept constant_parse = requires { typename std::bool_constant<(default_agrees<R, I>(""), true)>; };
+
+// Not usable in a constant expression: reached while a record's argument
+// table is built, it stops the build with its name as the message.
+inline void error_a_default_text_disagrees_with_the_member_initialiser() {}
+
+template <Record R, std::size_t I>
+constexpr Arg with_initial_default(Arg arg) {
+    using F = std::remove_cvref_t<decltype(field_at<R, I>)>;
+    if constexpr (is_arg_field<F>::value) {
+        using Shape = field_shape<member_type<R, I>>;
+        if constexpr (!Shape::optional && !Shape::list && constant_record<R> &&
+                      std::equality_comparable<member_type<R, I>>) {
+            if (arg.kind() != ArgKind::flag && initial_differs<R, I>()) {
+                if constexpr (constant_initial_text<R, I>) {
+                    if (!arg.has_default()) {
+                        const auto& text = initial_text<R, I>;
+                        return arg.default_text(std::string_view(text.data(), text.size())).required(false);
+                    }
+                }
+                if constexpr (constant_parse<R, I>) {
+                    if (arg.has_default() && !default_agrees<R, I>(arg.default_text()))
+                        error_a_default_text_disagrees_with_the_member_initialiser();
+                }
+            }
+        }
+    }
+    return arg;
+}
+
+}  // namespace record_detail
+
+// The record's arguments, in field order, as constant data. A value member
+// with an initial value other than its type's zero value is optional, with
+// that value as its default (`std::uint32_t level = 3;`); a default text
+// given as well must read as the same value.
 template <Record R>
 constexpr auto make_arg_table() {
     std::array<Arg, count_arg_fields<R>()> out{};
     std::size_t i = 0;
-    std::apply(
-        [&](const auto&... f) {
-            [[maybe_unused]] auto add = [&](const auto& one) {
-                if constexpr (is_arg_field<std::remove_cvref_t<decltype(one)>>::value) out[i++] = one.arg;
-            };
-            (add(f), ...);
-        },
-        R::fields());
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        [[maybe_unused]] auto add = [&]<std::size_t J>(std::integral_constant<std::size_t, J>) {
+            if constexpr (is_arg_field<std::remove_cvref_t<decltype(record_detail::field_at<R, J>)>>::value)
+                out[i++] = record_detail::with_initial_default<R, J>(record_detail::field_at<R, J>.arg);
+        };
+        (add(std::integral_constant<std::size_t, I>{}), ...);
+    }(std::make_index_sequence<field_count<R>>{});
     return out;
 }
 
@@ -296,8 +395,45 @@ constexpr auto make_id_table() {
 template <Record R>
 inline constexpr auto id_table = make_id_table<R>();
 
+// Ids as a constant table, in static storage.
+template <FixedString... Ids>
+inline constexpr std::string_view id_list[] = {static_text<Ids>.view()...};
+
+// Groups a record declares over its own argument ids:
+//   static constexpr cmdline::ArgGroup groups[] = {
+//       cmdline::at_least_one<"keep_daily", "keep_weekly">("keep")};
+template <FixedString... Ids>
+constexpr ArgGroup at_least_one(std::string_view name) { return at_least_one_of(name, id_list<Ids...>); }
+template <FixedString... Ids>
+constexpr ArgGroup exactly_one(std::string_view name) { return exactly_one_of(name, id_list<Ids...>); }
+template <FixedString... Ids>
+constexpr ArgGroup at_most_one(std::string_view name) { return at_most_one_of(name, id_list<Ids...>); }
+
 template <Record R>
-inline constexpr ArgGroup group_table[] = {{info_of<R>.group, id_table<R>, true, false}};
+constexpr bool has_named_group() {
+    return !info_of<R>.group.empty() && field_count<R> > 0;
+}
+
+template <Record R>
+constexpr std::size_t declared_group_count() {
+    if constexpr (requires { std::size(R::groups); }) return std::size(R::groups);
+    else return 0;
+}
+
+// The record's groups: the one its info names (every argument), then those it declares.
+template <Record R>
+constexpr auto make_group_table() {
+    std::array<ArgGroup, (has_named_group<R>() ? 1 : 0) + declared_group_count<R>()> out{};
+    std::size_t i = 0;
+    if constexpr (has_named_group<R>()) out[i++] = ArgGroup{info_of<R>.group, id_table<R>, true, false};
+    if constexpr (declared_group_count<R>() > 0) {
+        for (const ArgGroup& g : R::groups) out[i++] = g;
+    }
+    return out;
+}
+
+template <Record R>
+inline constexpr auto group_table = make_group_table<R>();
 
 // ---- sets of records as subcommands ------------------------------------------------
 
@@ -339,7 +475,7 @@ constexpr Command make_command() {
     Command command = Command(info.name).about(info.about).long_about(info.long_about).hidden(info.hidden);
     command = command.args<arg_table<R>>();
     if constexpr (requires { R::aliases; }) command = command.aliases<R::aliases>();
-    if constexpr (!info.group.empty() && field_count<R> > 0) command = command.groups<group_table<R>>();
+    if constexpr (group_table<R>.size() > 0) command = command.groups<group_table<R>>();
     std::apply(
         [&](const auto&... f) {
             [[maybe_unused]] auto nest = [&](const auto& one) {
@@ -458,6 +594,17 @@ void for_each_field_until(Fn&& fn) {
             static_cast<void>((one(f) && ...));
         },
         fields_of<R>);
+}
+
+// Calls fn(id, value) for each field of `record` in declaration order: an
+// argument's id with its member, a nested field's name with its variant (or
+// the optional holding it). A generic walk for printing or storing a record.
+template <Record R, class Fn>
+void for_each_value(const R& record, Fn&& fn) {
+    for_each_field_until<R>([&](const auto& field, std::size_t) {
+        fn(field.name(), record.*(field.member));
+        return true;
+    });
 }
 
 // Reads the fields in declaration order; the first that fails ends the

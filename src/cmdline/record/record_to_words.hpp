@@ -4,7 +4,7 @@
 // through value_traits<T>::text, with no code of its own; nested fields
 // (optional ones too) and the variants of a RecordSet included.
 //
-// A value equal to its argument's default (compared as the text of a word)
+// A value equal to its argument's default (compared as the canonical text of a word)
 // is recorded as the default, so the words leave it out; a false flag and an
 // absent optional or empty list are not written at all.
 #pragma once
@@ -52,8 +52,9 @@ std::expected<void, Error> write_field(const T& value, const Arg& arg, MatchedVa
         slot.source = ValueSource::command_line;
     } else {
         slot.text = texts.keep(Traits::text(value));
-        const bool as_default = arg.kind() == ArgKind::flag ? slot.text == "false"
-                                                            : arg.has_default() && slot.text == arg.default_text();
+        const bool as_default = arg.is_counted()               ? slot.text == "0"
+                                : arg.kind() == ArgKind::flag ? slot.text == "false"
+                                                            : arg.has_default() && slot.text == arg.value_kind().text_of(arg.default_text());
         slot.source = as_default ? ValueSource::default_value : ValueSource::command_line;
     }
     return {};

@@ -1,5 +1,7 @@
 #include "cmdline/unparse/unparse.hpp"
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -83,9 +85,16 @@ private:
             auto found = value_of(matches, arg, i);
             if (!found) return std::unexpected(std::move(found.error()));
             const MatchedValue* v = *found;
-            if (!v || v->source != ValueSource::command_line) continue;
+            // A value from the environment is written out: the words stand on their own.
+            if (!v || (v->source != ValueSource::command_line && v->source != ValueSource::environment)) continue;
             if (arg.long_name().empty() && arg.short_name() == 0)
                 return std::unexpected(unrepresentable(arg, "it has neither a long nor a short name"));
+            if (arg.is_counted()) {
+                const auto count = parse_unsigned(v->text, std::numeric_limits<std::uint64_t>::max());
+                if (!count) return std::unexpected(unrepresentable(arg, "its count is not a number"));
+                for (std::uint64_t i = 0; i < *count; ++i) words_.push_back(option_spelling(arg));
+                continue;
+            }
             if (arg.kind() == ArgKind::flag) {
                 if (v->text == "true") words_.push_back(option_spelling(arg));
                 continue;
