@@ -208,7 +208,7 @@ std::string render_help(const HelpModel& model, const HelpStyle& style) {
     if (!model.global_options.empty()) {
         std::vector<Entry> entries;
         for (const ArgumentHelp& a : model.global_options)
-            entries.push_back(Entry{option_left(a), a.help, default_note(a)});
+            entries.push_back(Entry{option_left(a), a.help, argument_notes(a)});
         out += '\n';
         append_heading(out, "Global options:", style);
         out += '\n';

@@ -171,7 +171,7 @@ void append_command(std::string& out, const ReferenceEntry& entry) {
     }
     if (!model.global_options.empty()) {
         append_label(out, "Global options:");
-        for (const ArgumentHelp& a : model.global_options) append_item(out, option_tag_roff(a), a.help, default_note(a));
+        for (const ArgumentHelp& a : model.global_options) append_item(out, option_tag_roff(a), a.help, argument_notes(a));
     }
 }
 
