@@ -65,7 +65,9 @@ public:
     constexpr Arg counted() const {
         Arg a = *this;
         a.action_ = Action::count;
-        if (a.kind_of_value_ == &kinds::boolean) a.kind_of_value_ = &kinds::u64;
+        // By name, not address: GCC's sanitizer builds cannot compare addresses
+        // in constant evaluation.
+        if (a.kind_of_value_->name == kinds::boolean.name) a.kind_of_value_ = &kinds::u64;
         return a;
     }
     // Declared on a command, accepted there and anywhere below it, before or
