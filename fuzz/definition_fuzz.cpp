@@ -293,8 +293,13 @@ Verdict option_verdict(const Command& root, std::vector<std::string_view> prefix
         const auto result = cmdline::parse_raw(root, prefix);
         if (std::getenv("DEFINITION_FUZZ_SHOW"))
             std::fprintf(stderr, "  %s: %s\n", attempt.c_str(), result ? "parsed" : result.error().message.c_str());
-        if (result || is_ending_error(result.error().kind)) return Verdict::accepted;
+        if (result) return Verdict::accepted;
         const K kind = result.error().kind;
+        // Missing arguments are reported before group rules, so a word a group
+        // excludes may fail as "missing" first: only a missing subcommand (or
+        // help for an empty line), reported after them, says the word stood.
+        if (kind == K::missing_subcommand || kind == K::help_on_empty_command_line) return Verdict::accepted;
+        if (is_ending_error(kind)) return Verdict::undecided;
         if (kind == K::unknown_argument || kind == K::argument_conflict || kind == K::group_conflict)
             return Verdict::refused;
     }
@@ -313,6 +318,9 @@ bool reads_options(const Command& root, std::vector<std::string_view> prefix) {
 // another of its arguments, which completion offers by its long name.
 void collect_option_spellings(const Command& c, std::vector<std::string>& out) {
     for (const Arg& a : c.args()) {
+        // The names of the generated help and version flags follow their own
+        // precedence rule (tested on its own); they are left out here.
+        if (a.long_name() == "help" || a.long_name() == "version") continue;
         if (!a.is_positional() && !a.long_name().empty()) out.push_back(cmdline::option_spelling(a));
     }
     for (const Command& sub : c.subcommands()) collect_option_spellings(sub, out);
@@ -325,7 +333,11 @@ void check_completion(const Command& root, const std::vector<std::string_view>& 
         std::vector<std::string_view> prefix(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(cut));
         // Only where the words so far stand: nothing wrong before the cursor.
         const auto so_far = cmdline::parse_raw(root, prefix);
-        if (!so_far && !is_ending_error(so_far.error().kind)) continue;
+        // (A missing argument is reported before group rules and may hide a
+        // broken one, so only a missing subcommand is let through.)
+        if (!so_far && so_far.error().kind != cmdline::ErrorKind::missing_subcommand &&
+            so_far.error().kind != cmdline::ErrorKind::help_on_empty_command_line)
+            continue;
         // Only where options are read at all (not after "--", in a trailing
         // list, or where an option waits for its value).
         if (!reads_options(root, prefix)) continue;

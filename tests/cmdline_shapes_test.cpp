@@ -58,13 +58,15 @@ static_assert(cmdline::count_defects(tool) == 0);
 struct Parsed {
     std::expected<cmdline::Matches, cmdline::Error> matches;
     std::vector<std::string> argv;  // the results view these words
+    Env env;                        // and the values taken from this environment
 };
 
 std::unique_ptr<Parsed> parse(std::vector<std::string> argv, const Env& env = {}) {
     auto out = std::make_unique<Parsed>();
     out->argv = std::move(argv);
     out->argv.insert(out->argv.begin(), "tool");
-    out->matches = cmdline::parse_raw(tool, views(out->argv), cmdline::Environment::of(env));
+    out->env = env;
+    out->matches = cmdline::parse_raw(tool, views(out->argv), cmdline::Environment::of(out->env));
     return out;
 }
 
