@@ -49,7 +49,7 @@ static=true
 readelf -d "$program" 2>/dev/null | grep -q NEEDED && static=false
 
 # Exactly these files (directories aside), owned by root, with these modes.
-expected=$(sort -k3 <<FILES
+expected=$(grep -v '^$' <<FILES | sort -k3
 -rwxr-xr-x root/root ./usr/bin/zorv
 -rw-r--r-- root/root ./usr/share/bash-completion/completions/zorv
 -rw-r--r-- root/root ./usr/share/doc/zorv/changelog.gz
