@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "cmdline/definition/entries.hpp"
-#include "cmdline/definition/spelling.hpp"
+#include "cmdline/definition/table.hpp"
 #include "cmdline/parse/matches.hpp"
 #include "cmdline/parse/scan.hpp"
 
@@ -48,50 +47,42 @@ Completion value_of(const Arg& arg, std::string_view typed, const Matches& befor
     return out;
 }
 
-void add_subcommand_names(const Command& command, std::string_view typed, Completion& out) {
-    for_each_visible_subcommand_name(command, [&](const Command& sub, std::string_view name) {
-        if (name.starts_with(typed)) out.candidates.push_back({std::string(name), first_line(sub.about())});
-    });
+void add_subcommand_names(TableView table, std::uint32_t command, std::string_view typed, Completion& out) {
+    for (const SubcommandName& name : table.subcommand_names(command)) {
+        if (name.visible && name.name.starts_with(typed))
+            out.candidates.push_back({std::string(name.name), first_line(table.command(name.command).command->about())});
+    }
 }
 
-// True when the parse would reject `arg` if it were given now: it was given
-// already (and is not a list), or it conflicts with an argument already
-// given, whichever of the two declared the conflict, or shares a group that
-// allows only one member with one.
-bool excluded(const Command& command, const Matches& matches, const Arg& arg) {
-    if (given(matches, arg.id())) return !arg.is_repeatable();
-    bool conflicting = false;
-    for_each_conflict(command, [&](const Arg& declarer, const Arg& other) {
-        if (&declarer == &arg && given(matches, other.id())) conflicting = true;
-        if (&other == &arg && given(matches, declarer.id())) conflicting = true;
-    });
-    if (conflicting) return true;
-    for (const ArgGroup& group : command.groups()) {
-        if (group.multiple) continue;
-        if (std::find(group.members.begin(), group.members.end(), arg.id()) == group.members.end()) continue;
-        for (std::string_view member : group.members) {
-            if (member != arg.id() && given(matches, member)) return true;
-        }
+// True when the parse would reject `row` if it were given now: it was given
+// already (and is not a list), or an argument it excludes (a conflict,
+// whichever of the two declared it, or a group allowing only one) was.
+bool excluded(TableView table, const Matches& matches, const ArgRow& row) {
+    if (row.generated != Generated::none) return false;
+    if (given(matches, row.arg->id())) return !row.arg->is_repeatable();
+    for (const Exclusion& e : table.exclusions_of(row)) {
+        if (given(matches, table.row(e.other).arg->id())) return true;
     }
     return false;
 }
 
 // Options are offered by their long name, by their short one when they have no long name;
 // the global ones of the commands above after the command's own.
-Completion options_of(const Command& command, const Matches& matches, std::span<const ScanFrame> ancestors,
-                      std::string_view typed) {
+Completion options_of(TableView table, std::uint32_t command, const Matches& matches,
+                      std::span<const ScanFrame> ancestors, std::string_view typed) {
     Completion out;
-    auto offer = [&](const Arg& arg) {
-        std::string word = option_spelling(arg);
-        if (word.starts_with(typed)) out.candidates.push_back({std::move(word), first_line(arg.help())});
+    auto offer = [&](const ArgRow& row) {
+        const std::string_view word = table.text(row.typed);
+        if (word.starts_with(typed)) out.candidates.push_back({std::string(word), first_line(row.arg->help())});
     };
-    for_each_option(command, [&](const Arg& arg, Generated generated) {
-        if (generated == Generated::none && excluded(command, matches, arg)) return;
-        offer(arg);
-    });
+    for (const ArgRow& row : table.rows_of(command)) {
+        if (row.kind != ArgKind::positional && !excluded(table, matches, row)) offer(row);
+    }
     for (const ScanFrame& frame : ancestors) {
-        for (const Arg& arg : frame.command->args()) {
-            if (arg.is_global() && !arg.is_positional() && !excluded(*frame.command, *frame.matches, arg)) offer(arg);
+        for (const ArgRow& row : table.rows_of(frame.index)) {
+            if (row.generated == Generated::none && row.arg->is_global() && row.kind != ArgKind::positional &&
+                !excluded(table, *frame.matches, row))
+                offer(row);
         }
     }
     return out;
@@ -100,8 +91,13 @@ Completion options_of(const Command& command, const Matches& matches, std::span<
 }  // namespace
 
 Completion complete(const Command& root, std::span<const std::string_view> words, std::string_view cursor_word) {
-    Matches matches(root);
-    Scanner scanner(root, matches);
+    const Table table(root);
+    return complete(table, words, cursor_word);
+}
+
+Completion complete(TableView table, std::span<const std::string_view> words, std::string_view cursor_word) {
+    Matches matches(*table.command(0).command);
+    Scanner scanner(table, matches);
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (!scanner.step(words[i], words.size() - i)) return {};
     }
@@ -109,14 +105,14 @@ Completion complete(const Command& root, std::span<const std::string_view> words
 
     if (state.pending) {
         if (reads_as_option(cursor_word)) return {};
-        return value_of(*state.pending, cursor_word, *state.matches, 0);
+        return value_of(*state.pending->arg, cursor_word, *state.matches, 0);
     }
-    if (state.help_target) {
+    if (state.help_target != no_index) {
         Completion out;
-        add_subcommand_names(*state.help_target, cursor_word, out);
+        add_subcommand_names(table, state.help_target, cursor_word, out);
         return out;
     }
-    if (state.trailing) return value_of(*state.trailing, cursor_word, *state.matches, 0);
+    if (state.trailing) return value_of(*state.trailing->arg, cursor_word, *state.matches, 0);
 
     if (!state.options_ended) {
         const ClassifiedWord word = classify(cursor_word);
@@ -127,15 +123,15 @@ Completion complete(const Command& root, std::span<const std::string_view> words
             const std::size_t offset = cursor_word.size() - word.value->size();
             if (!scanner.step(cursor_word.substr(0, offset - 1), 1)) return {};
             if (!scanner.state().pending) return {};  // a flag takes no value
-            return value_of(*scanner.state().pending, *word.value, *scanner.state().matches, offset);
+            return value_of(*scanner.state().pending->arg, *word.value, *scanner.state().matches, offset);
         }
         if (word.kind != WordKind::plain || cursor_word == "-")
-            return options_of(*state.command, *state.matches, scanner.ancestors(), cursor_word);
+            return options_of(table, state.command_index, *state.matches, scanner.ancestors(), cursor_word);
     }
 
     Completion out;
-    if (scanner.subcommand_may_come_next()) add_subcommand_names(*state.command, cursor_word, out);
-    if (const Arg* next = scanner.next_positional_arg()) expect_value_of(*next, cursor_word, *state.matches, out);
+    if (scanner.subcommand_may_come_next()) add_subcommand_names(table, state.command_index, cursor_word, out);
+    if (const ArgRow* next = scanner.next_positional()) expect_value_of(*next->arg, cursor_word, *state.matches, out);
     return out;
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cmdline/definition/command.hpp"
+#include "cmdline/definition/table.hpp"
 #include "cmdline/parse/matches.hpp"
 
 namespace cmdline {
@@ -74,6 +75,8 @@ private:
 // `words` are the words typed after the program name and before the word
 // under the cursor; `cursor_word` is the text of that word before the cursor
 // (empty at the start of a new word).
+// Given the bare definition, it is resolved first.
+Completion complete(TableView table, std::span<const std::string_view> words, std::string_view cursor_word);
 Completion complete(const Command& root, std::span<const std::string_view> words, std::string_view cursor_word);
 
 }  // namespace cmdline

@@ -7,10 +7,10 @@ namespace cmdline {
 
 namespace {
 
-std::expected<Matches, Error> scan_all(const Command& root, std::span<const std::string_view> argv,
+std::expected<Matches, Error> scan_all(TableView table, std::span<const std::string_view> argv,
                                        const Environment* environment) {
-    Matches matches(root);
-    Scanner scanner(root, matches, &end_of_command, environment);
+    Matches matches(*table.command(0).command);
+    Scanner scanner(table, matches, &end_of_command, environment);
     const std::size_t count = argv.size();
     for (std::size_t i = 1; i < count; ++i) {
         if (auto r = scanner.step(argv[i], count - i - 1); !r) return std::unexpected(std::move(r.error()));
@@ -21,13 +21,24 @@ std::expected<Matches, Error> scan_all(const Command& root, std::span<const std:
 
 }  // namespace
 
+std::expected<Matches, Error> parse_raw(TableView table, std::span<const std::string_view> argv) {
+    return scan_all(table, argv, nullptr);
+}
+
 std::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv) {
-    return scan_all(root, argv, nullptr);
+    const Table table(root);
+    return scan_all(table, argv, nullptr);
+}
+
+std::expected<Matches, Error> parse_raw(TableView table, std::span<const std::string_view> argv,
+                                        const Environment& environment) {
+    return scan_all(table, argv, &environment);
 }
 
 std::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv,
                                         const Environment& environment) {
-    return scan_all(root, argv, &environment);
+    const Table table(root);
+    return scan_all(table, argv, &environment);
 }
 
 std::vector<std::string_view> argv_words(const Command& root, int argc, const char* const* argv) {

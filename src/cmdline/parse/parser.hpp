@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cmdline/definition/command.hpp"
+#include "cmdline/definition/table.hpp"
 #include "cmdline/parse/environment.hpp"
 #include "cmdline/parse/error.hpp"
 #include "cmdline/parse/matches.hpp"
@@ -29,9 +30,17 @@ namespace cmdline {
 // Errors come back unprepared: kind, facts and message, and for a help or
 // version request only the command path. Rendering waits until the caller
 // knows where the text goes.
+//
+// The scan reads the definition's resolved table (cmdline/definition/table.hpp).
+// A tool that parses more than once, or whose definition is a constant,
+// resolves it once and passes the table; given the bare definition, the
+// parse resolves it first.
+std::expected<Matches, Error> parse_raw(TableView table, std::span<const std::string_view> argv);
 std::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv);
 // The same, with the environment variables options fall back to read from
 // `environment` rather than from the process.
+std::expected<Matches, Error> parse_raw(TableView table, std::span<const std::string_view> argv,
+                                        const Environment& environment);
 std::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv,
                                         const Environment& environment);
 

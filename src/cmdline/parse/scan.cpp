@@ -1,48 +1,33 @@
 #include "cmdline/parse/scan.hpp"
 
-#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 
 #include "cmdline/definition/entries.hpp"
-#include "cmdline/definition/spelling.hpp"
 #include "cmdline/parse/validate.hpp"
 #include "cmdline/text/suggest.hpp"
 
 namespace cmdline {
 namespace {
 
-// The visible subcommand name or alias of `command` closest to `word`.
-std::string_view similar_subcommand(const Command& command, std::string_view word) {
+// The visible subcommand name or alias of a command closest to `word`.
+std::string_view similar_subcommand(TableView table, std::uint32_t command, std::string_view word) {
     Suggester suggester(word);
-    for_each_visible_subcommand_name(command, [&](const Command&, std::string_view name) { suggester.consider(name); });
+    for (const SubcommandName& name : table.subcommand_names(command)) {
+        if (name.visible) suggester.consider(name.name);
+    }
     return suggester.best();
 }
 
-// The long option of `command` closest to `name`, with its dashes.
-std::string similar_long_option(const Command& command, std::string_view name) {
-    Suggester suggester(name);
-    for_each_option(command, [&](const Arg& a, Generated) {
-        if (!a.long_name().empty()) suggester.consider(a.long_name());
-    });
-    if (suggester.best().empty()) return {};
-    return "--" + std::string(suggester.best());
-}
-
-// True when `arg` is one of the arguments of `command`.
-bool holds(const Command& command, const Arg& arg) {
-    const auto args = command.args();
-    // Compared as addresses: the pointers may belong to different tables.
-    const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(&arg) - reinterpret_cast<std::uintptr_t>(args.data());
-    return offset < args.size_bytes();
-}
+std::string argument_text(TableView table, const ArgRow& row) { return std::string(table.text(row.display)); }
 
 }  // namespace
 
-Scanner::Scanner(const Command& root, Matches& root_matches, CommandEnd command_end, const Environment* environment)
-    : root_(root), command_end_(command_end), environment_(environment) {
-    state_.command = &root;
+Scanner::Scanner(TableView table, Matches& root_matches, CommandEnd command_end, const Environment* environment)
+    : table_(table), command_end_(command_end), environment_(environment) {
+    state_.command_index = 0;
+    state_.command = table.command(0).command;
     state_.matches = &root_matches;
 }
 
@@ -60,58 +45,54 @@ Error Scanner::request(ErrorKind kind, const ScanPath& path) const {
     return e;
 }
 
-const Arg* Scanner::next_positional_arg() const {
-    std::size_t seen = 0;
-    for (const Arg& a : state_.command->args()) {
-        if (!a.is_positional()) continue;
-        if (seen++ == state_.next_positional) return &a;
-    }
-    return nullptr;
+Error Scanner::conflict(const ArgRow& row) const {
+    Error e;
+    e.kind = ErrorKind::argument_conflict;
+    e.argument = argument_text(table_, row);
+    return fail(std::move(e));
+}
+
+const ArgRow* Scanner::next_positional() const {
+    const auto positionals = table_.positionals_of(state_.command_index);
+    if (state_.next_positional >= positionals.size()) return nullptr;
+    return &table_.row(positionals[state_.next_positional]);
 }
 
 bool Scanner::subcommand_may_come_next() const {
-    return state_.command->has_subcommands() && !state_.any_positional && !state_.options_ended;
+    return table_.command(state_.command_index).name_count != 0 && !state_.any_positional && !state_.options_ended;
 }
 
-ScanFrame Scanner::owner_of(const Arg& arg) const {
-    if (frame_count_ != 0 && !holds(*state_.command, arg)) {
-        const auto frames = ancestors();
-        for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
-            if (holds(*it->command, arg)) return *it;
-        }
-    }
-    return ScanFrame{state_.command, state_.matches};
+Matches& Scanner::results_of(const ArgRow& row) const {
+    if (row.command == state_.command_index) return *state_.matches;
+    const auto frames = ancestors();
+    const std::uint32_t depth = table_.command(row.command).depth;
+    if (depth < frames.size() && frames[depth].index == row.command) return *frames[depth].matches;
+    return *state_.matches;
 }
 
-const Arg* Scanner::find_global_long(std::string_view name) const {
+const ArgRow* Scanner::find_long(std::string_view name) const {
+    if (const ArgRow* row = table_.find_long(state_.command_index, name)) return row;
     const auto frames = ancestors();
     for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
-        for (const Arg& a : it->command->args()) {
-            if (a.is_global() && !a.is_positional() && !a.long_name().empty() && a.long_name() == name) return &a;
-        }
+        const ArgRow* row = table_.find_long(it->index, name);
+        if (row && row->generated == Generated::none && row->arg->is_global()) return row;
     }
     return nullptr;
 }
 
-const Arg* Scanner::find_global_short(char name) const {
+const ArgRow* Scanner::find_short(char name) const {
+    if (const ArgRow* row = table_.find_short(state_.command_index, name)) return row;
     const auto frames = ancestors();
     for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
-        for (const Arg& a : it->command->args()) {
-            if (a.is_global() && !a.is_positional() && a.short_name() != 0 && a.short_name() == name) return &a;
-        }
+        const ArgRow* row = table_.find_short(it->index, name);
+        if (row && row->generated == Generated::none && row->arg->is_global()) return row;
     }
     return nullptr;
 }
 
 bool Scanner::has_digit_short_name() const {
-    auto digit = [](const Arg& a) { return !a.is_positional() && a.short_name() >= '0' && a.short_name() <= '9'; };
-    for (const Arg& a : state_.command->args()) {
-        if (digit(a)) return true;
-    }
-    for (const ScanFrame& frame : ancestors()) {
-        for (const Arg& a : frame.command->args()) {
-            if (a.is_global() && digit(a)) return true;
-        }
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        if (find_short(digit)) return true;
     }
     return false;
 }
@@ -119,16 +100,16 @@ bool Scanner::has_digit_short_name() const {
 // A word that reads as an option is still the value of a numeric option
 // when it is a negative number of its kind ("--priority -5"), unless the
 // command has a digit for a short name, which "-5" would then name.
-bool Scanner::takes_as_value(const Arg& arg, std::string_view word) const {
+bool Scanner::takes_as_value(const ArgRow& row, std::string_view word) const {
     if (word.size() < 2 || word[0] != '-' || word[1] == '-') return false;
-    const ValueKind& kind = arg.value_kind();
+    const ValueKind& kind = *row.value_kind;
     return kind.offer == Offer::number && kind.accepts(word) && !has_digit_short_name();
 }
 
-std::expected<void, Error> Scanner::store(MatchedValue& slot, const Arg& arg, std::string_view value) const {
-    if (auto checked = check_value(arg, value, ValueSource::command_line); !checked)
+std::expected<void, Error> Scanner::store(MatchedValue& slot, const ArgRow& row, std::string_view value) const {
+    if (auto checked = check_value(*row.arg, value, ValueSource::command_line); !checked)
         return std::unexpected(fail(std::move(checked.error())));
-    if (arg.takes_many()) {
+    if (row.takes_many()) {
         slot.items.push_back(value);
     } else {
         slot.text = value;
@@ -137,97 +118,86 @@ std::expected<void, Error> Scanner::store(MatchedValue& slot, const Arg& arg, st
     return {};
 }
 
-std::expected<void, Error> Scanner::on_flag(const Arg& arg) {
-    MatchedValue* slot = &slot_of(arg);
-    if (arg.is_counted()) {
+std::expected<void, Error> Scanner::on_flag(const ArgRow& row) {
+    MatchedValue& slot = slot_of(row);
+    if (row.action == Action::count) {
         std::uint64_t count = 0;
-        if (slot->source == ValueSource::command_line)
-            count = parse_unsigned(slot->text, std::numeric_limits<std::uint64_t>::max()).value_or(0);
-        const std::string_view text = MatchesBuilder(*owner_of(arg).matches).keep(std::to_string(count + 1));
-        return store(*slot, arg, text);
+        if (slot.source == ValueSource::command_line)
+            count = parse_unsigned(slot.text, std::numeric_limits<std::uint64_t>::max()).value_or(0);
+        const std::string_view text = MatchesBuilder(results_of(row)).keep(std::to_string(count + 1));
+        return store(slot, row, text);
     }
-    if (slot->source == ValueSource::command_line) {
-        Error e;
-        e.kind = ErrorKind::argument_conflict;
-        e.argument = display_name(arg);
-        return std::unexpected(fail(std::move(e)));
-    }
-    slot->text = "true";
-    slot->source = ValueSource::command_line;
+    if (slot.source == ValueSource::command_line) return std::unexpected(conflict(row));
+    slot.text = "true";
+    slot.source = ValueSource::command_line;
     return {};
 }
 
-std::expected<void, Error> Scanner::on_option(const Arg& arg, std::optional<std::string_view> attached) {
-    MatchedValue* slot = &slot_of(arg);
-    if (slot->source == ValueSource::command_line && !arg.takes_many()) {
-        Error e;
-        e.kind = ErrorKind::argument_conflict;
-        e.argument = display_name(arg);
-        return std::unexpected(fail(std::move(e)));
-    }
+std::expected<void, Error> Scanner::on_option(const ArgRow& row, std::optional<std::string_view> attached) {
+    MatchedValue& slot = slot_of(row);
+    if (slot.source == ValueSource::command_line && !row.takes_many()) return std::unexpected(conflict(row));
     if (!attached) {
-        state_.pending = &arg;
+        state_.pending = &row;
         return {};
     }
-    return store(*slot, arg, *attached);
+    return store(slot, row, *attached);
 }
 
-std::expected<void, Error> Scanner::on_long(std::string_view word, const ClassifiedWord& w) {
-    OptionMatch found = find_long_option(*state_.command, w.name);
-    if (!found) found.arg = find_global_long(w.name);
-    if (!found) {
-        Error e;
-        e.kind = ErrorKind::unknown_argument;
-        e.word = word;
-        e.suggestion = similar_long_option(*state_.command, w.name);
-        if (frame_count_ != 0) {
-            // Global options of the commands above count as this command's own.
-            Suggester suggester(w.name);
-            if (!e.suggestion.empty()) suggester.consider(std::string_view(e.suggestion).substr(2));
-            for (const ScanFrame& frame : ancestors()) {
-                for (const Arg& a : frame.command->args()) {
-                    if (a.is_global() && !a.long_name().empty()) suggester.consider(a.long_name());
-                }
-            }
-            if (!suggester.best().empty()) e.suggestion = "--" + std::string(suggester.best());
-        }
-        return std::unexpected(fail(std::move(e)));
-    }
-    const Arg& arg = *found.arg;
-    if (!arg.takes_value() && w.value) {
-        Error e;
-        e.kind = ErrorKind::unexpected_value;
-        e.word = *w.value;
-        e.argument = display_name(arg);
-        return std::unexpected(fail(std::move(e)));
-    }
-    switch (found.generated) {
+// A row found by name: a generated flag answers at once; else the flag or
+// option is taken.
+std::expected<void, Error> Scanner::on_found(const ArgRow& row, std::optional<std::string_view> attached) {
+    switch (row.generated) {
         case Generated::help: return std::unexpected(request(ErrorKind::help_requested, state_.path));
         case Generated::version: return std::unexpected(request(ErrorKind::version_requested, state_.path));
         case Generated::none: break;
     }
-    if (!arg.takes_value()) return on_flag(arg);
-    return on_option(arg, w.value);
+    if (!row.takes_value()) return on_flag(row);
+    return on_option(row, attached);
+}
+
+std::expected<void, Error> Scanner::on_long(std::string_view word, const ClassifiedWord& w) {
+    const ArgRow* found = find_long(w.name);
+    if (!found) {
+        // The closest long name of the command, or of a global one above,
+        // which count as the command's own.
+        Suggester suggester(w.name);
+        for (const ArgRow& row : table_.rows_of(state_.command_index)) {
+            if (!row.long_name.empty()) suggester.consider(row.long_name);
+        }
+        for (const ScanFrame& frame : ancestors()) {
+            for (const ArgRow& row : table_.rows_of(frame.index)) {
+                if (row.generated == Generated::none && row.arg->is_global() && !row.long_name.empty())
+                    suggester.consider(row.long_name);
+            }
+        }
+        Error e;
+        e.kind = ErrorKind::unknown_argument;
+        e.word = word;
+        if (!suggester.best().empty()) e.suggestion = "--" + std::string(suggester.best());
+        return std::unexpected(fail(std::move(e)));
+    }
+    if (!found->takes_value() && w.value) {
+        Error e;
+        e.kind = ErrorKind::unexpected_value;
+        e.word = *w.value;
+        e.argument = argument_text(table_, *found);
+        return std::unexpected(fail(std::move(e)));
+    }
+    return on_found(*found, w.value);
 }
 
 std::expected<void, Error> Scanner::on_short(std::string_view word, const ClassifiedWord& w) {
     const std::string_view letters = w.name;
     for (std::size_t i = 0; i < letters.size(); ++i) {
-        OptionMatch found = find_short_option(*state_.command, letters[i]);
-        if (!found) found.arg = find_global_short(letters[i]);
+        const ArgRow* found = find_short(letters[i]);
         if (!found) {
             Error e;
             e.kind = ErrorKind::unknown_argument;
             e.word = word;
             return std::unexpected(fail(std::move(e)));
         }
-        switch (found.generated) {
-            case Generated::help: return std::unexpected(request(ErrorKind::help_requested, state_.path));
-            case Generated::version: return std::unexpected(request(ErrorKind::version_requested, state_.path));
-            case Generated::none: break;
-        }
-        if (!found.arg->takes_value()) {
-            if (auto r = on_flag(*found.arg); !r) return r;
+        if (!found->takes_value() || found->generated != Generated::none) {
+            if (auto r = on_found(*found, std::nullopt); !r) return r;
             continue;
         }
         // An option: the rest of the word is its value ("-mtext", "-m=text"),
@@ -238,80 +208,82 @@ std::expected<void, Error> Scanner::on_short(std::string_view word, const Classi
             if (rest[0] == '=') rest.remove_prefix(1);
             attached = rest;
         }
-        return on_option(*found.arg, attached);
+        return on_option(*found, attached);
     }
     return {};
 }
 
 std::expected<void, Error> Scanner::on_help_walk(std::string_view word) {
-    const SubcommandEntry sub = find_subcommand_entry(*state_.help_target, word);
+    const SubcommandName* sub = table_.find_subcommand(state_.help_target, word);
     if (!sub) {
         Error e;
         e.kind = ErrorKind::unknown_subcommand;
         e.word = word;
-        e.suggestion = similar_subcommand(*state_.help_target, word);
+        e.suggestion = similar_subcommand(table_, state_.help_target, word);
         return std::unexpected(fail_at(std::move(e), state_.help_path));
     }
-    state_.help_target = sub.command;
-    state_.help_path.push(sub.index);
+    state_.help_target = sub->command;
+    state_.help_path.push(sub->position);
     return {};
 }
 
-std::expected<void, Error> Scanner::enter(const Command& sub, std::uint32_t index) {
+std::expected<void, Error> Scanner::enter(const SubcommandName& sub) {
     const Covered covered = state_.command->has_global_args() ? Covered::all_but_global : Covered::all;
     if (auto r = end_command(*state_.command, *state_.matches, covered); !r) return r;
-    if (frame_count_ < frames_.size()) frames_[frame_count_] = ScanFrame{state_.command, state_.matches};
+    if (frame_count_ < frames_.size())
+        frames_[frame_count_] = ScanFrame{state_.command_index, state_.command, state_.matches};
     ++frame_count_;
+    const Command& definition = *table_.command(sub.command).command;
     SubcommandMatch& slot = MatchesBuilder(*state_.matches).subcommand_slot();
-    slot.name = sub.name();
-    slot.matches = std::make_unique<Matches>(sub);
-    slot.index = index;
+    slot.name = definition.name();
+    slot.matches = std::make_unique<Matches>(definition);
+    slot.index = sub.position;
     ScanState next;
-    next.command = &sub;
+    next.command_index = sub.command;
+    next.command = &definition;
     next.matches = slot.matches.get();
     next.path = state_.path;
-    next.path.push(index);
+    next.path.push(sub.position);
     state_ = next;
     return {};
 }
 
 std::expected<void, Error> Scanner::on_plain(std::string_view word, std::size_t words_after) {
-    const Command& command = *state_.command;
-    const bool subcommand_may_follow = command.has_subcommands() && !state_.any_positional;
+    const bool subcommand_may_follow = table_.command(state_.command_index).name_count != 0 && !state_.any_positional;
+    const SubcommandName* sub = nullptr;
     if (subcommand_may_come_next()) {
-        if (const SubcommandEntry sub = find_subcommand_entry(command, word)) {
-            if (sub.command == &help_subcommand) {
-                state_.help_target = &command;
-                state_.help_path = state_.path;
-                return {};
-            }
-            return enter(*sub.command, sub.index);
+        sub = table_.find_subcommand(state_.command_index, word);
+        if (sub && sub->generated) {
+            state_.help_target = state_.command_index;
+            state_.help_path = state_.path;
+            return {};
         }
+        if (sub) return enter(*sub);
     }
-    const Arg* arg = next_positional_arg();
-    if (!arg) {
+    const ArgRow* row = next_positional();
+    if (!row) {
         Error e;
         e.word = word;
         if (subcommand_may_come_next()) {
             e.kind = ErrorKind::unknown_subcommand;
-            e.suggestion = similar_subcommand(command, word);
+            e.suggestion = similar_subcommand(table_, state_.command_index, word);
         } else {
             e.kind = ErrorKind::unexpected_positional;
             if (subcommand_may_follow) {
                 // After "--" no name is looked up; say so rather than offer the same name back.
                 e.after_terminator = true;
-                if (find_subcommand_entry(command, word)) e.suggestion = word;
+                if (table_.find_subcommand(state_.command_index, word)) e.suggestion = word;
             }
         }
         return std::unexpected(fail(std::move(e)));
     }
-    MatchedValue* slot = &slot_of(*arg);
+    MatchedValue& slot = slot_of(*row);
     // A trailing list takes this word and every later one: size it once.
-    if (arg->is_trailing() && slot->items.empty()) slot->items.reserve(words_after + 1);
-    if (auto r = store(*slot, *arg, word); !r) return r;
+    if (row->trailing && slot.items.empty()) slot.items.reserve(words_after + 1);
+    if (auto r = store(slot, *row, word); !r) return r;
     state_.any_positional = true;
-    if (arg->takes_many()) {
-        if (arg->is_trailing()) state_.trailing = arg;
+    if (row->takes_many()) {
+        if (row->trailing) state_.trailing = row;
     } else {
         ++state_.next_positional;
     }
@@ -321,22 +293,20 @@ std::expected<void, Error> Scanner::on_plain(std::string_view word, std::size_t 
 std::expected<void, Error> Scanner::step(std::string_view word, std::size_t words_after) {
     ++state_.words_read;
     if (state_.pending) {
-        const Arg& arg = *state_.pending;
-        if (reads_as_option(word) && !takes_as_value(arg, word)) {
+        const ArgRow& row = *state_.pending;
+        if (reads_as_option(word) && !takes_as_value(row, word)) {
             Error e;
             e.kind = ErrorKind::missing_value;
-            e.argument = display_name(arg);
+            e.argument = argument_text(table_, row);
             e.word = word;
-            e.suggestion = option_spelling(arg) + '=' + std::string(word);
+            e.suggestion = std::string(table_.text(row.typed)) + '=' + std::string(word);
             return std::unexpected(fail(std::move(e)));
         }
         state_.pending = nullptr;
-        return store(slot_of(arg), arg, word);
+        return store(slot_of(row), row, word);
     }
-    if (state_.help_target) return on_help_walk(word);
-    if (state_.trailing) {
-        return store(slot_of(*state_.trailing), *state_.trailing, word);
-    }
+    if (state_.help_target != no_index) return on_help_walk(word);
+    if (state_.trailing) return store(slot_of(*state_.trailing), *state_.trailing, word);
     if (!state_.options_ended) {
         const ClassifiedWord w = classify(word);
         switch (w.kind) {
@@ -357,14 +327,14 @@ std::expected<void, Error> Scanner::end_command(const Command& command, Matches&
 }
 
 std::expected<void, Error> Scanner::finish() {
-    if (state_.help_target) return std::unexpected(request(ErrorKind::help_requested, state_.help_path));
+    if (state_.help_target != no_index) return std::unexpected(request(ErrorKind::help_requested, state_.help_path));
     if (!command_end_) return {};
     if (state_.words_read == 0 && state_.command->is_help_when_empty())
         return std::unexpected(request(ErrorKind::help_on_empty_command_line, state_.path));
     if (state_.pending) {
         Error e;
         e.kind = ErrorKind::missing_value;
-        e.argument = display_name(*state_.pending);
+        e.argument = argument_text(table_, *state_.pending);
         return std::unexpected(fail(std::move(e)));
     }
     if (auto r = end_command(*state_.command, *state_.matches, Covered::all); !r) return r;
@@ -375,7 +345,7 @@ std::expected<void, Error> Scanner::finish() {
     if (state_.command->is_subcommand_required()) {
         Error e;
         e.kind = ErrorKind::missing_subcommand;
-        e.path = resolve_path(root_, state_.path.indices()).text;
+        e.path = resolve_path(*table_.command(0).command, state_.path.indices()).text;
         return std::unexpected(fail(std::move(e)));
     }
     return {};

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "cmdline/definition/command.hpp"
+#include "cmdline/definition/table.hpp"
 #include "cmdline/parse/error.hpp"
 #include "cmdline/parse/matches.hpp"
 #include "cmdline/parse/validate.hpp"
@@ -78,17 +79,19 @@ private:
 };
 
 struct ScanState {
-    const Command* command = nullptr;  // the command whose words are being read
+    std::uint32_t command_index = 0;   // the command whose words are being read, as the table numbers it
+    const Command* command = nullptr;  // and its definition
     Matches* matches = nullptr;        // its results
     ScanPath path;                     // how it was reached from the root
     std::size_t words_read = 0;        // words read since its name
     std::size_t next_positional = 0;   // index among its positional arguments
     bool options_ended = false;        // "--" was read
     bool any_positional = false;       // a positional value was taken: no subcommand may follow
-    const Arg* trailing = nullptr;     // the list that takes every later word
-    const Arg* pending = nullptr;      // the option whose value is the next word
-    // After the generated `help`: each word names a subcommand of `help_target`.
-    const Command* help_target = nullptr;
+    const ArgRow* trailing = nullptr;  // the list that takes every later word
+    const ArgRow* pending = nullptr;   // the option whose value is the next word
+    // After the generated `help`: each word names a subcommand of the command
+    // `help_target` (no_index when no walk is under way).
+    std::uint32_t help_target = no_index;
     ScanPath help_path;
 };
 
@@ -102,18 +105,19 @@ using CommandEnd = std::expected<void, Error> (*)(const Command& command, Matche
 
 // A command above the current one, whose global arguments are still taken.
 struct ScanFrame {
+    std::uint32_t index;
     const Command* command;
     Matches* matches;
 };
 
 class Scanner {
 public:
-    // Results go into `root_matches`, which must have been built from `root`.
-    // With no `command_end`, nothing is required of the words: no checks at
-    // a command's end, no defaults, nothing asked of the end of the words.
-    // The command-end step reads environment fallbacks from `environment`
-    // (the process's when null).
-    Scanner(const Command& root, Matches& root_matches, CommandEnd command_end = nullptr,
+    // Results go into `root_matches`, which must have been built from the
+    // table's root. With no `command_end`, nothing is required of the words:
+    // no checks at a command's end, no defaults, nothing asked of the end of
+    // the words. The command-end step reads environment fallbacks from
+    // `environment` (the process's when null).
+    Scanner(TableView table, Matches& root_matches, CommandEnd command_end = nullptr,
             const Environment* environment = nullptr);
 
     // Reads one word. An error ends the scan.
@@ -124,9 +128,10 @@ public:
     std::expected<void, Error> finish();
 
     const ScanState& state() const { return state_; }
+    TableView table() const { return table_; }
 
     // The positional argument the next plain word fills, if any.
-    const Arg* next_positional_arg() const;
+    const ArgRow* next_positional() const;
     // True when the next plain word is looked up as a subcommand name first.
     bool subcommand_may_come_next() const;
     // The commands above the current one, from the root down.
@@ -141,33 +146,32 @@ private:
 
     std::expected<void, Error> on_long(std::string_view word, const ClassifiedWord& w);
     std::expected<void, Error> on_short(std::string_view word, const ClassifiedWord& w);
-    std::expected<void, Error> on_flag(const Arg& arg);
-    std::expected<void, Error> on_option(const Arg& arg, std::optional<std::string_view> attached);
+    std::expected<void, Error> on_found(const ArgRow& row, std::optional<std::string_view> attached);
+    std::expected<void, Error> on_flag(const ArgRow& row);
+    std::expected<void, Error> on_option(const ArgRow& row, std::optional<std::string_view> attached);
     std::expected<void, Error> on_help_walk(std::string_view word);
     std::expected<void, Error> on_plain(std::string_view word, std::size_t words_after);
-    std::expected<void, Error> enter(const Command& sub, std::uint32_t index);
-    std::expected<void, Error> store(MatchedValue& slot, const Arg& arg, std::string_view value) const;
+    std::expected<void, Error> enter(const SubcommandName& sub);
+    std::expected<void, Error> store(MatchedValue& slot, const ArgRow& row, std::string_view value) const;
     std::expected<void, Error> end_command(const Command& command, Matches& matches, Covered covered);
-    // A global option of an ancestor, by name, nearest first.
-    const Arg* find_global_long(std::string_view name) const;
-    const Arg* find_global_short(char name) const;
+    Error conflict(const ArgRow& row) const;
+    // The row a name selects: the current command's, else a global one of
+    // the commands above, nearest first. Null when none.
+    const ArgRow* find_long(std::string_view name) const;
+    const ArgRow* find_short(char name) const;
     // True when a short name of the current command or a global one is a digit,
     // so that "-5" reads as an option rather than a negative number.
     bool has_digit_short_name() const;
-    bool takes_as_value(const Arg& arg, std::string_view word) const;
-    // The command, among the current one and those above, that `arg` belongs to.
-    ScanFrame owner_of(const Arg& arg) const;
-    // The result slot of an argument of the current command or a global one of an ancestor.
-    MatchedValue& slot_of(const Arg& arg) const {
-        const ScanFrame owner = owner_of(arg);
-        return MatchesBuilder(*owner.matches).value_at(static_cast<std::size_t>(&arg - owner.command->args().data()));
-    }
+    bool takes_as_value(const ArgRow& row, std::string_view word) const;
+    // The results of the command, among the current one and those above, that `row` belongs to.
+    Matches& results_of(const ArgRow& row) const;
+    MatchedValue& slot_of(const ArgRow& row) const { return MatchesBuilder(results_of(row)).value_at(row.slot); }
 
-    const Command& root_;
+    TableView table_;
     CommandEnd command_end_;
     const Environment* environment_;
     ScanState state_;
-    std::array<ScanFrame, max_command_depth> frames_;  // the first frame_count_ are set
+    std::array<ScanFrame, max_command_depth> frames_;  // the first frame_count_ are set, by depth
     std::size_t frame_count_ = 0;
 };
 
