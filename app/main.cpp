@@ -24,7 +24,7 @@
 #include "cmdline/record/record.hpp"
 
 int main(int argc, char** argv) {
-    const cmdline::Tool tool{zorv::root_command};
+    const cmdline::Tool tool{zorv::root_command, nullptr, zorv::root_table()};
     return cmdline::run<zorv::Cli>(tool, argc, argv, [](const zorv::Cli& cli) -> std::expected<int, zorv::ParseError> {
         // Parsed, yet no command (`zorv --`): the grammar accepts it, but
         // there is nothing to run, so it is reported as the usage error it is.

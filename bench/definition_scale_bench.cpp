@@ -107,12 +107,13 @@ void count_words(benchmark::State& state) {
 template <std::size_t N>
 void parse(benchmark::State& state) {
     const Line line(N);
-    if (!cmdline::parse_raw(root<N>, line.words)) {
+    const cmdline::TableView view = table<N>;
+    if (!cmdline::parse_raw(view, line.words)) {
         state.SkipWithError("the typical command line was rejected");
         return;
     }
     for (auto _ : state) {
-        auto result = cmdline::parse_raw(root<N>, line.words);
+        auto result = cmdline::parse_raw(view, line.words);
         benchmark::DoNotOptimize(result);
     }
     count_words(state);

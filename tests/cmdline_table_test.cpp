@@ -369,3 +369,40 @@ TEST(Table, ACommandWithNothingHasOnlyItsHelpFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names that agree in their first seven characters (all a lookup key holds)
+// and differ only in length or in a later character.
+constexpr Arg prefix_args[] = {
+    Arg::option("a").long_name("message"),      Arg::option("b").long_name("message-file"),
+    Arg::option("c").long_name("message-fill"), Arg::option("d").long_name("messages"),
+    Arg::flag("e").long_name("messagf"),        Arg::flag("f").long_name("m"),
+};
+constexpr Command prefix_subs[] = {Command("install"), Command("installer"), Command("installed"), Command("i")};
+constexpr Command prefix_tool = Command("tool").args<prefix_args>().subcommands<prefix_subs>();
+
+}  // namespace
+
+TEST(Table, NamesSharingTheirFirstCharactersAreToldApart) {
+    for (const bool at_compile_time : {true, false}) {
+        SCOPED_TRACE(at_compile_time ? "constant" : "run time");
+        static constexpr auto constant = cmdline::resolve<prefix_tool>();
+        const cmdline::Table runtime(prefix_tool);
+        const TableView t = at_compile_time ? constant.view() : runtime.view();
+        for (const Arg& a : prefix_tool.args()) {
+            const ArgRow* row = t.find_long(0, a.long_name());
+            ASSERT_NE(row, nullptr) << a.long_name();
+            EXPECT_EQ(row->arg->id(), a.id()) << a.long_name();
+        }
+        for (std::string_view missing : {"messag", "message-fil", "message-files", "messagex", "messages-", "n"})
+            EXPECT_EQ(t.find_long(0, missing), nullptr) << missing;
+        for (const Command& sub : prefix_tool.subcommands()) {
+            const cmdline::SubcommandName* found = t.find_subcommand(0, sub.name());
+            ASSERT_NE(found, nullptr) << sub.name();
+            EXPECT_EQ(found->name, sub.name());
+        }
+        for (std::string_view missing : {"installe", "installers", "installef", "in"})
+            EXPECT_EQ(t.find_subcommand(0, missing), nullptr) << missing;
+    }
+}

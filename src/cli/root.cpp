@@ -7,6 +7,13 @@ namespace zorv {
 
 static_assert(cmdline::count_defects(root_command) == 0, "the grammar has a defect: see cmdline::check_definition");
 
+namespace {
+constexpr auto resolved_root = cmdline::resolve<root_command>();
+constexpr cmdline::TableView resolved_root_view = resolved_root.view();
+}  // namespace
+
+const cmdline::TableView& root_table() { return resolved_root_view; }
+
 std::expected<Cli, ParseError> Cli::from_matches(const cmdline::Matches& matches) {
     const cmdline::SubcommandMatch* chosen = matches.subcommand();
     if (!chosen || !Commands::is_command_name(chosen->name)) return Cli{};
@@ -16,7 +23,7 @@ std::expected<Cli, ParseError> Cli::from_matches(const cmdline::Matches& matches
 }
 
 std::expected<Cli, ParseError> Cli::parse_raw(std::span<const std::string_view> args) {
-    auto matches = cmdline::parse_raw(root_command, args);
+    auto matches = cmdline::parse_raw(root_table(), args);
     if (!matches) return std::unexpected(std::move(matches.error()));
     return from_matches(*matches);
 }

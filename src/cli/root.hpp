@@ -11,6 +11,7 @@
 #include "cli/parse_error.hpp"
 #include "cli/version.hpp"
 #include "cmdline/definition/command.hpp"
+#include "cmdline/definition/table.hpp"
 #include "cmdline/help/help.hpp"
 #include "cmdline/parse/matches.hpp"
 
@@ -34,6 +35,10 @@ inline constexpr cmdline::Command root_command = [] {
                                 .groups<root_detail::groups>();
     return Commands::define_subcommands(root);
 }();
+
+// root_command's resolved table, built by the compiler: what the parse and
+// completion read.
+const cmdline::TableView& root_table();
 
 struct Cli {
     // Absent only when the results name no known command.

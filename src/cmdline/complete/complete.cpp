@@ -47,7 +47,7 @@ Completion value_of(const Arg& arg, std::string_view typed, const Matches& befor
     return out;
 }
 
-void add_subcommand_names(TableView table, std::uint32_t command, std::string_view typed, Completion& out) {
+void add_subcommand_names(const TableView& table, std::uint32_t command, std::string_view typed, Completion& out) {
     for (const SubcommandName& name : table.subcommand_names(command)) {
         if (name.visible && name.name.starts_with(typed))
             out.candidates.push_back({std::string(name.name), first_line(table.command(name.command).command->about())});
@@ -57,7 +57,7 @@ void add_subcommand_names(TableView table, std::uint32_t command, std::string_vi
 // True when the parse would reject `row` if it were given now: it was given
 // already (and is not a list), or an argument it excludes (a conflict,
 // whichever of the two declared it, or a group allowing only one) was.
-bool excluded(TableView table, const Matches& matches, const ArgRow& row) {
+bool excluded(const TableView& table, const Matches& matches, const ArgRow& row) {
     if (row.generated != Generated::none) return false;
     if (given(matches, row.arg->id())) return !row.arg->is_repeatable();
     for (const Exclusion& e : table.exclusions_of(row)) {
@@ -68,7 +68,7 @@ bool excluded(TableView table, const Matches& matches, const ArgRow& row) {
 
 // Options are offered by their long name, by their short one when they have no long name;
 // the global ones of the commands above after the command's own.
-Completion options_of(TableView table, std::uint32_t command, const Matches& matches,
+Completion options_of(const TableView& table, std::uint32_t command, const Matches& matches,
                       std::span<const ScanFrame> ancestors, std::string_view typed) {
     Completion out;
     auto offer = [&](const ArgRow& row) {
@@ -95,7 +95,7 @@ Completion complete(const Command& root, std::span<const std::string_view> words
     return complete(table, words, cursor_word);
 }
 
-Completion complete(TableView table, std::span<const std::string_view> words, std::string_view cursor_word) {
+Completion complete(const TableView& table, std::span<const std::string_view> words, std::string_view cursor_word) {
     Matches matches(*table.command(0).command);
     Scanner scanner(table, matches);
     for (std::size_t i = 0; i < words.size(); ++i) {

@@ -76,7 +76,7 @@ private:
 // under the cursor; `cursor_word` is the text of that word before the cursor
 // (empty at the start of a new word).
 // Given the bare definition, it is resolved first.
-Completion complete(TableView table, std::span<const std::string_view> words, std::string_view cursor_word);
+Completion complete(const TableView& table, std::span<const std::string_view> words, std::string_view cursor_word);
 Completion complete(const Command& root, std::span<const std::string_view> words, std::string_view cursor_word);
 
 }  // namespace cmdline

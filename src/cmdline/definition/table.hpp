@@ -32,6 +32,26 @@
 
 namespace cmdline {
 
+// The order names are kept in for lookup (any fixed order serves a binary
+// search): by a key packing the length and the first seven characters, so
+// that a comparison is one of two integers and a name of up to seven
+// characters is told apart by its key alone; longer names by their text.
+inline constexpr std::size_t name_key_chars = 7;
+constexpr std::uint64_t name_key(std::string_view name) {
+    std::uint64_t key = static_cast<std::uint64_t>(name.size() < 255 ? name.size() : 255) << 56;
+    const std::size_t n = name.size() < name_key_chars ? name.size() : name_key_chars;
+    for (std::size_t i = 0; i < n; ++i) key |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+    return key;
+}
+constexpr bool name_less(std::uint64_t a_key, std::string_view a, std::uint64_t b_key, std::string_view b) {
+    if (a_key != b_key) return a_key < b_key;
+    if (a.size() <= name_key_chars) return false;  // the keys hold the whole names
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+constexpr bool name_equal(std::uint64_t a_key, std::string_view a, std::uint64_t b_key, std::string_view b) {
+    return a_key == b_key && (a.size() <= name_key_chars || a == b);
+}
+
 // An index that names no row, group or command.
 inline constexpr std::uint32_t no_index = static_cast<std::uint32_t>(-1);
 
@@ -58,6 +78,7 @@ struct ArgRow {
     std::uint32_t yields_long_to = no_index;
     std::uint32_t yields_short_to = no_index;
     std::string_view long_name;  // as typed after "--"; empty when none (always for a positional)
+    std::uint64_t long_key = 0;  // name_key(long_name)
     char short_name = 0;         // 0 when none
     ArgKind kind = ArgKind::positional;
     const ValueKind* value_kind = nullptr;  // what its values must look like and read as
@@ -93,6 +114,7 @@ struct SubcommandName {
     bool alias = false;
     bool visible = true;  // offered: neither the subcommand nor this alias is hidden
     bool generated = false;
+    std::uint64_t key = 0;  // name_key(name)
 };
 
 struct CommandRow {
@@ -215,9 +237,11 @@ public:
     constexpr std::uint32_t lookup_long(std::uint32_t command, std::string_view name) const {
         const CommandRow& c = p_.commands[command];
         const auto order = p_.longs.subspan(c.first_long, c.long_count);
-        const auto it = std::lower_bound(order.begin(), order.end(), name,
-                                         [&](std::uint32_t r, std::string_view n) { return p_.rows[r].long_name < n; });
-        return it != order.end() && p_.rows[*it].long_name == name ? *it : no_index;
+        const std::uint64_t key = name_key(name);
+        const auto it = std::lower_bound(order.begin(), order.end(), name, [&](std::uint32_t r, std::string_view n) {
+            return name_less(p_.rows[r].long_key, p_.rows[r].long_name, key, n);
+        });
+        return it != order.end() && name_equal(p_.rows[*it].long_key, p_.rows[*it].long_name, key, name) ? *it : no_index;
     }
     constexpr std::uint32_t lookup_short(std::uint32_t command, char name) const {
         const CommandRow& c = p_.commands[command];
@@ -231,9 +255,11 @@ public:
     constexpr std::uint32_t lookup_subcommand(std::uint32_t command, std::string_view word) const {
         const CommandRow& c = p_.commands[command];
         const auto order = p_.name_order.subspan(c.first_name, c.name_count);
-        const auto it = std::lower_bound(order.begin(), order.end(), word,
-                                         [&](std::uint32_t i, std::string_view w) { return p_.names[i].name < w; });
-        return it != order.end() && p_.names[*it].name == word ? *it : no_index;
+        const std::uint64_t key = name_key(word);
+        const auto it = std::lower_bound(order.begin(), order.end(), word, [&](std::uint32_t i, std::string_view w) {
+            return name_less(p_.names[i].key, p_.names[i].name, key, w);
+        });
+        return it != order.end() && name_equal(p_.names[*it].key, p_.names[*it].name, key, word) ? *it : no_index;
     }
 
     const ArgRow* find_long(std::uint32_t command, std::string_view name) const {
@@ -413,6 +439,7 @@ private:
             if (fill_) p_.positionals[at] = r;
         } else {
             row.long_name = arg.long_name();
+            row.long_key = name_key(row.long_name);
             row.short_name = arg.short_name();
             row.typed = spell(arg, write_option_spelling<PoolSink>);
             if (!row.long_name.empty()) {
@@ -493,6 +520,7 @@ private:
     constexpr void add_name(SubcommandName name) {
         const std::uint32_t at = next(n_.names);
         if (!fill_) return;
+        name.key = name_key(name.name);
         p_.names[at] = name;
         p_.name_order[at] = at;
     }
@@ -502,7 +530,9 @@ private:
         for (const CommandRow& c : p_.commands) {
             auto longs = p_.longs.subspan(c.first_long, c.long_count);
             std::sort(longs.begin(), longs.end(), [&](std::uint32_t a, std::uint32_t b) {
-                return p_.rows[a].long_name < p_.rows[b].long_name || (p_.rows[a].long_name == p_.rows[b].long_name && a < b);
+                const ArgRow& x = p_.rows[a];
+                const ArgRow& y = p_.rows[b];
+                return name_less(x.long_key, x.long_name, y.long_key, y.long_name) || (x.long_name == y.long_name && a < b);
             });
             auto shorts = p_.shorts.subspan(c.first_short, c.short_count);
             std::sort(shorts.begin(), shorts.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -510,7 +540,9 @@ private:
             });
             auto names = p_.name_order.subspan(c.first_name, c.name_count);
             std::sort(names.begin(), names.end(), [&](std::uint32_t a, std::uint32_t b) {
-                return p_.names[a].name < p_.names[b].name || (p_.names[a].name == p_.names[b].name && a < b);
+                const SubcommandName& x = p_.names[a];
+                const SubcommandName& y = p_.names[b];
+                return name_less(x.key, x.name, y.key, y.name) || (x.name == y.name && a < b);
             });
         }
     }

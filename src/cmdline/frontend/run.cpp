@@ -93,7 +93,7 @@ std::expected<Matches, int> begin(const Tool& tool, std::span<const std::string_
         return std::unexpected(answer_completion(tool, completion_variable(program), variables.complete, args));
     if (variables.generate != nullptr)
         return std::unexpected(answer_generation(tool, generation_variable(program), variables.generate, args));
-    auto matches = parse_raw(tool.root, args);
+    auto matches = tool.table.commands().empty() ? parse_raw(tool.root, args) : parse_raw(tool.table, args);
     if (!matches) return std::unexpected(report(tool, std::move(matches.error())));
     return std::move(*matches);
 }

@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "cmdline/definition/command.hpp"
+#include "cmdline/definition/table.hpp"
 #include "cmdline/frontend/output.hpp"
 #include "cmdline/help/reference.hpp"
 #include "cmdline/parse/error.hpp"
@@ -61,6 +62,9 @@ struct Tool {
     // reads from files, its examples), after the shared Exit status and
     // Environment. Called only when a document is generated.
     std::vector<ReferenceSection> (*own_sections)() = nullptr;
+    // The root's resolved table, when the tool has it built by the compiler
+    // (cmdline::resolve); else the parse resolves the root at start-up.
+    TableView table{};
 };
 
 namespace frontend_detail {

@@ -7,7 +7,7 @@ namespace cmdline {
 
 namespace {
 
-std::expected<Matches, Error> scan_all(TableView table, std::span<const std::string_view> argv,
+std::expected<Matches, Error> scan_all(const TableView& table, std::span<const std::string_view> argv,
                                        const Environment* environment) {
     Matches matches(*table.command(0).command);
     Scanner scanner(table, matches, &end_of_command, environment);
@@ -21,7 +21,7 @@ std::expected<Matches, Error> scan_all(TableView table, std::span<const std::str
 
 }  // namespace
 
-std::expected<Matches, Error> parse_raw(TableView table, std::span<const std::string_view> argv) {
+std::expected<Matches, Error> parse_raw(const TableView& table, std::span<const std::string_view> argv) {
     return scan_all(table, argv, nullptr);
 }
 
@@ -30,7 +30,7 @@ std::expected<Matches, Error> parse_raw(const Command& root, std::span<const std
     return scan_all(table, argv, nullptr);
 }
 
-std::expected<Matches, Error> parse_raw(TableView table, std::span<const std::string_view> argv,
+std::expected<Matches, Error> parse_raw(const TableView& table, std::span<const std::string_view> argv,
                                         const Environment& environment) {
     return scan_all(table, argv, &environment);
 }

@@ -35,11 +35,11 @@ namespace cmdline {
 // A tool that parses more than once, or whose definition is a constant,
 // resolves it once and passes the table; given the bare definition, the
 // parse resolves it first.
-std::expected<Matches, Error> parse_raw(TableView table, std::span<const std::string_view> argv);
+std::expected<Matches, Error> parse_raw(const TableView& table, std::span<const std::string_view> argv);
 std::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv);
 // The same, with the environment variables options fall back to read from
 // `environment` rather than from the process.
-std::expected<Matches, Error> parse_raw(TableView table, std::span<const std::string_view> argv,
+std::expected<Matches, Error> parse_raw(const TableView& table, std::span<const std::string_view> argv,
                                         const Environment& environment);
 std::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv,
                                         const Environment& environment);

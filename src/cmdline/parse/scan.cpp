@@ -12,7 +12,7 @@ namespace cmdline {
 namespace {
 
 // The visible subcommand name or alias of a command closest to `word`.
-std::string_view similar_subcommand(TableView table, std::uint32_t command, std::string_view word) {
+std::string_view similar_subcommand(const TableView& table, std::uint32_t command, std::string_view word) {
     Suggester suggester(word);
     for (const SubcommandName& name : table.subcommand_names(command)) {
         if (name.visible) suggester.consider(name.name);
@@ -20,11 +20,11 @@ std::string_view similar_subcommand(TableView table, std::uint32_t command, std:
     return suggester.best();
 }
 
-std::string argument_text(TableView table, const ArgRow& row) { return std::string(table.text(row.display)); }
+std::string argument_text(const TableView& table, const ArgRow& row) { return std::string(table.text(row.display)); }
 
 }  // namespace
 
-Scanner::Scanner(TableView table, Matches& root_matches, CommandEnd command_end, const Environment* environment)
+Scanner::Scanner(const TableView& table, Matches& root_matches, CommandEnd command_end, const Environment* environment)
     : table_(table), command_end_(command_end), environment_(environment) {
     state_.command_index = 0;
     state_.command = table.command(0).command;

@@ -117,7 +117,7 @@ public:
     // no checks at a command's end, no defaults, nothing asked of the end of
     // the words. The command-end step reads environment fallbacks from
     // `environment` (the process's when null).
-    Scanner(TableView table, Matches& root_matches, CommandEnd command_end = nullptr,
+    Scanner(const TableView& table, Matches& root_matches, CommandEnd command_end = nullptr,
             const Environment* environment = nullptr);
 
     // Reads one word. An error ends the scan.
@@ -128,7 +128,7 @@ public:
     std::expected<void, Error> finish();
 
     const ScanState& state() const { return state_; }
-    TableView table() const { return table_; }
+    const TableView& table() const { return table_; }
 
     // The positional argument the next plain word fills, if any.
     const ArgRow* next_positional() const;
@@ -167,7 +167,7 @@ private:
     Matches& results_of(const ArgRow& row) const;
     MatchedValue& slot_of(const ArgRow& row) const { return MatchesBuilder(results_of(row)).value_at(row.slot); }
 
-    TableView table_;
+    const TableView& table_;  // outlives the scan
     CommandEnd command_end_;
     const Environment* environment_;
     ScanState state_;
