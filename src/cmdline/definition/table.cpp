@@ -44,6 +44,8 @@ Table::Table(const Command& root) {
     const std::size_t longs = layout.place<std::uint32_t>(n.longs);
     const std::size_t shorts = layout.place<std::uint32_t>(n.shorts);
     const std::size_t positionals = layout.place<std::uint32_t>(n.positionals);
+    const std::size_t long_keys = layout.place<std::uint64_t>(n.longs);
+    const std::size_t name_keys = layout.place<std::uint64_t>(n.names);
     const std::size_t chars = layout.place<char>(n.chars);
     static_assert(alignof(CommandRow) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ &&
                   alignof(ArgRow) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ &&
@@ -62,6 +64,8 @@ Table::Table(const Command& root) {
         make_part<std::uint32_t>(b, shorts, n.shorts),
         make_part<std::uint32_t>(b, positionals, n.positionals),
         make_part<char>(b, chars, n.chars),
+        make_part<std::uint64_t>(b, long_keys, n.longs),
+        make_part<std::uint64_t>(b, name_keys, n.names),
     };
     table_detail::Builder(root, parts).run();
     view_ = TableView(parts.as_const());

@@ -168,11 +168,14 @@ struct TableParts {
     part<std::uint32_t> shorts;      // rows, sorted by short name within each command
     part<std::uint32_t> positionals;
     part<char> chars;
+    part<std::uint64_t> long_keys;  // name_key of each entry of longs, in that order
+    part<std::uint64_t> name_keys;  // name_key of each entry of name_order, in that order
 
     constexpr TableParts<true> as_const() const
         requires(!Const)
     {
-        return {commands, rows, exclusions, groups, members, names, name_order, longs, shorts, positionals, chars};
+        return {commands, rows,   exclusions,  groups,    members,  names, name_order,
+                longs,    shorts, positionals, chars,     long_keys, name_keys};
     }
 };
 
@@ -236,12 +239,13 @@ public:
     // generated flag. no_index when none.
     constexpr std::uint32_t lookup_long(std::uint32_t command, std::string_view name) const {
         const CommandRow& c = p_.commands[command];
-        const auto order = p_.longs.subspan(c.first_long, c.long_count);
         const std::uint64_t key = name_key(name);
-        const auto it = std::lower_bound(order.begin(), order.end(), name, [&](std::uint32_t r, std::string_view n) {
-            return name_less(p_.rows[r].long_key, p_.rows[r].long_name, key, n);
-        });
-        return it != order.end() && name_equal(p_.rows[*it].long_key, p_.rows[*it].long_name, key, name) ? *it : no_index;
+        for (std::size_t at = first_key_at_least(p_.long_keys.subspan(c.first_long, c.long_count), key);
+             at < c.long_count && p_.long_keys[c.first_long + at] == key; ++at) {
+            const std::uint32_t r = p_.longs[c.first_long + at];
+            if (name.size() <= name_key_chars || p_.rows[r].long_name == name) return r;
+        }
+        return no_index;
     }
     constexpr std::uint32_t lookup_short(std::uint32_t command, char name) const {
         const CommandRow& c = p_.commands[command];
@@ -254,12 +258,13 @@ public:
     // name or alias, hidden or not, or the generated `help`); no_index when none.
     constexpr std::uint32_t lookup_subcommand(std::uint32_t command, std::string_view word) const {
         const CommandRow& c = p_.commands[command];
-        const auto order = p_.name_order.subspan(c.first_name, c.name_count);
         const std::uint64_t key = name_key(word);
-        const auto it = std::lower_bound(order.begin(), order.end(), word, [&](std::uint32_t i, std::string_view w) {
-            return name_less(p_.names[i].key, p_.names[i].name, key, w);
-        });
-        return it != order.end() && name_equal(p_.names[*it].key, p_.names[*it].name, key, word) ? *it : no_index;
+        for (std::size_t at = first_key_at_least(p_.name_keys.subspan(c.first_name, c.name_count), key);
+             at < c.name_count && p_.name_keys[c.first_name + at] == key; ++at) {
+            const std::uint32_t i = p_.name_order[c.first_name + at];
+            if (word.size() <= name_key_chars || p_.names[i].name == word) return i;
+        }
+        return no_index;
     }
 
     const ArgRow* find_long(std::uint32_t command, std::string_view name) const {
@@ -276,6 +281,23 @@ public:
     }
 
 private:
+    // The first position whose key is not below `key`: a binary search that
+    // reads only the keys.
+    static constexpr std::size_t first_key_at_least(std::span<const std::uint64_t> keys, std::uint64_t key) {
+        std::size_t first = 0;
+        std::size_t count = keys.size();
+        while (count > 0) {
+            const std::size_t half = count / 2;
+            if (keys[first + half] < key) {
+                first += half + 1;
+                count -= half + 1;
+            } else {
+                count = half;
+            }
+        }
+        return first;
+    }
+
     TableParts<true> p_;
 };
 
@@ -538,12 +560,16 @@ private:
             std::sort(shorts.begin(), shorts.end(), [&](std::uint32_t a, std::uint32_t b) {
                 return p_.rows[a].short_name < p_.rows[b].short_name || (p_.rows[a].short_name == p_.rows[b].short_name && a < b);
             });
+            for (std::uint32_t i = 0; i < c.long_count; ++i)
+                p_.long_keys[c.first_long + i] = p_.rows[p_.longs[c.first_long + i]].long_key;
             auto names = p_.name_order.subspan(c.first_name, c.name_count);
             std::sort(names.begin(), names.end(), [&](std::uint32_t a, std::uint32_t b) {
                 const SubcommandName& x = p_.names[a];
                 const SubcommandName& y = p_.names[b];
                 return name_less(x.key, x.name, y.key, y.name) || (x.name == y.name && a < b);
             });
+            for (std::uint32_t i = 0; i < c.name_count; ++i)
+                p_.name_keys[c.first_name + i] = p_.names[p_.name_order[c.first_name + i]].key;
         }
     }
 
@@ -564,12 +590,13 @@ class StaticTable {
 public:
     constexpr TableView view() const {
         return TableView(TableParts<true>{commands_, rows_, exclusions_, groups_, members_, names_, name_order_, longs_,
-                                          shorts_, positionals_, chars_});
+                                          shorts_, positionals_, chars_, long_keys_, name_keys_});
     }
     constexpr operator TableView() const { return view(); }
 
     constexpr TableParts<false> parts() {
-        return {commands_, rows_, exclusions_, groups_, members_, names_, name_order_, longs_, shorts_, positionals_, chars_};
+        return {commands_, rows_,   exclusions_,  groups_, members_,    names_,     name_order_,
+                longs_,    shorts_, positionals_, chars_,  long_keys_, name_keys_};
     }
 
 private:
@@ -581,6 +608,8 @@ private:
     std::array<SubcommandName, S.names> names_{};
     std::array<std::uint32_t, S.names> name_order_{};
     std::array<std::uint32_t, S.longs> longs_{};
+    std::array<std::uint64_t, S.longs> long_keys_{};
+    std::array<std::uint64_t, S.names> name_keys_{};
     std::array<std::uint32_t, S.shorts> shorts_{};
     std::array<std::uint32_t, S.positionals> positionals_{};
     std::array<char, S.chars> chars_{};
