@@ -86,8 +86,16 @@ std::expected<void, Error> validate(const Command& command, const Matches& match
         }
     }
     for (const ArgGroup& group : command.groups()) {
-        if (covered == Covered::global_only) break;  // checked with the command's own arguments
         if (group.multiple && !group.required) continue;  // a name for a set: it constrains nothing
+        // A group with a global member is checked once that member can no
+        // longer be given: at the end of the words.
+        bool has_global = false;
+        for (std::string_view member : group.members) {
+            const Arg* a = command.find_arg(member);
+            has_global = has_global || (a && a->is_global());
+        }
+        if (covered == Covered::all_but_global && has_global) continue;
+        if (covered == Covered::global_only && !has_global) continue;
         std::string_view first;
         for (std::string_view member : group.members) {
             if (matches.source(member) != ValueSource::command_line) continue;
