@@ -243,6 +243,8 @@ void collect_vocabulary(const Command& c, std::vector<std::string>& out) {
         out.push_back(cmdline::option_spelling(a));
         if (a.takes_value()) out.push_back(cmdline::option_spelling(a) + "=1");
         if (a.short_name() != 0) out.push_back(std::string{'-', a.short_name()});
+        // A cluster: a counted flag twice, or a flag then whatever follows it.
+        if (a.short_name() != 0 && !a.takes_value()) out.push_back(std::string{'-', a.short_name(), a.short_name()});
     }
     for (const Command& sub : c.subcommands()) collect_vocabulary(sub, out);
 }

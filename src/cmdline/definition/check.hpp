@@ -289,16 +289,14 @@ constexpr void check_subcommand_names(const Where& where, Report& report) {
 // A name of `command` the scan finds before an ancestor's global one: a
 // user argument's, or a generated flag's it offers.
 constexpr bool takes_long_name(const Command& command, std::string_view name) {
-    for (const Arg& a : command.args()) {
-        if (!a.is_positional() && a.long_name() == name) return true;
-    }
-    return (name == "help" && command.has_help_flag()) || (name == "version" && !command.version().empty());
+    if (user_long_slot(command, name) != command.args().size()) return true;
+    return (name == generated_long_name(Generated::help) && offers(command, Generated::help)) ||
+           (name == generated_long_name(Generated::version) && offers(command, Generated::version));
 }
 constexpr bool takes_short_name(const Command& command, char name) {
-    for (const Arg& a : command.args()) {
-        if (!a.is_positional() && a.short_name() == name) return true;
-    }
-    return (name == 'h' && command.has_help_flag()) || (name == 'V' && !command.version().empty());
+    if (user_short_slot(command, name) != command.args().size()) return true;
+    return (name == generated_short_name(Generated::help) && offers(command, Generated::help)) ||
+           (name == generated_short_name(Generated::version) && offers(command, Generated::version));
 }
 
 // The global arguments of every command above this one, against this
