@@ -12,6 +12,10 @@
 //     same environment (a value the environment gave may come back as given
 //     on the command line, since unparse writes an option's out), and
 //     writing those again gives the same words;
+//   - the environment only fills what the command line left out: the same
+//     words parsed with no environment give the same values, but for those
+//     the environment gave, and fail only where the environment filled a
+//     requirement; with it, they fail only for a value it holds;
 //   - completion agrees with the parse: at each word boundary, every option
 //     it offers is accepted there, and every option the parse accepts there
 //     is offered.
@@ -311,6 +315,26 @@ void check_round_trip(const Command& root, const cmdline::Matches& matches, cons
     require(again.has_value() && *again == *words);
 }
 
+// `with` parsed in an environment, `without` the same words in none: each
+// value the environment gave is one the command line did not, and every other
+// value is the same.
+bool fills_only(const cmdline::Matches& with, const cmdline::Matches& without) {
+    const auto vw = with.values();
+    const auto vo = without.values();
+    if (vw.size() != vo.size()) return false;
+    for (std::size_t i = 0; i < vw.size(); ++i) {
+        if (vw[i].source == cmdline::ValueSource::environment) {
+            if (vo[i].source == cmdline::ValueSource::command_line) return false;
+            continue;
+        }
+        if (vw[i].source != vo[i].source || vw[i].text != vo[i].text || vw[i].items != vo[i].items) return false;
+    }
+    const auto* sw = with.subcommand();
+    const auto* so = without.subcommand();
+    if ((sw == nullptr) != (so == nullptr)) return false;
+    return sw == nullptr || (sw->name == so->name && fills_only(*sw->matches, *so->matches));
+}
+
 bool is_ending_error(cmdline::ErrorKind kind) {
     using K = cmdline::ErrorKind;
     return kind == K::missing_required_argument || kind == K::missing_subcommand ||
@@ -436,6 +460,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "\n");
     }
     const auto result = cmdline::parse_raw(root, words, env);
+    const auto bare = cmdline::parse_raw(root, words, cmdline::Environment::empty());
+    if (result && bare) require(fills_only(*result, *bare));
+    if (result && !bare) require(holds_environment_value(*result) && is_ending_error(bare.error().kind));
+    if (!result && bare) require(!result.error().environment.empty());
     if (result) {
         check_round_trip(root, *result, env);
     } else {
