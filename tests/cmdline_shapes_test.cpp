@@ -188,6 +188,26 @@ TEST(Shapes, AGroupWithAGlobalMemberIsCheckedOnceEveryWordIsRead) {
     }
 }
 
+TEST(Shapes, AGroupMemberFromTheEnvironmentSatisfiesTheGroupButExcludesNoOther) {
+    static constexpr Arg args[] = {
+        Arg::option("token").long_name("token").env("TOKEN"),
+        Arg::flag("anonymous").long_name("anonymous"),
+    };
+    static constexpr std::string_view members[] = {"token", "anonymous"};
+    static constexpr cmdline::ArgGroup exactly_one[] = {cmdline::exactly_one_of("auth", members)};
+    static constexpr cmdline::Command command = cmdline::Command("c").args<args>().groups<exactly_one>();
+    const Env env{{"TOKEN", "t"}};
+    for (const std::vector<std::string_view>& argv :
+         {std::vector<std::string_view>{"c"}, std::vector<std::string_view>{"c", "--anonymous"}}) {
+        const auto r = cmdline::parse_raw(command, argv, cmdline::Environment::of(env));
+        EXPECT_TRUE(r) << testing::PrintToString(argv) << ": " << r.error().message;
+    }
+    const std::vector<std::string_view> none = {"c"};
+    const auto r = cmdline::parse_raw(command, none, cmdline::Environment::empty());
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().kind, ErrorKind::missing_group_member);
+}
+
 TEST(Shapes, EnvironmentFallsBetweenTheCommandLineAndTheDefault) {
     struct Case {
         std::vector<std::string> argv;
