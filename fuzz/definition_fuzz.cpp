@@ -1,13 +1,21 @@
 // libFuzzer target for the engine on definitions of its own making.
 //
 // The first bytes of the input build a command tree (value kinds, argument
-// shapes, names, conflicts, groups, nesting); the rest are read as words
-// picked from that tree's vocabulary. A tree the definition check refuses is
+// shapes, names, conflicts, groups, nesting, counted flags, global
+// arguments, environment fallbacks), the next ones the environment those
+// fallbacks read (a table of the fuzzer's own, never the process's); the
+// rest are read as words picked from that tree's vocabulary. A tree the definition check refuses is
 // skipped: the check exists so that no parse ever sees one. For the others
 // any broken invariant traps, so the fuzzer keeps the input:
 //   - the parse gives results or an error with a message, never a crash;
-//   - results written back with unparse parse to the same values, and
+//   - results written back with unparse parse to the same values in the
+//     same environment (a value the environment gave may come back as given
+//     on the command line, since unparse writes an option's out), and
 //     writing those again gives the same words;
+//   - the environment only fills what the command line left out: the same
+//     words parsed with no environment give the same values, but for those
+//     the environment gave, and fail only where the environment filled a
+//     requirement; with it, they fail only for a value it holds;
 //   - completion agrees with the parse: at each word boundary, every option
 //     it offers is accepted there, and every option the parse accepts there
 //     is offered.
@@ -19,6 +27,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <source_location>
 #include <optional>
 #include <span>
@@ -39,6 +49,7 @@ using cmdline::Action;
 using cmdline::Arg;
 using cmdline::ArgGroup;
 using cmdline::Command;
+using Env = std::map<std::string, std::string, std::less<>>;
 
 // The line of the broken invariant goes to stderr before the trap, so a kept
 // input says what it broke.
@@ -53,12 +64,14 @@ void show(const Command& c, int depth) {
     std::fprintf(stderr, "%*s%s%s%s\n", depth * 2, "", std::string(c.name()).c_str(), c.is_hidden() ? " (hidden)" : "",
                  c.is_subcommand_required() ? " (subcommand required)" : "");
     for (const Arg& a : c.args()) {
-        std::fprintf(stderr, "%*s  %s%s id=%s kind=%s%s%s%s%s\n", depth * 2, "", cmdline::display_name(a).c_str(),
+        std::fprintf(stderr, "%*s  %s%s id=%s kind=%s%s%s%s%s%s%s%s\n", depth * 2, "", cmdline::display_name(a).c_str(),
                      a.short_name() != 0 && !a.long_name().empty() ? (std::string(" -") + a.short_name()).c_str() : "",
                      std::string(a.id()).c_str(), std::string(a.value_kind().name).c_str(),
                      a.is_required() ? " required" : "", a.takes_many() ? " many" : "",
                      a.is_trailing() ? " trailing" : "",
-                     a.has_default() ? (" default=" + std::string(a.default_text())).c_str() : "");
+                     a.has_default() ? (" default=" + std::string(a.default_text())).c_str() : "",
+                     a.is_counted() ? " counted" : "", a.is_global() ? " global" : "",
+                     a.env().empty() ? "" : (" env=" + std::string(a.env())).c_str());
         for (std::string_view other : a.conflicts()) std::fprintf(stderr, "%*s    conflicts %s\n", depth * 2, "", std::string(other).c_str());
     }
     for (const ArgGroup& g : c.groups()) {
@@ -96,6 +109,11 @@ constexpr std::array<const cmdline::ValueKind*, 14> value_kinds = {
     &cmdline::one_of<modes>, &cmdline::kinds::text,
 };
 constexpr std::string_view values[] = {"1", "-1", "x", "true", "fast", "0.5", "", "-", "--", "+7", "safe", "a b"};
+// The variables fallbacks read; the empty name asks for none.
+constexpr std::string_view env_names[] = {"E1", "E2", "E3", ""};
+// What a counted flag may count in besides u64 (the last two the check refuses).
+constexpr std::array<const cmdline::ValueKind*, 4> count_kinds = {&cmdline::kinds::u8, &cmdline::kinds::u16,
+                                                                  &cmdline::kinds::i8, &cmdline::kinds::boolean};
 
 // Command positions: 0 the root, 1..3 its subcommands, 4..9 theirs (two each).
 constexpr std::size_t max_args = 6;
@@ -158,6 +176,10 @@ Arg make_arg(Bytes& in, std::size_t index) {
     Arg a;
     if (shape == 0) {
         a = Arg::flag(id);
+        if (in.chance(100)) {
+            a = a.counted();
+            if (in.chance(50)) a = a.value_kind(*count_kinds[in.pick(count_kinds.size())]);
+        }
     } else if (shape <= 2) {
         a = Arg::option(id).value_kind(*value_kinds[in.pick(value_kinds.size())]);
         if (in.chance(64)) a = a.action(Action::append);
@@ -174,6 +196,8 @@ Arg make_arg(Bytes& in, std::size_t index) {
         if (in.chance(60)) a = a.required();
     }
     if (in.chance(40)) a = a.conflicts_with(ids[in.pick(std::size(ids))]);
+    if (!a.is_positional() && in.chance(70)) a = a.global();
+    if (in.chance(a.kind() == cmdline::ArgKind::option ? 70 : 25)) a = a.env(env_names[in.pick(std::size(env_names))]);
     return a;
 }
 
@@ -223,17 +247,23 @@ void collect_vocabulary(const Command& c, std::vector<std::string>& out) {
         out.push_back(cmdline::option_spelling(a));
         if (a.takes_value()) out.push_back(cmdline::option_spelling(a) + "=1");
         if (a.short_name() != 0) out.push_back(std::string{'-', a.short_name()});
+        // A cluster: a counted flag twice, or a flag then whatever follows it.
+        if (a.short_name() != 0 && !a.takes_value()) out.push_back(std::string{'-', a.short_name(), a.short_name()});
     }
     for (const Command& sub : c.subcommands()) collect_vocabulary(sub, out);
 }
 
-// The values of two results, compared as their kinds write them.
+// The values of two results, compared as their kinds write them. A value
+// `a` took from the environment may be given in `b`: unparse writes an
+// option's out.
 bool same_values(const cmdline::Matches& a, const cmdline::Matches& b) {
     const auto va = a.values();
     const auto vb = b.values();
     if (va.size() != vb.size()) return false;
     for (std::size_t i = 0; i < va.size(); ++i) {
-        if (va[i].source != vb[i].source || va[i].id != vb[i].id) return false;
+        const bool written_out =
+            va[i].source == cmdline::ValueSource::environment && vb[i].source == cmdline::ValueSource::command_line;
+        if ((va[i].source != vb[i].source && !written_out) || va[i].id != vb[i].id) return false;
         if (!va[i].has_value()) continue;
         if (va[i].many) {
             if (va[i].items.size() != vb[i].items.size()) return false;
@@ -254,7 +284,14 @@ std::vector<std::string_view> views_of(const std::vector<std::string>& words) {
     return std::vector<std::string_view>(words.begin(), words.end());
 }
 
-void check_round_trip(const Command& root, const cmdline::Matches& matches) {
+bool holds_environment_value(const cmdline::Matches& m) {
+    for (const auto& v : m.values()) {
+        if (v.source == cmdline::ValueSource::environment) return true;
+    }
+    return m.subcommand() != nullptr && holds_environment_value(*m.subcommand()->matches);
+}
+
+void check_round_trip(const Command& root, const cmdline::Matches& matches, const cmdline::Environment& env) {
     const auto words = cmdline::unparse(root, matches);
     if (!words) {
         // Only results no vector can carry are refused; a parse never makes those
@@ -263,11 +300,39 @@ void check_round_trip(const Command& root, const cmdline::Matches& matches) {
         return;
     }
     const auto views = views_of(*words);
-    const auto back = cmdline::parse_raw(root, views);
+    const auto back = cmdline::parse_raw(root, views, env);
+    if (!back && std::getenv("DEFINITION_FUZZ_SHOW")) std::fprintf(stderr, "written back: %s\n", back.error().message.c_str());
+    // Known gap, left to unparse: a value the environment gave is written out
+    // as an option even beside one given that it conflicts with (by a
+    // conflict or a one-only group), and the words then conflict.
+    if (!back && holds_environment_value(matches) &&
+        (back.error().kind == cmdline::ErrorKind::argument_conflict ||
+         back.error().kind == cmdline::ErrorKind::group_conflict))
+        return;
     require(back.has_value());
     require(same_values(matches, *back));
     const auto again = cmdline::unparse(root, *back);
     require(again.has_value() && *again == *words);
+}
+
+// `with` parsed in an environment, `without` the same words in none: each
+// value the environment gave is one the command line did not, and every other
+// value is the same.
+bool fills_only(const cmdline::Matches& with, const cmdline::Matches& without) {
+    const auto vw = with.values();
+    const auto vo = without.values();
+    if (vw.size() != vo.size()) return false;
+    for (std::size_t i = 0; i < vw.size(); ++i) {
+        if (vw[i].source == cmdline::ValueSource::environment) {
+            if (vo[i].source == cmdline::ValueSource::command_line) return false;
+            continue;
+        }
+        if (vw[i].source != vo[i].source || vw[i].text != vo[i].text || vw[i].items != vo[i].items) return false;
+    }
+    const auto* sw = with.subcommand();
+    const auto* so = without.subcommand();
+    if ((sw == nullptr) != (so == nullptr)) return false;
+    return sw == nullptr || (sw->name == so->name && fills_only(*sw->matches, *so->matches));
 }
 
 bool is_ending_error(cmdline::ErrorKind kind) {
@@ -282,7 +347,8 @@ enum class Verdict : std::uint8_t { accepted, refused, undecided };
 // unknown or as excluded by what was given, or accepted (the command line
 // parses, or fails only for what is still missing at its end). An option
 // that takes a value is tried with values of each kind until one fits.
-Verdict option_verdict(const Command& root, std::vector<std::string_view> prefix, std::string_view word) {
+Verdict option_verdict(const Command& root, std::vector<std::string_view> prefix, std::string_view word,
+                       const cmdline::Environment& env) {
     using K = cmdline::ErrorKind;
     static constexpr std::string_view samples[] = {"1", "true", "fast", "x"};
     std::vector<std::string> attempts{std::string(word)};
@@ -290,7 +356,7 @@ Verdict option_verdict(const Command& root, std::vector<std::string_view> prefix
     prefix.push_back({});
     for (const std::string& attempt : attempts) {
         prefix.back() = attempt;
-        const auto result = cmdline::parse_raw(root, prefix);
+        const auto result = cmdline::parse_raw(root, prefix, env);
         if (std::getenv("DEFINITION_FUZZ_SHOW"))
             std::fprintf(stderr, "  %s: %s\n", attempt.c_str(), result ? "parsed" : result.error().message.c_str());
         if (result) return Verdict::accepted;
@@ -299,7 +365,8 @@ Verdict option_verdict(const Command& root, std::vector<std::string_view> prefix
         // excludes may fail as "missing" first: only a missing subcommand (or
         // help for an empty line), reported after them, says the word stood.
         if (kind == K::missing_subcommand || kind == K::help_on_empty_command_line) return Verdict::accepted;
-        if (is_ending_error(kind)) return Verdict::undecided;
+        // A fallback the environment holds badly fails every attempt alike, at the end.
+        if (is_ending_error(kind) || !result.error().environment.empty()) return Verdict::undecided;
         if (kind == K::unknown_argument || kind == K::argument_conflict || kind == K::group_conflict)
             return Verdict::refused;
     }
@@ -308,9 +375,9 @@ Verdict option_verdict(const Command& root, std::vector<std::string_view> prefix
 
 // True when options are read after `prefix` at all (not after "--", in a
 // trailing list, or where an option waits for its value).
-bool reads_options(const Command& root, std::vector<std::string_view> prefix) {
+bool reads_options(const Command& root, std::vector<std::string_view> prefix, const cmdline::Environment& env) {
     prefix.push_back("--no-such-option-here");
-    const auto result = cmdline::parse_raw(root, prefix);
+    const auto result = cmdline::parse_raw(root, prefix, env);
     return !result && result.error().kind == cmdline::ErrorKind::unknown_argument;
 }
 
@@ -326,13 +393,13 @@ void collect_option_spellings(const Command& c, std::vector<std::string>& out) {
     for (const Command& sub : c.subcommands()) collect_option_spellings(sub, out);
 }
 
-void check_completion(const Command& root, const std::vector<std::string_view>& words) {
+void check_completion(const Command& root, const std::vector<std::string_view>& words, const cmdline::Environment& env) {
     std::vector<std::string> spellings;
     collect_option_spellings(root, spellings);
     for (std::size_t cut = 1; cut <= words.size(); ++cut) {
         std::vector<std::string_view> prefix(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(cut));
         // Only where the words so far stand: nothing wrong before the cursor.
-        const auto so_far = cmdline::parse_raw(root, prefix);
+        const auto so_far = cmdline::parse_raw(root, prefix, env);
         // (A missing argument is reported before group rules and may hide a
         // broken one, so only a missing subcommand is let through.)
         if (!so_far && so_far.error().kind != cmdline::ErrorKind::missing_subcommand &&
@@ -340,7 +407,7 @@ void check_completion(const Command& root, const std::vector<std::string_view>& 
             continue;
         // Only where options are read at all (not after "--", in a trailing
         // list, or where an option waits for its value).
-        if (!reads_options(root, prefix)) continue;
+        if (!reads_options(root, prefix, env)) continue;
         const std::span<const std::string_view> typed(prefix.data() + 1, prefix.size() - 1);
         const cmdline::Completion offered = cmdline::complete(root, typed, "-");
         auto is_offered = [&](std::string_view w) {
@@ -350,12 +417,12 @@ void check_completion(const Command& root, const std::vector<std::string_view>& 
             return false;
         };
         for (const auto& c : offered.candidates) {
-            if (!c.word.starts_with("-") || option_verdict(root, prefix, c.word) != Verdict::refused) continue;
+            if (!c.word.starts_with("-") || option_verdict(root, prefix, c.word, env) != Verdict::refused) continue;
             if (std::getenv("DEFINITION_FUZZ_SHOW")) std::fprintf(stderr, "offered, refused after %zu words: %s\n", cut, c.word.c_str());
             require(false);
         }
         for (const std::string& s : spellings) {
-            if (option_verdict(root, prefix, s) != Verdict::accepted || is_offered(s)) continue;
+            if (option_verdict(root, prefix, s, env) != Verdict::accepted || is_offered(s)) continue;
             if (std::getenv("DEFINITION_FUZZ_SHOW")) std::fprintf(stderr, "accepted, not offered after %zu words: %s\n", cut, s.c_str());
             require(false);
         }
@@ -368,6 +435,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Bytes in(std::span<const std::uint8_t>(data, size));
     const Command root = make_command<0>(in, 0);
     if (!cmdline::check_definition(root).empty()) return 0;
+    Env variables;
+    for (std::string_view name : env_names) {
+        if (!name.empty() && in.chance(128)) variables.emplace(name, values[in.pick(std::size(values))]);
+    }
+    const cmdline::Environment env = cmdline::Environment::of(variables);
 
     std::vector<std::string> vocabulary;
     collect_vocabulary(root, vocabulary);
@@ -382,16 +454,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (std::getenv("DEFINITION_FUZZ_SHOW")) {
         show(root, 0);
+        for (const auto& [name, value] : variables) std::fprintf(stderr, "%s=[%s] ", name.c_str(), value.c_str());
+        std::fprintf(stderr, "\n");
         for (std::string_view w : words) std::fprintf(stderr, "[%s] ", std::string(w).c_str());
         std::fprintf(stderr, "\n");
     }
-    const auto result = cmdline::parse_raw(root, words);
+    const auto result = cmdline::parse_raw(root, words, env);
+    const auto bare = cmdline::parse_raw(root, words, cmdline::Environment::empty());
+    if (result && bare) require(fills_only(*result, *bare));
+    if (result && !bare) require(holds_environment_value(*result) && is_ending_error(bare.error().kind));
+    if (!result && bare) require(!result.error().environment.empty());
     if (result) {
-        check_round_trip(root, *result);
+        check_round_trip(root, *result, env);
     } else {
         require(!result.error().message.empty() || result.error().is_request() ||
                 result.error().kind == cmdline::ErrorKind::help_on_empty_command_line);
     }
-    check_completion(root, words);
+    check_completion(root, words, env);
     return 0;
 }

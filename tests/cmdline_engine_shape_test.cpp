@@ -266,6 +266,25 @@ constexpr Arg append_flag[] = {Arg::flag("f").long_name("f").action(Action::appe
 constexpr Arg long_positional[] = {Arg::positional("p").long_name("p")};
 constexpr Arg short_positional[] = {Arg::positional("p").short_name('p')};
 constexpr Arg flag_value_name[] = {Arg::flag("f").long_name("f").value_name("F")};
+constexpr Arg env_with_equals[] = {Arg::option("o").long_name("o").env("A=B")};
+constexpr Arg env_with_nul[] = {Arg::option("o").long_name("o").env(std::string_view("A\0B", 3))};
+constexpr Arg global_positional[] = {Arg::positional("p").global()};
+// A global's name taken below it: by an argument, at any depth, or by a generated flag.
+constexpr Arg global_verbose[] = {Arg::flag("verbose").long_name("verbose").short_name('v').global()};
+constexpr Arg own_verbose[] = {Arg::flag("loud").long_name("verbose")};
+constexpr Arg own_v[] = {Arg::flag("version").short_name('v')};
+constexpr Command takes_verbose[] = {Command("one").args<own_verbose>()};
+constexpr Command takes_v_deeper[] = {Command("one").subcommands<one_sub>().args<own_v>()};
+constexpr Command deep_takes_verbose[] = {Command("two").subcommands<takes_verbose>()};
+constexpr Arg global_help[] = {Arg::flag("assist").long_name("help").global()};
+constexpr Arg global_short_version[] = {Arg::flag("verbatim").short_name('V').global()};
+constexpr Command versioned_sub[] = {Command("one").version("2")};
+constexpr Arg counted_option[] = {Arg::option("o").long_name("o").counted()};
+constexpr Arg counted_positional[] = {Arg::positional("p").counted()};
+constexpr cmdline::KindWord mode_words[] = {{"fast"}, {"slow"}};
+constexpr Arg count_as_boolean[] = {Arg::flag("f").long_name("f").action(Action::count)};
+constexpr Arg count_as_signed[] = {Arg::counted_flag("f").long_name("f").value_kind(kinds::i32)};
+constexpr Arg count_as_words[] = {Arg::counted_flag("f").long_name("f").value_kind(cmdline::one_of<mode_words>)};
 
 TEST(Check, ReportsEveryDefectOfABrokenFragment) {
     struct Case {
@@ -321,6 +340,20 @@ TEST(Check, ReportsEveryDefectOfABrokenFragment) {
         {Command("x").args<long_positional>(), DefectKind::named_positional, "p"},
         {Command("x").args<short_positional>(), DefectKind::named_positional, "p"},
         {Command("x").args<flag_value_name>(), DefectKind::value_name_on_flag, "f"},
+        {Command("x").args<env_with_equals>(), DefectKind::bad_env_name, "o"},
+        {Command("x").args<env_with_nul>(), DefectKind::bad_env_name, "o"},
+        {Command("x").args<global_positional>(), DefectKind::global_positional, "p"},
+        {Command("x").args<global_verbose>().subcommands<takes_verbose>(), DefectKind::shadowed_global, "--verbose"},
+        {Command("x").args<global_verbose>().subcommands<takes_v_deeper>(), DefectKind::shadowed_global, "-v"},
+        {Command("x").args<global_verbose>().subcommands<deep_takes_verbose>(), DefectKind::shadowed_global,
+         "--verbose"},
+        {Command("x").args<global_help>().subcommands<one_sub>(), DefectKind::shadowed_global, "--help"},
+        {Command("x").args<global_short_version>().subcommands<versioned_sub>(), DefectKind::shadowed_global, "-V"},
+        {Command("x").args<counted_option>(), DefectKind::counted_not_flag, "o"},
+        {Command("x").args<counted_positional>(), DefectKind::counted_not_flag, "p"},
+        {Command("x").args<count_as_boolean>(), DefectKind::bad_count_kind, "f"},
+        {Command("x").args<count_as_words>(), DefectKind::bad_count_kind, "f"},
+        {Command("x").args<count_as_signed>(), DefectKind::bad_count_kind, "f"},
     };
     for (const Case& c : cases) {
         const auto defects = cmdline::check_definition(c.command);
@@ -343,6 +376,23 @@ constexpr Arg unusual_but_readable[] = {
     Arg::option("num").long_name("num").short_name('0'),
 };
 constexpr ArgGroup empty_optional[] = {{"g", {}, true, false}};
+// The new shapes where they look odd but work.
+constexpr Arg odd_shapes[] = {
+    // A fallback on a positional or a flag is read like an option's.
+    Arg::positional("p").env("P"),
+    Arg::flag("f").long_name("f").env("F"),
+    // A count in a narrower unsigned kind: past its top a count is a wrong value.
+    Arg::counted_flag("v").short_name('v').value_kind(kinds::u8),
+    // Required and global: required once every word is read.
+    Arg::option("repo").long_name("repo").required().global().env("REPO"),
+    Arg::flag("q").short_name('q').global(),
+};
+// Below a global: its own non-global name is free to reuse, a sibling's
+// global is not above it, and help is no one's where no help flag is made.
+constexpr Arg below_globals[] = {Arg::option("level").long_name("f"), Arg::flag("quiet").short_name('Q')};
+constexpr Command odd_subs[] = {Command("one").args<below_globals>().subcommands<one_sub>()};
+constexpr Arg global_h[] = {Arg::flag("hold").short_name('h').global()};
+constexpr Command no_help_sub[] = {Command("one").help_flag(false)};
 
 // Definitions that look odd but can all be used: no rule may flag them.
 TEST(Check, AcceptsWhatCanBeUsed) {
@@ -359,6 +409,8 @@ TEST(Check, AcceptsWhatCanBeUsed) {
         Command("x").args<required_then_optional>(),
         Command("x").args<unusual_but_readable>(),
         Command("x").groups<empty_optional>(),
+        Command("x").args<odd_shapes>().subcommands<odd_subs>(),
+        Command("x").help_flag(false).args<global_h>().subcommands<no_help_sub>(),
     };
     for (const Command& c : sound) {
         const auto defects = cmdline::check_definition(c);

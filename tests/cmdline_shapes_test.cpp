@@ -152,6 +152,62 @@ TEST(Shapes, GlobalErrors) {
     }
 }
 
+TEST(Shapes, AGroupWithAGlobalMemberIsCheckedOnceEveryWordIsRead) {
+    static constexpr Arg args[] = {
+        Arg::option("token").long_name("token").global(),
+        Arg::option("token_file").long_name("token-file").global(),
+        Arg::flag("anonymous").long_name("anonymous"),
+    };
+    static constexpr std::string_view members[] = {"token", "token_file", "anonymous"};
+    static constexpr cmdline::ArgGroup exactly_one[] = {cmdline::exactly_one_of("auth", members)};
+    static constexpr cmdline::Command subs[] = {cmdline::Command("sub")};
+    static constexpr cmdline::Command command =
+        cmdline::Command("c").args<args>().groups<exactly_one>().subcommands<subs>();
+    struct Case {
+        std::vector<std::string_view> argv;
+        std::optional<ErrorKind> kind;  // none: parses
+    };
+    const Case cases[] = {
+        // The member given after the subcommand satisfies the group...
+        {{"c", "sub", "--token", "t"}, std::nullopt},
+        {{"c", "--token-file", "f", "sub"}, std::nullopt},
+        // ... and counts against another given before it.
+        {{"c", "--anonymous", "sub", "--token", "t"}, ErrorKind::group_conflict},
+        {{"c", "--token", "t", "sub", "--token-file", "f"}, ErrorKind::group_conflict},
+        {{"c", "sub"}, ErrorKind::missing_group_member},
+        {{"c"}, ErrorKind::missing_group_member},
+    };
+    for (const Case& c : cases) {
+        const auto r = cmdline::parse_raw(command, c.argv, cmdline::Environment::empty());
+        if (!c.kind) {
+            EXPECT_TRUE(r) << testing::PrintToString(c.argv) << ": " << r.error().message;
+        } else {
+            ASSERT_FALSE(r) << testing::PrintToString(c.argv);
+            EXPECT_EQ(r.error().kind, *c.kind) << testing::PrintToString(c.argv) << ": " << r.error().message;
+        }
+    }
+}
+
+TEST(Shapes, AGroupMemberFromTheEnvironmentSatisfiesTheGroupButExcludesNoOther) {
+    static constexpr Arg args[] = {
+        Arg::option("token").long_name("token").env("TOKEN"),
+        Arg::flag("anonymous").long_name("anonymous"),
+    };
+    static constexpr std::string_view members[] = {"token", "anonymous"};
+    static constexpr cmdline::ArgGroup exactly_one[] = {cmdline::exactly_one_of("auth", members)};
+    static constexpr cmdline::Command command = cmdline::Command("c").args<args>().groups<exactly_one>();
+    const Env env{{"TOKEN", "t"}};
+    for (const std::vector<std::string_view>& argv :
+         {std::vector<std::string_view>{"c"}, std::vector<std::string_view>{"c", "--anonymous"}}) {
+        const auto r = cmdline::parse_raw(command, argv, cmdline::Environment::of(env));
+        EXPECT_TRUE(r) << testing::PrintToString(argv) << ": " << r.error().message;
+    }
+    const std::vector<std::string_view> none = {"c"};
+    const auto r = cmdline::parse_raw(command, none, cmdline::Environment::empty());
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().kind, ErrorKind::missing_group_member);
+}
+
 TEST(Shapes, EnvironmentFallsBetweenTheCommandLineAndTheDefault) {
     struct Case {
         std::vector<std::string> argv;

@@ -137,6 +137,23 @@ static_assert(is_sound(Command("x").args<args>()));
 #elif defined(BROKEN_value_name_on_flag)  // defect: value_name_on_flag subject: "force"
 constexpr Arg args[] = {Arg::flag("force").long_name("force").value_name("FORCE")};
 static_assert(is_sound(Command("x").args<args>()));
+#elif defined(BROKEN_bad_env_name)  // defect: bad_env_name subject: "token"
+constexpr Arg args[] = {Arg::option("token").long_name("token").env("TOKEN=")};
+static_assert(is_sound(Command("x").args<args>()));
+#elif defined(BROKEN_global_positional)  // defect: global_positional subject: "target"
+constexpr Arg args[] = {Arg::positional("target").global()};
+static_assert(is_sound(Command("x").args<args>()));
+#elif defined(BROKEN_shadowed_global)  // defect: shadowed_global subject: "quiet"
+constexpr Arg sub_args[] = {Arg::option("query").long_name("quiet")};
+constexpr Command subs[] = {Command("one").args<sub_args>()};
+constexpr Arg args[] = {Arg::flag("silent").long_name("quiet").global()};
+static_assert(is_sound(Command("x").args<args>().subcommands<subs>()));
+#elif defined(BROKEN_counted_not_flag)  // defect: counted_not_flag subject: "level"
+constexpr Arg args[] = {Arg::option("level").long_name("level").counted()};
+static_assert(is_sound(Command("x").args<args>()));
+#elif defined(BROKEN_bad_count_kind)  // defect: bad_count_kind subject: "verbose"
+constexpr Arg args[] = {Arg::flag("verbose").short_name('v').action(Action::count)};
+static_assert(is_sound(Command("x").args<args>()));
 #elif defined(BROKEN_record_duplicate_long_name)  // defect: duplicate_long_name subject: "dry-run"
 // A record's table is checked where it is built.
 struct Push {
@@ -158,7 +175,8 @@ constexpr Arg args[] = {Arg::flag("host").long_name("host").short_name('h'),
                         Arg::positional("rest").action(Action::append).trailing()};
 constexpr Alias aliases[] = {{"uno", false}};
 constexpr Command subs[] = {Command("one").aliases<aliases>().args<args>()};
-constexpr Arg root_args[] = {Arg::positional("maybe")};
+constexpr Arg root_args[] = {Arg::positional("maybe"),
+                             Arg::counted_flag("verbose").long_name("verbose").global().env("X_VERBOSE")};
 static_assert(is_sound(Command("x").version("1").args<root_args>().subcommands<subs>()));
 #endif
 

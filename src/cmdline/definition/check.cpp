@@ -39,8 +39,13 @@ constexpr std::string_view defect_names[] = {
     "append-on-flag",
     "named-positional",
     "value-name-on-flag",
+    "bad-env-name",
+    "global-positional",
+    "shadowed-global",
+    "counted-not-flag",
+    "bad-count-kind",
 };
-static_assert(std::size(defect_names) == static_cast<std::size_t>(DefectKind::value_name_on_flag) + 1);
+static_assert(std::size(defect_names) == static_cast<std::size_t>(DefectKind::bad_count_kind) + 1);
 
 }  // namespace
 
@@ -52,7 +57,7 @@ std::vector<Defect> check_definition(const Command& root) {
         std::string text;
         if (short_name != 0) {
             text = {'-', short_name};
-        } else if (kind == DefectKind::duplicate_long_name) {
+        } else if (kind == DefectKind::duplicate_long_name || kind == DefectKind::shadowed_global) {
             text = "--" + std::string(subject);
         } else {
             text = subject;

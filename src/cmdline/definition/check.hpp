@@ -45,6 +45,11 @@ enum class DefectKind : std::uint8_t {
     append_on_flag,           // a flag takes no value to append
     named_positional,         // a positional is never reached by a name
     value_name_on_flag,       // a flag shows no value
+    bad_env_name,             // an environment variable name holding '=' or a NUL byte
+    global_positional,        // a positional is only ever read at its own command
+    shadowed_global,          // a command below a global argument takes its name, so it is never reached there
+    counted_not_flag,         // only a flag is counted; a value has nothing to count
+    bad_count_kind,           // a counted flag whose kind is not an unsigned integer
 };
 
 std::string_view to_string(DefectKind kind);
@@ -112,6 +117,24 @@ constexpr bool is_readable_subcommand_name(std::string_view name) {
     return !name.empty() && name.front() != '-' && !has_blank_or_control(name);
 }
 
+// An environment variable name a lookup reads as given: '=' ends a name in
+// the environment block and a NUL ends it for getenv, so either would read
+// another variable.
+constexpr bool is_readable_env_name(std::string_view name) {
+    for (char c : name) {
+        if (c == '=' || c == '\0') return false;
+    }
+    return true;
+}
+
+// A kind every value of which is a count: a count is written back as that
+// many words, and a value the environment gives must be one too. By name,
+// as Arg::counted() picks its kind.
+constexpr bool is_count_kind(const ValueKind& kind) {
+    return kind.name == kinds::u8.name || kind.name == kinds::u16.name || kind.name == kinds::u32.name ||
+           kind.name == kinds::u64.name;
+}
+
 // The generated flags lost to user arguments, by the rule the entries follow.
 template <class Report>
 constexpr void check_generated_flags(const Where& where, Report& report) {
@@ -147,7 +170,20 @@ constexpr void check_settings(const Where& where, const Arg& a, Report& report) 
             if (a.action() == Action::set_true) report(DefectKind::set_true_not_flag, where, a.id(), '\0');
             break;
     }
-    if (a.is_positional()) return;
+    if (!is_readable_env_name(a.env())) report(DefectKind::bad_env_name, where, a.id(), '\0');
+    if (a.is_counted()) {
+        if (a.kind() != ArgKind::flag) {
+            report(DefectKind::counted_not_flag, where, a.id(), '\0');
+        } else if (!is_count_kind(a.value_kind())) {
+            report(DefectKind::bad_count_kind, where, a.id(), '\0');
+        }
+    }
+    if (a.is_positional()) {
+        // Positional words go to the command being read; a global one would
+        // only have its checks put off to the end of the words.
+        if (a.is_global()) report(DefectKind::global_positional, where, a.id(), '\0');
+        return;
+    }
     if (a.long_name().empty() && a.short_name() == 0) report(DefectKind::nameless_option, where, a.id(), '\0');
     if (!a.long_name().empty() && !is_readable_long_name(a.long_name()))
         report(DefectKind::bad_long_name, where, a.id(), '\0');
@@ -250,10 +286,42 @@ constexpr void check_subcommand_names(const Where& where, Report& report) {
     }
 }
 
+// A name of `command` the scan finds before an ancestor's global one: a
+// user argument's, or a generated flag's it offers.
+constexpr bool takes_long_name(const Command& command, std::string_view name) {
+    if (user_long_slot(command, name) != command.args().size()) return true;
+    return (name == generated_long_name(Generated::help) && offers(command, Generated::help)) ||
+           (name == generated_long_name(Generated::version) && offers(command, Generated::version));
+}
+constexpr bool takes_short_name(const Command& command, char name) {
+    if (user_short_slot(command, name) != command.args().size()) return true;
+    return (name == generated_short_name(Generated::help) && offers(command, Generated::help)) ||
+           (name == generated_short_name(Generated::version) && offers(command, Generated::version));
+}
+
+// The global arguments of every command above this one, against this
+// command's own names: the scan looks a name up here first, so a global
+// whose name is taken here could not be given here, and help and completion
+// would list both.
+template <class Report>
+constexpr void check_shadowed_globals(const Where& where, Report& report) {
+    const Command& c = where.command;
+    for (const Where* above = where.parent; above != nullptr; above = above->parent) {
+        for (const Arg& g : above->command.args()) {
+            if (!g.is_global() || g.is_positional()) continue;
+            if (!g.long_name().empty() && takes_long_name(c, g.long_name()))
+                report(DefectKind::shadowed_global, where, g.long_name(), '\0');
+            if (g.short_name() != 0 && takes_short_name(c, g.short_name()))
+                report(DefectKind::shadowed_global, where, g.id(), g.short_name());
+        }
+    }
+}
+
 template <class Report>
 constexpr void check_command(const Where& where, std::size_t depth, Report& report) {
     if (depth > max_command_depth) report(DefectKind::too_deep, where, where.command.name(), '\0');
     check_arguments(where, report);
+    check_shadowed_globals(where, report);
     check_groups(where, report);
     check_subcommand_names(where, report);
     for (const Command& sub : where.command.subcommands()) check_command(Where{sub, &where}, depth + 1, report);
@@ -304,6 +372,11 @@ constexpr void set_true_not_flag(std::string_view subject) { check_detail::stop_
 constexpr void append_on_flag(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
 constexpr void named_positional(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
 constexpr void value_name_on_flag(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
+constexpr void bad_env_name(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
+constexpr void global_positional(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
+constexpr void shadowed_global(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
+constexpr void counted_not_flag(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
+constexpr void bad_count_kind(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
 
 }  // namespace defect
 
@@ -340,6 +413,11 @@ constexpr void stop_at(DefectKind kind, std::string_view subject) {
         case DefectKind::append_on_flag: return defect::append_on_flag(subject);
         case DefectKind::named_positional: return defect::named_positional(subject);
         case DefectKind::value_name_on_flag: return defect::value_name_on_flag(subject);
+        case DefectKind::bad_env_name: return defect::bad_env_name(subject);
+        case DefectKind::global_positional: return defect::global_positional(subject);
+        case DefectKind::shadowed_global: return defect::shadowed_global(subject);
+        case DefectKind::counted_not_flag: return defect::counted_not_flag(subject);
+        case DefectKind::bad_count_kind: return defect::bad_count_kind(subject);
     }
 }
 

@@ -86,10 +86,23 @@ std::expected<void, Error> validate(const Command& command, const Matches& match
         }
     }
     for (const ArgGroup& group : command.groups()) {
-        if (covered == Covered::global_only) break;  // checked with the command's own arguments
         if (group.multiple && !group.required) continue;  // a name for a set: it constrains nothing
-        std::string_view first;
+        // A group with a global member is checked once that member can no
+        // longer be given: at the end of the words.
+        bool has_global = false;
         for (std::string_view member : group.members) {
+            const Arg* a = command.find_arg(member);
+            has_global = has_global || (a && a->is_global());
+        }
+        if (covered == Covered::all_but_global && has_global) continue;
+        if (covered == Covered::global_only && !has_global) continue;
+        // A member the environment gave satisfies the group, as it satisfies a
+        // required argument; only members given on the command line exclude
+        // one another, as only they conflict.
+        std::string_view first;
+        bool from_environment = false;
+        for (std::string_view member : group.members) {
+            from_environment = from_environment || matches.source(member) == ValueSource::environment;
             if (matches.source(member) != ValueSource::command_line) continue;
             if (first.empty()) {
                 first = member;
@@ -104,7 +117,7 @@ std::expected<void, Error> validate(const Command& command, const Matches& match
                 return std::unexpected(std::move(e));
             }
         }
-        if (group.required && first.empty()) {
+        if (group.required && first.empty() && !from_environment) {
             Error e;
             e.kind = ErrorKind::missing_group_member;
             e.group = group.name;
