@@ -302,13 +302,6 @@ void check_round_trip(const Command& root, const cmdline::Matches& matches, cons
     const auto views = views_of(*words);
     const auto back = cmdline::parse_raw(root, views, env);
     if (!back && std::getenv("DEFINITION_FUZZ_SHOW")) std::fprintf(stderr, "written back: %s\n", back.error().message.c_str());
-    // Known gap, left to unparse: a value the environment gave is written out
-    // as an option even beside one given that it conflicts with (by a
-    // conflict or a one-only group), and the words then conflict.
-    if (!back && holds_environment_value(matches) &&
-        (back.error().kind == cmdline::ErrorKind::argument_conflict ||
-         back.error().kind == cmdline::ErrorKind::group_conflict))
-        return;
     require(back.has_value());
     require(same_values(matches, *back));
     const auto again = cmdline::unparse(root, *back);

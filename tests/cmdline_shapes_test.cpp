@@ -206,6 +206,18 @@ TEST(Shapes, AGroupMemberFromTheEnvironmentSatisfiesTheGroupButExcludesNoOther) 
     const auto r = cmdline::parse_raw(command, none, cmdline::Environment::empty());
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().kind, ErrorKind::missing_group_member);
+
+    // Written back, the environment's token stays out beside --anonymous,
+    // which it would clash with as an option; alone it is written out.
+    for (const auto& [argv, want] : std::vector<std::pair<std::vector<std::string_view>, std::vector<std::string>>>{
+             {{"c", "--anonymous"}, {"c", "--anonymous"}}, {{"c"}, {"c", "--token=t"}}}) {
+        const auto parsed = cmdline::parse_raw(command, argv, cmdline::Environment::of(env));
+        ASSERT_TRUE(parsed);
+        const auto words = cmdline::unparse(command, *parsed);
+        ASSERT_TRUE(words) << words.error().message;
+        EXPECT_EQ(*words, want);
+        EXPECT_TRUE(cmdline::parse_raw(command, views(*words), cmdline::Environment::of(env)));
+    }
 }
 
 TEST(Shapes, EnvironmentFallsBetweenTheCommandLineAndTheDefault) {

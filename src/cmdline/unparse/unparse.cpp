@@ -1,5 +1,7 @@
 #include "cmdline/unparse/unparse.hpp"
 
+#include <algorithm>
+
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -70,6 +72,25 @@ public:
     }
 
 private:
+    // True when an argument given on the command line excludes `arg`: a
+    // conflict declared on either side, or a group allowing only one member.
+    static bool excluded_by_given(const Command& definition, const Matches& matches, const Arg& arg) {
+        auto given = [&](std::string_view id) { return matches.source(id) == ValueSource::command_line; };
+        bool excluded = false;
+        for_each_conflict(definition, [&](const Arg& declarer, const Arg& other) {
+            if (declarer.id() == arg.id() && given(other.id())) excluded = true;
+            if (other.id() == arg.id() && given(declarer.id())) excluded = true;
+        });
+        for (const ArgGroup& group : definition.groups()) {
+            if (group.multiple || std::find(group.members.begin(), group.members.end(), arg.id()) == group.members.end())
+                continue;
+            for (std::string_view member : group.members) {
+                if (member != arg.id() && given(member)) excluded = true;
+            }
+        }
+        return excluded;
+    }
+
     std::expected<void, Error> option_word(const Arg& arg, std::string_view value) {
         if (value.find('\0') != std::string_view::npos)
             return std::unexpected(unrepresentable(arg, "its value holds a NUL byte, which no argument word can carry"));
@@ -85,8 +106,11 @@ private:
             auto found = value_of(matches, arg, i);
             if (!found) return std::unexpected(std::move(found.error()));
             const MatchedValue* v = *found;
-            // A value from the environment is written out: the words stand on their own.
+            // A value from the environment is written out, so the words stand on
+            // their own; unless it would then clash with an argument given on the
+            // command line, where the environment fills it again.
             if (!v || (v->source != ValueSource::command_line && v->source != ValueSource::environment)) continue;
+            if (v->source == ValueSource::environment && excluded_by_given(definition, matches, arg)) continue;
             if (arg.long_name().empty() && arg.short_name() == 0)
                 return std::unexpected(unrepresentable(arg, "it has neither a long nor a short name"));
             if (arg.is_counted()) {
