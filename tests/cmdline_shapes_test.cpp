@@ -220,6 +220,25 @@ TEST(Shapes, AGroupMemberFromTheEnvironmentSatisfiesTheGroupButExcludesNoOther) 
     }
 }
 
+TEST(Shapes, OfTwoEnvironmentValuesThatConflictOnlyTheFirstIsWrittenBack) {
+    static constexpr Arg args[] = {
+        Arg::option("user").long_name("user").env("USER_NAME"),
+        Arg::option("token").long_name("token").env("TOKEN").conflicts_with("user"),
+    };
+    static constexpr cmdline::Command command = cmdline::Command("c").args<args>();
+    const Env env{{"USER_NAME", "u"}, {"TOKEN", "t"}};
+    const std::vector<std::string_view> argv = {"c"};
+    const auto parsed = cmdline::parse_raw(command, argv, cmdline::Environment::of(env));
+    ASSERT_TRUE(parsed) << parsed.error().message;
+    const auto words = cmdline::unparse(command, *parsed);
+    ASSERT_TRUE(words) << words.error().message;
+    EXPECT_EQ(*words, (std::vector<std::string>{"c", "--user=u"}));
+    const auto back = cmdline::parse_raw(command, views(*words), cmdline::Environment::of(env));
+    ASSERT_TRUE(back) << back.error().message;
+    EXPECT_EQ(back->text("token").value(), "t");
+    EXPECT_EQ(*cmdline::unparse(command, *back), *words);
+}
+
 TEST(Shapes, EnvironmentFallsBetweenTheCommandLineAndTheDefault) {
     struct Case {
         std::vector<std::string> argv;

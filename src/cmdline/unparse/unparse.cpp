@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "cmdline/definition/entries.hpp"
 #include "cmdline/definition/spelling.hpp"
@@ -72,20 +73,20 @@ public:
     }
 
 private:
-    // True when an argument given on the command line excludes `arg`: a
-    // conflict declared on either side, or a group allowing only one member.
-    static bool excluded_by_given(const Command& definition, const Matches& matches, const Arg& arg) {
-        auto given = [&](std::string_view id) { return matches.source(id) == ValueSource::command_line; };
+    // True when an argument written as a word excludes `arg`: a conflict
+    // declared on either side, or a group allowing only one member.
+    template <class Written>
+    static bool excluded_by(const Command& definition, const Arg& arg, Written written) {
         bool excluded = false;
         for_each_conflict(definition, [&](const Arg& declarer, const Arg& other) {
-            if (declarer.id() == arg.id() && given(other.id())) excluded = true;
-            if (other.id() == arg.id() && given(declarer.id())) excluded = true;
+            if (declarer.id() == arg.id() && written(other.id())) excluded = true;
+            if (other.id() == arg.id() && written(declarer.id())) excluded = true;
         });
         for (const ArgGroup& group : definition.groups()) {
             if (group.multiple || std::find(group.members.begin(), group.members.end(), arg.id()) == group.members.end())
                 continue;
             for (std::string_view member : group.members) {
-                if (member != arg.id() && given(member)) excluded = true;
+                if (member != arg.id() && written(member)) excluded = true;
             }
         }
         return excluded;
@@ -100,6 +101,14 @@ private:
 
     std::expected<void, Error> options(const Command& definition, const Matches& matches) {
         const auto args = definition.args();
+        // Values from the environment written out so far: the first of two
+        // that exclude each other is written, the other left to the environment.
+        std::vector<std::string_view> written_from_environment;
+        auto written = [&](std::string_view id) {
+            return matches.source(id) == ValueSource::command_line ||
+                   std::find(written_from_environment.begin(), written_from_environment.end(), id) !=
+                       written_from_environment.end();
+        };
         for (std::size_t i = 0; i < args.size(); ++i) {
             const Arg& arg = args[i];
             if (arg.is_positional()) continue;
@@ -107,10 +116,14 @@ private:
             if (!found) return std::unexpected(std::move(found.error()));
             const MatchedValue* v = *found;
             // A value from the environment is written out, so the words stand on
-            // their own; unless it would then clash with an argument given on the
-            // command line, where the environment fills it again.
+            // their own; unless it would then clash with an argument written
+            // before it or given on the command line, where the environment
+            // fills it again.
             if (!v || (v->source != ValueSource::command_line && v->source != ValueSource::environment)) continue;
-            if (v->source == ValueSource::environment && excluded_by_given(definition, matches, arg)) continue;
+            if (v->source == ValueSource::environment) {
+                if (excluded_by(definition, arg, written)) continue;
+                written_from_environment.push_back(arg.id());
+            }
             if (arg.long_name().empty() && arg.short_name() == 0)
                 return std::unexpected(unrepresentable(arg, "it has neither a long nor a short name"));
             if (arg.is_counted()) {
