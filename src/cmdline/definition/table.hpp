@@ -239,13 +239,8 @@ public:
     // generated flag. no_index when none.
     constexpr std::uint32_t lookup_long(std::uint32_t command, std::string_view name) const {
         const CommandRow& c = p_.commands[command];
-        const std::uint64_t key = name_key(name);
-        for (std::size_t at = first_key_at_least(p_.long_keys.subspan(c.first_long, c.long_count), key);
-             at < c.long_count && p_.long_keys[c.first_long + at] == key; ++at) {
-            const std::uint32_t r = p_.longs[c.first_long + at];
-            if (name.size() <= name_key_chars || p_.rows[r].long_name == name) return r;
-        }
-        return no_index;
+        return find_by_key(p_.long_keys.subspan(c.first_long, c.long_count), p_.longs.subspan(c.first_long, c.long_count),
+                           name, [&](std::uint32_t r) { return p_.rows[r].long_name; });
     }
     constexpr std::uint32_t lookup_short(std::uint32_t command, char name) const {
         const CommandRow& c = p_.commands[command];
@@ -258,13 +253,9 @@ public:
     // name or alias, hidden or not, or the generated `help`); no_index when none.
     constexpr std::uint32_t lookup_subcommand(std::uint32_t command, std::string_view word) const {
         const CommandRow& c = p_.commands[command];
-        const std::uint64_t key = name_key(word);
-        for (std::size_t at = first_key_at_least(p_.name_keys.subspan(c.first_name, c.name_count), key);
-             at < c.name_count && p_.name_keys[c.first_name + at] == key; ++at) {
-            const std::uint32_t i = p_.name_order[c.first_name + at];
-            if (word.size() <= name_key_chars || p_.names[i].name == word) return i;
-        }
-        return no_index;
+        return find_by_key(p_.name_keys.subspan(c.first_name, c.name_count),
+                           p_.name_order.subspan(c.first_name, c.name_count), word,
+                           [&](std::uint32_t i) { return p_.names[i].name; });
     }
 
     const ArgRow* find_long(std::uint32_t command, std::string_view name) const {
@@ -281,9 +272,14 @@ public:
     }
 
 private:
-    // The first position whose key is not below `key`: a binary search that
-    // reads only the keys.
-    static constexpr std::size_t first_key_at_least(std::span<const std::uint64_t> keys, std::uint64_t key) {
+    // The entry of `order` named `name`, `keys` holding each entry's key in
+    // the same order: a binary search that reads only the keys, then the
+    // entries of an equal key, whose text is read only where the key cannot
+    // hold the whole name. The first defined wins a tie.
+    template <class NameOf>
+    static constexpr std::uint32_t find_by_key(std::span<const std::uint64_t> keys, std::span<const std::uint32_t> order,
+                                               std::string_view name, NameOf name_of) {
+        const std::uint64_t key = name_key(name);
         std::size_t first = 0;
         std::size_t count = keys.size();
         while (count > 0) {
@@ -295,7 +291,10 @@ private:
                 count = half;
             }
         }
-        return first;
+        for (; first < keys.size() && keys[first] == key; ++first) {
+            if (name.size() <= name_key_chars || name_of(order[first]) == name) return order[first];
+        }
+        return no_index;
     }
 
     TableParts<true> p_;
