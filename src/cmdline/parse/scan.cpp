@@ -229,7 +229,7 @@ std::expected<void, Error> Scanner::on_help_walk(std::string_view word) {
 
 std::expected<void, Error> Scanner::enter(const SubcommandName& sub) {
     const Covered covered = state_.command->has_global_args() ? Covered::all_but_global : Covered::all;
-    if (auto r = end_command(*state_.command, *state_.matches, covered); !r) return r;
+    if (auto r = end_command(state_.command_index, *state_.matches, covered); !r) return r;
     if (frame_count_ < frames_.size())
         frames_[frame_count_] = ScanFrame{state_.command_index, state_.command, state_.matches};
     ++frame_count_;
@@ -319,9 +319,9 @@ std::expected<void, Error> Scanner::step(std::string_view word, std::size_t word
     return on_plain(word, words_after);
 }
 
-std::expected<void, Error> Scanner::end_command(const Command& command, Matches& matches, Covered covered) {
+std::expected<void, Error> Scanner::end_command(std::uint32_t command, Matches& matches, Covered covered) {
     if (!command_end_) return {};
-    if (auto r = command_end_(command, matches, CommandEndScope{covered, environment_}); !r)
+    if (auto r = command_end_(table_, command, matches, CommandEndScope{covered, environment_}); !r)
         return std::unexpected(fail(std::move(r.error())));
     return {};
 }
@@ -337,10 +337,10 @@ std::expected<void, Error> Scanner::finish() {
         e.argument = argument_text(table_, *state_.pending);
         return std::unexpected(fail(std::move(e)));
     }
-    if (auto r = end_command(*state_.command, *state_.matches, Covered::all); !r) return r;
+    if (auto r = end_command(state_.command_index, *state_.matches, Covered::all); !r) return r;
     for (const ScanFrame& frame : ancestors()) {
         if (!frame.command->has_global_args()) continue;
-        if (auto r = end_command(*frame.command, *frame.matches, Covered::global_only); !r) return r;
+        if (auto r = end_command(frame.index, *frame.matches, Covered::global_only); !r) return r;
     }
     if (state_.command->is_subcommand_required()) {
         Error e;

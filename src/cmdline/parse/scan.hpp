@@ -100,7 +100,7 @@ struct ScanState {
 // It covers the command's own arguments when a subcommand is entered (the
 // global ones may still be given below), and at the end of the words the
 // last command's and then each command's above it global ones.
-using CommandEnd = std::expected<void, Error> (*)(const Command& command, Matches& matches,
+using CommandEnd = std::expected<void, Error> (*)(const TableView& table, std::uint32_t command, Matches& matches,
                                                   const CommandEndScope& scope);
 
 // A command above the current one, whose global arguments are still taken.
@@ -153,7 +153,7 @@ private:
     std::expected<void, Error> on_plain(std::string_view word, std::size_t words_after);
     std::expected<void, Error> enter(const SubcommandName& sub);
     std::expected<void, Error> store(MatchedValue& slot, const ArgRow& row, std::string_view value) const;
-    std::expected<void, Error> end_command(const Command& command, Matches& matches, Covered covered);
+    std::expected<void, Error> end_command(std::uint32_t command, Matches& matches, Covered covered);
     Error conflict(const ArgRow& row) const;
     // The row a name selects: the current command's, else a global one of
     // the commands above, nearest first. Null when none.

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "cmdline/definition/entries.hpp"
 #include "cmdline/definition/spelling.hpp"
 #include "cmdline/text/suggest.hpp"
 
@@ -54,78 +53,76 @@ std::expected<void, Error> check_value(const Arg& arg, std::string_view value, V
     return std::unexpected(std::move(e));
 }
 
-std::expected<void, Error> validate(const Command& command, const Matches& matches, Covered covered) {
-    // Results built from `command` hold each argument at its position there.
-    auto value_of = [&](const Arg& arg) -> const MatchedValue& {
-        return matches.values()[static_cast<std::size_t>(&arg - command.args().data())];
-    };
-    // Conflicts, declared on either side, between arguments actually given.
-    const Arg* first = nullptr;
-    const Arg* second = nullptr;
-    for_each_conflict(command, [&](const Arg& declarer, const Arg& other) {
-        if (first || value_of(declarer).source != ValueSource::command_line ||
-            value_of(other).source != ValueSource::command_line)
-            return;
-        if (covered == Covered::global_only && !declarer.is_global() && !other.is_global()) return;
-        first = &declarer;
-        second = &other;
-    });
-    if (first) {
-        Error e;
-        e.kind = ErrorKind::argument_conflict;
-        e.argument = display_name(*first);
-        e.other = display_name(*second);
-        return std::unexpected(std::move(e));
+std::expected<void, Error> validate(const TableView& table, std::uint32_t command, const Matches& matches,
+                                    Covered covered) {
+    // Results built from a command hold each argument at its slot.
+    auto value_of = [&](std::uint32_t row) -> const MatchedValue& { return matches.values()[table.row(row).slot]; };
+    auto given = [&](std::uint32_t row) { return value_of(row).source == ValueSource::command_line; };
+    auto shown = [&](std::uint32_t row) { return std::string(table.text(table.row(row).display)); };
+    const CommandRow& c = table.command(command);
+    const std::uint32_t first_row = c.first_row;
+    const std::uint32_t end_row = c.first_row + c.arg_count;  // the command's own arguments
+
+    // Conflicts, in the order they are declared, between arguments actually given.
+    for (std::uint32_t r = first_row; r < end_row; ++r) {
+        for (const Exclusion& e : table.exclusions_of(table.row(r))) {
+            if (!e.declared_here || e.group != no_index || !given(r) || !given(e.other)) continue;
+            if (covered == Covered::global_only && !table.row(r).arg->is_global() &&
+                !table.row(e.other).arg->is_global())
+                continue;
+            Error error;
+            error.kind = ErrorKind::argument_conflict;
+            error.argument = shown(r);
+            error.other = shown(e.other);
+            return std::unexpected(std::move(error));
+        }
     }
-    for (const Arg& arg : command.args()) {
-        if (arg.is_required() && !value_of(arg).has_value() && covers(covered, arg)) {
+    for (std::uint32_t r = first_row; r < end_row; ++r) {
+        const ArgRow& row = table.row(r);
+        if (row.required && !value_of(r).has_value() && covers(covered, *row.arg)) {
             Error e;
             e.kind = ErrorKind::missing_required_argument;
-            e.argument = display_name(arg);
+            e.argument = shown(r);
             return std::unexpected(std::move(e));
         }
     }
-    for (const ArgGroup& group : command.groups()) {
+    for (const GroupRow& group : table.groups_of(command)) {
         if (group.multiple && !group.required) continue;  // a name for a set: it constrains nothing
+        const auto members = table.members_of(group);
         // A group with a global member is checked once that member can no
         // longer be given: at the end of the words.
         bool has_global = false;
-        for (std::string_view member : group.members) {
-            const Arg* a = command.find_arg(member);
-            has_global = has_global || (a && a->is_global());
-        }
+        for (std::uint32_t m : members) has_global = has_global || table.row(m).arg->is_global();
         if (covered == Covered::all_but_global && has_global) continue;
         if (covered == Covered::global_only && !has_global) continue;
         // A member the environment gave satisfies the group, as it satisfies a
         // required argument; only members given on the command line exclude
         // one another, as only they conflict.
-        std::string_view first;
+        std::uint32_t first = no_index;
         bool from_environment = false;
-        for (std::string_view member : group.members) {
-            from_environment = from_environment || matches.source(member) == ValueSource::environment;
-            if (matches.source(member) != ValueSource::command_line) continue;
-            if (first.empty()) {
-                first = member;
+        for (std::uint32_t m : members) {
+            from_environment = from_environment || value_of(m).source == ValueSource::environment;
+            if (!given(m)) continue;
+            if (first == no_index) {
+                first = m;
                 continue;
             }
             if (!group.multiple) {
                 Error e;
                 e.kind = ErrorKind::group_conflict;
-                e.argument = display_name(*command.find_arg(first));
-                e.other = display_name(*command.find_arg(member));
+                e.argument = shown(first);
+                e.other = shown(m);
                 e.group = group.name;
                 return std::unexpected(std::move(e));
             }
         }
-        if (group.required && first.empty() && !from_environment) {
+        if (group.required && first == no_index && !from_environment) {
             Error e;
             e.kind = ErrorKind::missing_group_member;
             e.group = group.name;
-            for (std::string_view member : group.members) {
-                if (const Arg* a = command.find_arg(member)) {
-                    if (!e.argument.empty()) e.argument += ' ';
-                    e.argument += display_name(*a);
-                }
+            for (std::uint32_t m : members) {
+                if (!e.argument.empty()) e.argument += ' ';
+                e.argument += shown(m);
             }
             return std::unexpected(std::move(e));
         }
@@ -133,56 +130,58 @@ std::expected<void, Error> validate(const Command& command, const Matches& match
     return {};
 }
 
-std::expected<void, Error> fill_from_environment(const Command& command, Matches& matches,
+std::expected<void, Error> fill_from_environment(const TableView& table, std::uint32_t command, Matches& matches,
                                                  const CommandEndScope& scope) {
-    if (!command.has_env_args()) return {};
+    const CommandRow& c = table.command(command);
+    if (!c.command->has_env_args()) return {};
     const MatchesBuilder values(matches);
-    auto index_of = [&](const Arg& arg) { return static_cast<std::size_t>(&arg - command.args().data()); };
-    for (const Arg& arg : command.args()) {
+    for (const ArgRow& row : table.rows_of(command).first(c.arg_count)) {
+        const Arg& arg = *row.arg;
         if (arg.env().empty() || !covers(scope.covered, arg)) continue;
-        MatchedValue* slot = &values.value_at(index_of(arg));
-        if (slot->has_value()) continue;
+        MatchedValue& slot = values.value_at(row.slot);
+        if (slot.has_value()) continue;
         const Environment environment = scope.environment ? *scope.environment : Environment::process();
         const std::optional<std::string_view> value = environment.get(arg.env());
         if (!value) continue;
         if (auto checked = check_value(arg, *value, ValueSource::environment); !checked) return checked;
-        if (arg.takes_many()) {
-            slot->items.push_back(*value);
+        if (row.takes_many()) {
+            slot.items.push_back(*value);
         } else {
-            slot->text = *value;
+            slot.text = *value;
         }
-        slot->source = ValueSource::environment;
+        slot.source = ValueSource::environment;
     }
     return {};
 }
 
-std::expected<void, Error> fill_defaults(const Command& command, Matches& matches, Covered covered) {
+std::expected<void, Error> fill_defaults(const TableView& table, std::uint32_t command, Matches& matches,
+                                         Covered covered) {
     const MatchesBuilder values(matches);
-    auto index_of = [&](const Arg& arg) { return static_cast<std::size_t>(&arg - command.args().data()); };
-    for (const Arg& arg : command.args()) {
-        MatchedValue* slot = &values.value_at(index_of(arg));
-        if (slot->has_value() || (covered != Covered::all && !covers(covered, arg))) continue;
-        if (arg.kind() == ArgKind::flag) {
-            slot->text = arg.is_counted() ? "0" : "false";
-            slot->source = ValueSource::default_value;
-        } else if (arg.has_default()) {
-            if (auto checked = check_value(arg, arg.default_text(), ValueSource::default_value); !checked)
+    for (const ArgRow& row : table.rows_of(command).first(table.command(command).arg_count)) {
+        MatchedValue& slot = values.value_at(row.slot);
+        if (slot.has_value() || (covered != Covered::all && !covers(covered, *row.arg))) continue;
+        if (row.kind == ArgKind::flag) {
+            slot.text = row.action == Action::count ? "0" : "false";
+            slot.source = ValueSource::default_value;
+        } else if (row.has_default) {
+            if (auto checked = check_value(*row.arg, row.default_text, ValueSource::default_value); !checked)
                 return checked;
-            if (arg.takes_many()) {
-                slot->items.push_back(arg.default_text());
+            if (row.takes_many()) {
+                slot.items.push_back(row.default_text);
             } else {
-                slot->text = arg.default_text();
+                slot.text = row.default_text;
             }
-            slot->source = ValueSource::default_value;
+            slot.source = ValueSource::default_value;
         }
     }
     return {};
 }
 
-std::expected<void, Error> end_of_command(const Command& command, Matches& matches, const CommandEndScope& scope) {
-    if (auto r = fill_from_environment(command, matches, scope); !r) return r;
-    if (auto r = validate(command, matches, scope.covered); !r) return r;
-    return fill_defaults(command, matches, scope.covered);
+std::expected<void, Error> end_of_command(const TableView& table, std::uint32_t command, Matches& matches,
+                                          const CommandEndScope& scope) {
+    if (auto r = fill_from_environment(table, command, matches, scope); !r) return r;
+    if (auto r = validate(table, command, matches, scope.covered); !r) return r;
+    return fill_defaults(table, command, matches, scope.covered);
 }
 
 }  // namespace cmdline

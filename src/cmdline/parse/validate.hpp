@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "cmdline/definition/command.hpp"
+#include "cmdline/definition/table.hpp"
 #include "cmdline/parse/environment.hpp"
 #include "cmdline/parse/error.hpp"
 #include "cmdline/parse/matches.hpp"
@@ -34,18 +35,21 @@ std::expected<void, Error> check_value(const Arg& arg, std::string_view text, Va
 
 // Conflicts between given arguments, then missing required arguments (the
 // first in declaration order), then argument groups.
-std::expected<void, Error> validate(const Command& command, const Matches& matches, Covered covered = Covered::all);
+std::expected<void, Error> validate(const TableView& table, std::uint32_t command, const Matches& matches,
+                                    Covered covered = Covered::all);
 
 // Gives each option the command line left out the value of its environment
 // variable, when set; a value its kind rejects is an error naming the variable.
-std::expected<void, Error> fill_from_environment(const Command& command, Matches& matches,
+std::expected<void, Error> fill_from_environment(const TableView& table, std::uint32_t command, Matches& matches,
                                                  const CommandEndScope& scope = {});
 
 // Gives each argument without a value its default (false for a flag, 0 for
 // a counted one); a default text its kind rejects is an error.
-std::expected<void, Error> fill_defaults(const Command& command, Matches& matches, Covered covered = Covered::all);
+std::expected<void, Error> fill_defaults(const TableView& table, std::uint32_t command, Matches& matches,
+                                         Covered covered = Covered::all);
 
 // The three in turn: what ends a command's words in a strict parse.
-std::expected<void, Error> end_of_command(const Command& command, Matches& matches, const CommandEndScope& scope = {});
+std::expected<void, Error> end_of_command(const TableView& table, std::uint32_t command, Matches& matches,
+                                          const CommandEndScope& scope = {});
 
 }  // namespace cmdline
