@@ -65,8 +65,9 @@ std::expected<void, Error> validate(const TableView& table, std::uint32_t comman
 
     // Conflicts, in the order they are declared, between arguments actually given.
     for (std::uint32_t r = first_row; r < end_row; ++r) {
+        if (table.row(r).exclusion_count == 0 || !given(r)) continue;
         for (const Exclusion& e : table.exclusions_of(table.row(r))) {
-            if (!e.declared_here || e.group != no_index || !given(r) || !given(e.other)) continue;
+            if (!e.declared_here || e.group != no_index || !given(e.other)) continue;
             if (covered == Covered::global_only && !table.row(r).arg->is_global() &&
                 !table.row(e.other).arg->is_global())
                 continue;
