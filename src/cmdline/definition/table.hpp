@@ -48,9 +48,6 @@ constexpr bool name_less(std::uint64_t a_key, std::string_view a, std::uint64_t 
     if (a.size() <= name_key_chars) return false;  // the keys hold the whole names
     return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
-constexpr bool name_equal(std::uint64_t a_key, std::string_view a, std::uint64_t b_key, std::string_view b) {
-    return a_key == b_key && (a.size() <= name_key_chars || a == b);
-}
 
 // An index that names no row, group or command.
 inline constexpr std::uint32_t no_index = static_cast<std::uint32_t>(-1);

@@ -27,7 +27,6 @@ std::string argument_text(const TableView& table, const ArgRow& row) { return st
 Scanner::Scanner(const TableView& table, Matches& root_matches, CommandEnd command_end, const Environment* environment)
     : table_(table), command_end_(command_end), environment_(environment) {
     state_.command_index = 0;
-    state_.command = table.command(0).command;
     state_.matches = &root_matches;
 }
 
@@ -70,21 +69,12 @@ Matches& Scanner::results_of(const ArgRow& row) const {
     return *state_.matches;
 }
 
-const ArgRow* Scanner::find_long(std::string_view name) const {
-    if (const ArgRow* row = table_.find_long(state_.command_index, name)) return row;
+template <class Name>
+const ArgRow* Scanner::find_named(Name name, const ArgRow* (TableView::*lookup)(std::uint32_t, Name) const) const {
+    if (const ArgRow* row = (table_.*lookup)(state_.command_index, name)) return row;
     const auto frames = ancestors();
     for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
-        const ArgRow* row = table_.find_long(it->index, name);
-        if (row && row->generated == Generated::none && row->arg->is_global()) return row;
-    }
-    return nullptr;
-}
-
-const ArgRow* Scanner::find_short(char name) const {
-    if (const ArgRow* row = table_.find_short(state_.command_index, name)) return row;
-    const auto frames = ancestors();
-    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
-        const ArgRow* row = table_.find_short(it->index, name);
+        const ArgRow* row = (table_.*lookup)(it->index, name);
         if (row && row->generated == Generated::none && row->arg->is_global()) return row;
     }
     return nullptr;
@@ -228,19 +218,19 @@ std::expected<void, Error> Scanner::on_help_walk(std::string_view word) {
 }
 
 std::expected<void, Error> Scanner::enter(const SubcommandName& sub) {
-    const Covered covered = state_.command->has_global_args() ? Covered::all_but_global : Covered::all;
-    if (auto r = end_command(state_.command_index, *state_.matches, covered); !r) return r;
-    if (frame_count_ < frames_.size())
-        frames_[frame_count_] = ScanFrame{state_.command_index, state_.command, state_.matches};
+    const bool has_global_args = definition_of(state_.command_index).has_global_args();
+    if (auto r = end_command(state_.command_index, *state_.matches, has_global_args ? Covered::all_but_global : Covered::all);
+        !r)
+        return r;
+    if (frame_count_ < frames_.size()) frames_[frame_count_] = ScanFrame{state_.command_index, state_.matches};
     ++frame_count_;
-    const Command& definition = *table_.command(sub.command).command;
+    const Command& definition = definition_of(sub.command);
     SubcommandMatch& slot = MatchesBuilder(*state_.matches).subcommand_slot();
     slot.name = definition.name();
     slot.matches = std::make_unique<Matches>(definition);
     slot.index = sub.position;
     ScanState next;
     next.command_index = sub.command;
-    next.command = &definition;
     next.matches = slot.matches.get();
     next.path = state_.path;
     next.path.push(sub.position);
@@ -250,9 +240,9 @@ std::expected<void, Error> Scanner::enter(const SubcommandName& sub) {
 
 std::expected<void, Error> Scanner::on_plain(std::string_view word, std::size_t words_after) {
     const bool subcommand_may_follow = table_.command(state_.command_index).name_count != 0 && !state_.any_positional;
-    const SubcommandName* sub = nullptr;
-    if (subcommand_may_come_next()) {
-        sub = table_.find_subcommand(state_.command_index, word);
+    const bool subcommand_may_come = subcommand_may_follow && !state_.options_ended;
+    if (subcommand_may_come) {
+        const SubcommandName* sub = table_.find_subcommand(state_.command_index, word);
         if (sub && sub->generated) {
             state_.help_target = state_.command_index;
             state_.help_path = state_.path;
@@ -264,7 +254,7 @@ std::expected<void, Error> Scanner::on_plain(std::string_view word, std::size_t 
     if (!row) {
         Error e;
         e.word = word;
-        if (subcommand_may_come_next()) {
+        if (subcommand_may_come) {
             e.kind = ErrorKind::unknown_subcommand;
             e.suggestion = similar_subcommand(table_, state_.command_index, word);
         } else {
@@ -329,7 +319,8 @@ std::expected<void, Error> Scanner::end_command(std::uint32_t command, Matches& 
 std::expected<void, Error> Scanner::finish() {
     if (state_.help_target != no_index) return std::unexpected(request(ErrorKind::help_requested, state_.help_path));
     if (!command_end_) return {};
-    if (state_.words_read == 0 && state_.command->is_help_when_empty())
+    const Command& command = definition_of(state_.command_index);
+    if (state_.words_read == 0 && command.is_help_when_empty())
         return std::unexpected(request(ErrorKind::help_on_empty_command_line, state_.path));
     if (state_.pending) {
         Error e;
@@ -339,13 +330,13 @@ std::expected<void, Error> Scanner::finish() {
     }
     if (auto r = end_command(state_.command_index, *state_.matches, Covered::all); !r) return r;
     for (const ScanFrame& frame : ancestors()) {
-        if (!frame.command->has_global_args()) continue;
+        if (!definition_of(frame.index).has_global_args()) continue;
         if (auto r = end_command(frame.index, *frame.matches, Covered::global_only); !r) return r;
     }
-    if (state_.command->is_subcommand_required()) {
+    if (command.is_subcommand_required()) {
         Error e;
         e.kind = ErrorKind::missing_subcommand;
-        e.path = resolve_path(*table_.command(0).command, state_.path.indices()).text;
+        e.path = resolve_path(definition_of(0), state_.path.indices()).text;
         return std::unexpected(fail(std::move(e)));
     }
     return {};

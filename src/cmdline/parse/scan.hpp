@@ -80,7 +80,6 @@ private:
 
 struct ScanState {
     std::uint32_t command_index = 0;   // the command whose words are being read, as the table numbers it
-    const Command* command = nullptr;  // and its definition
     Matches* matches = nullptr;        // its results
     ScanPath path;                     // how it was reached from the root
     std::size_t words_read = 0;        // words read since its name
@@ -106,7 +105,6 @@ using CommandEnd = std::expected<void, Error> (*)(const TableView& table, std::u
 // A command above the current one, whose global arguments are still taken.
 struct ScanFrame {
     std::uint32_t index;
-    const Command* command;
     Matches* matches;
 };
 
@@ -128,7 +126,6 @@ public:
     std::expected<void, Error> finish();
 
     const ScanState& state() const { return state_; }
-    const TableView& table() const { return table_; }
 
     // The positional argument the next plain word fills, if any.
     const ArgRow* next_positional() const;
@@ -157,8 +154,11 @@ private:
     Error conflict(const ArgRow& row) const;
     // The row a name selects: the current command's, else a global one of
     // the commands above, nearest first. Null when none.
-    const ArgRow* find_long(std::string_view name) const;
-    const ArgRow* find_short(char name) const;
+    template <class Name>
+    const ArgRow* find_named(Name name, const ArgRow* (TableView::*lookup)(std::uint32_t, Name) const) const;
+    const ArgRow* find_long(std::string_view name) const { return find_named(name, &TableView::find_long); }
+    const ArgRow* find_short(char name) const { return find_named(name, &TableView::find_short); }
+    const Command& definition_of(std::uint32_t command) const { return *table_.command(command).command; }
     // True when a short name of the current command or a global one is a digit,
     // so that "-5" reads as an option rather than a negative number.
     bool has_digit_short_name() const;
