@@ -217,6 +217,7 @@ constexpr Arg same_long[] = {Arg::flag("a").long_name("all"), Arg::flag("b").lon
 constexpr Arg same_short[] = {Arg::flag("a").short_name('x'), Arg::flag("b").short_name('x')};
 constexpr Arg bad_default[] = {Arg::option("n").long_name("n").value_type(kinds::u32).default_text("-1")};
 constexpr Arg bad_u64_default[] = {Arg::positional("n").value_type(kinds::u64).default_text("ten")};
+constexpr Arg not_utf8_default[] = {Arg::positional("t").default_text("caf\xC3")};
 constexpr Arg required_default[] = {Arg::positional("p").required().default_text("x")};
 constexpr Arg list_first[] = {Arg::positional("items").action(Action::append), Arg::positional("last")};
 constexpr Arg trailing_first[] = {Arg::positional("rest").action(Action::append).trailing(),
@@ -303,6 +304,7 @@ TEST(Check, ReportsEveryDefectOfABrokenFragment) {
         {Command("x").subcommands<alias_twins>(), DefectKind::duplicate_subcommand_name, "one"},
         {Command("x").args<bad_default>(), DefectKind::bad_default, "n"},
         {Command("x").args<bad_u64_default>(), DefectKind::bad_default, "n"},
+        {Command("x").args<not_utf8_default>(), DefectKind::bad_default, "t"},
         {Command("x").args<required_default>(), DefectKind::required_with_default, "p"},
         {Command("x").args<list_first>(), DefectKind::list_not_last, "last"},
         {Command("x").args<trailing_first>(), DefectKind::list_not_last, "after"},
@@ -422,6 +424,7 @@ TEST(Check, AcceptsWhatCanBeUsed) {
 // Constant definitions are checked where they are written.
 static_assert(cmdline::count_defects(Command("x").args<same_long>().subcommands<twins>()) == 2);
 static_assert(cmdline::count_defects(Command("x").args<bad_default>()) == 1);
+static_assert(cmdline::count_defects(Command("x").args<not_utf8_default>()) == 1);
 static_assert(cmdline::count_defects(Command("x").subcommands<remote_subcommands>()) == 0);
 static_assert(cmdline::is_sound(tool));
 

@@ -67,7 +67,6 @@ std::vector<Defect> check_definition(const Command& root);
 std::string describe(const std::vector<Defect>& defects);
 
 // How many defects `root` has. Usable in a constant expression.
-// (At compile time a text default is not checked for UTF-8.)
 constexpr std::size_t count_defects(const Command& root);
 
 // True when `root` has no defect. In a constant expression a defect stops

@@ -4,11 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "cmdline/text/utf8.hpp"
-
 namespace cmdline {
-
-bool is_valid_utf8(std::string_view text) { return utf8::is_valid(text); }
 
 std::optional<double> parse_decimal(std::string_view text) {
     if (!is_decimal_form(text)) return std::nullopt;

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "cmdline/text/utf8.hpp"
+
 namespace cmdline {
 
 // How a text fails its kind's check.
@@ -67,7 +69,7 @@ struct ValueKind {
 // wording, or for an enumeration "one of a, b, c".
 std::string expected_wording(const ValueKind& kind);
 
-bool is_valid_utf8(std::string_view text);
+constexpr bool is_valid_utf8(std::string_view text) { return utf8::is_valid(text); }
 
 // ---- integers ---------------------------------------------------------------------
 
@@ -138,8 +140,6 @@ std::optional<double> parse_decimal(std::string_view text);
 namespace kind_detail {
 
 constexpr ValueFault check_text(const ValueKind&, std::string_view text, std::string*) {
-    // At compile time (a constant definition's defaults) the bytes are not checked.
-    if (std::is_constant_evaluated()) return ValueFault::none;
     return is_valid_utf8(text) ? ValueFault::none : ValueFault::not_utf8;
 }
 

@@ -2,48 +2,6 @@
 
 namespace cmdline::utf8 {
 
-Decoded decode(std::string_view bytes) noexcept {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const unsigned char lead = p[0];
-    if (lead < 0x80) return {lead, 1, true};
-
-    // The lead byte fixes the length and the range of the second byte; that
-    // range is what excludes overlong forms, surrogates and values past
-    // U+10FFFF. Every later byte is a plain continuation byte 80..BF.
-    std::size_t length;
-    char32_t code_point;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0xC2) {
-        return {0, 1, false};  // a continuation byte, or C0/C1 (overlong only)
-    } else if (lead < 0xE0) {
-        length = 2;
-        code_point = lead & 0x1Fu;
-    } else if (lead < 0xF0) {
-        length = 3;
-        code_point = lead & 0x0Fu;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead < 0xF5) {
-        length = 4;
-        code_point = lead & 0x07u;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return {0, 1, false};
-    }
-    std::uint8_t taken = 1;
-    for (; taken < length; ++taken) {
-        if (taken >= bytes.size()) return {0, taken, false};
-        const unsigned char c = p[taken];
-        if (c < low || c > high) return {0, taken, false};
-        code_point = (code_point << 6) | (c & 0x3Fu);
-        low = 0x80;
-        high = 0xBF;
-    }
-    return {code_point, taken, true};
-}
-
 std::string replace_invalid(std::string_view text) {
     if (is_valid(text)) return std::string(text);
     std::string out;
@@ -55,20 +13,6 @@ std::string replace_invalid(std::string_view text) {
         text.remove_prefix(d.length);
     }
     return out;
-}
-
-bool is_valid(std::string_view text) noexcept {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        const Decoded d = decode(text.substr(i));
-        if (!d.valid) return false;
-        i += d.length;
-    }
-    return true;
 }
 
 std::size_t columns(std::string_view text) noexcept {

@@ -23,11 +23,64 @@ struct Decoded {
 };
 
 // The first character of `bytes`, or the length of its invalid first piece.
-// `bytes` must not be empty.
-Decoded decode(std::string_view bytes) noexcept;
+// `bytes` must not be empty. Usable in constant expressions, so a constant
+// definition's texts are checked as the parse would check them.
+constexpr Decoded decode(std::string_view bytes) noexcept {
+    const auto byte = [bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return {lead, 1, true};
+
+    // The lead byte fixes the length and the range of the second byte; that
+    // range is what excludes overlong forms, surrogates and values past
+    // U+10FFFF. Every later byte is a plain continuation byte 80..BF.
+    std::size_t length = 0;
+    char32_t code_point = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead < 0xC2) {
+        return {0, 1, false};  // a continuation byte, or C0/C1 (overlong only)
+    } else if (lead < 0xE0) {
+        length = 2;
+        code_point = lead & 0x1Fu;
+    } else if (lead < 0xF0) {
+        length = 3;
+        code_point = lead & 0x0Fu;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead < 0xF5) {
+        length = 4;
+        code_point = lead & 0x07u;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return {0, 1, false};
+    }
+    std::uint8_t taken = 1;
+    for (; taken < length; ++taken) {
+        if (taken >= bytes.size()) return {0, taken, false};
+        const unsigned char c = byte(taken);
+        if (c < low || c > high) return {0, taken, false};
+        code_point = (code_point << 6) | (c & 0x3Fu);
+        low = 0x80;
+        high = 0xBF;
+    }
+    return {code_point, taken, true};
+}
 
 // True when all of `text` is well-formed UTF-8.
-bool is_valid(std::string_view text) noexcept;
+constexpr bool is_valid(std::string_view text) noexcept {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const Decoded d = decode(text.substr(i));
+        if (!d.valid) return false;
+        i += d.length;
+    }
+    return true;
+}
 
 // Display width: one column per character, and one per invalid piece (a
 // terminal shows it as one replacement mark).
