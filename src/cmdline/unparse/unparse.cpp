@@ -1,3 +1,5 @@
+// Results back to words (unparse.hpp), each command's written from its rows
+// in the resolved table.
 #include "cmdline/unparse/unparse.hpp"
 
 #include <algorithm>
@@ -11,7 +13,7 @@
 namespace cmdline {
 namespace {
 
-Error unrepresentable(std::string argument, std::string_view why) {
+Error unrepresentable_error(std::string argument, std::string_view why) {
     Error e;
     e.kind = ErrorKind::unrepresentable_value;
     e.argument = std::move(argument);
@@ -40,7 +42,7 @@ public:
             // The scan looks no subcommand up once a positional is taken.
             if (*positional_written)
                 return std::unexpected(
-                    cmdline::unrepresentable(std::string(name), "a subcommand cannot follow positional values"));
+                    unrepresentable_error(std::string(name), "a subcommand cannot follow positional values"));
             words_.emplace_back(name);
             Writer inner(table_, words_);
             return inner.command(sub, *chosen->matches);
@@ -53,7 +55,7 @@ public:
 
 private:
     Error unrepresentable(const ArgRow& row, std::string_view why) const {
-        return cmdline::unrepresentable(std::string(table_.text(row.display)), why);
+        return unrepresentable_error(std::string(table_.text(row.display)), why);
     }
 
     // The value of `row` in `matches`: by slot in results parsed against the
