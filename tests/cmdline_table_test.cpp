@@ -1,6 +1,7 @@
 // The resolved table of a definition, checked on a small invented tool: its
 // rows, spellings, generated entries, exclusions and sorted lookups, built at
-// compile time and at run time, and held against the entries it summarises.
+// compile time and at run time, and held against a plain walk over the
+// definition it summarises.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -241,10 +242,54 @@ TEST(Table, GroupsListTheirMembersAsRows) {
 
 // ---- lookups -------------------------------------------------------------------
 
-// Every lookup the table answers, held against the entries it was built from,
-// over every command of the tree and every name any command uses (and a few
-// no command has).
-TEST(Table, LookupsAgreeWithTheEntries) {
+// What each lookup must find, by a plain walk over the definition: the
+// first own option with the name, else the generated flag the command still
+// offers under it; the first subcommand answering to the word, else the
+// generated `help`.
+struct Want {
+    const Arg* arg = nullptr;
+    Generated generated = Generated::none;
+    bool found = false;
+};
+
+Want by_long_name(const Command& command, std::string_view name) {
+    for (const Arg& a : command.args()) {
+        if (!a.is_positional() && !a.long_name().empty() && a.long_name() == name) return {&a, Generated::none, true};
+    }
+    if (name == "help" && command.has_help_flag()) return {nullptr, Generated::help, true};
+    if (name == "version" && !command.version().empty()) return {nullptr, Generated::version, true};
+    return {};
+}
+
+Want by_short_name(const Command& command, char name) {
+    for (const Arg& a : command.args()) {
+        if (!a.is_positional() && a.short_name() != 0 && a.short_name() == name) return {&a, Generated::none, true};
+    }
+    if (name == 'h' && command.has_help_flag()) return {nullptr, Generated::help, true};
+    if (name == 'V' && !command.version().empty()) return {nullptr, Generated::version, true};
+    return {};
+}
+
+struct WantSubcommand {
+    const Command* command = nullptr;
+    std::uint32_t position = 0;
+};
+
+WantSubcommand by_subcommand_name(const Command& command, std::string_view word) {
+    const auto subs = command.subcommands();
+    for (std::uint32_t i = 0; i < subs.size(); ++i) {
+        if (subs[i].name() == word) return {&subs[i], i};
+        for (const Alias& a : subs[i].aliases()) {
+            if (a.name == word) return {&subs[i], i};
+        }
+    }
+    if (word == "help" && !subs.empty()) return {&cmdline::help_subcommand, static_cast<std::uint32_t>(subs.size())};
+    return {};
+}
+
+// Every lookup the table answers, held against that walk, over every command
+// of the tree and every name any command uses (and a few no command has).
+TEST(Table, LookupsAgreeWithAWalkOverTheDefinition) {
     const TableView t = table;
     std::vector<std::string_view> longs = {"", "nope", "hel", "helpx", "zone"};
     std::vector<char> shorts = {'x', 'H', 'v', '-'};
@@ -260,33 +305,34 @@ TEST(Table, LookupsAgreeWithTheEntries) {
         const Command& command = *t.command(c).command;
         SCOPED_TRACE(command.name());
         for (std::string_view name : longs) {
-            const cmdline::OptionMatch want = cmdline::find_long_option(command, name);
+            const Want want = by_long_name(command, name);
             const ArgRow* got = t.find_long(c, name);
-            ASSERT_EQ(got != nullptr, static_cast<bool>(want)) << "--" << name;
+            ASSERT_EQ(got != nullptr, want.found) << "--" << name;
             if (!got) continue;
             EXPECT_EQ(got->generated, want.generated) << "--" << name;
-            EXPECT_EQ(text(t, got->display), cmdline::display_name(*want.arg)) << "--" << name;
+            EXPECT_EQ(text(t, got->typed), "--" + std::string(name));
             if (want.generated == Generated::none) {
                 EXPECT_EQ(got->arg, want.arg);
             }
         }
         for (char name : shorts) {
-            const cmdline::OptionMatch want = cmdline::find_short_option(command, name);
+            const Want want = by_short_name(command, name);
             const ArgRow* got = t.find_short(c, name);
-            ASSERT_EQ(got != nullptr, static_cast<bool>(want)) << "-" << name;
+            ASSERT_EQ(got != nullptr, want.found) << "-" << name;
             if (!got) continue;
             EXPECT_EQ(got->generated, want.generated) << "-" << name;
+            EXPECT_EQ(got->short_name, name);
             if (want.generated == Generated::none) {
                 EXPECT_EQ(got->arg, want.arg);
             }
         }
         for (std::string_view word : words) {
-            const cmdline::SubcommandEntry want = cmdline::find_subcommand_entry(command, word);
+            const WantSubcommand want = by_subcommand_name(command, word);
             const cmdline::SubcommandName* got = t.find_subcommand(c, word);
-            ASSERT_EQ(got != nullptr, static_cast<bool>(want)) << word;
+            ASSERT_EQ(got != nullptr, want.command != nullptr) << word;
             if (!got) continue;
             EXPECT_EQ(t.command(got->command).command, want.command) << word;
-            EXPECT_EQ(got->position, want.index) << word;
+            EXPECT_EQ(got->position, want.position) << word;
         }
     }
 }

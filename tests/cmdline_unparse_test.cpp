@@ -69,6 +69,8 @@ constexpr Command deployer = Command("deployer")
                                  .help_when_empty()
                                  .args<root_args>()
                                  .subcommands<deployer_subcommands>();
+// The same grammar resolved by the compiler: the words read from it are the same.
+constexpr auto deployer_table = cmdline::resolve<deployer>();
 
 std::expected<Matches, cmdline::Error> parse(const Words& words) {
     const std::vector<std::string_view> views(words.begin(), words.end());
@@ -124,6 +126,7 @@ TEST_P(Unparse, GivesWordsThatParseBackToTheSameValues) {
     const auto words = cmdline::unparse(deployer, *parsed);
     ASSERT_TRUE(words.has_value()) << words.error().message;
     EXPECT_EQ(*words, c.canonical);
+    EXPECT_EQ(cmdline::unparse(deployer_table, *parsed), *words);
 
     const auto again = parse(*words);
     ASSERT_TRUE(again.has_value()) << again.error().message;
@@ -190,6 +193,9 @@ TEST(UnparseBuiltResults, AreFoundByIdAndSubcommandName) {
     const auto words = cmdline::unparse(deployer, choosing("push", std::move(push)));
     ASSERT_TRUE(words.has_value()) << words.error().message;
     EXPECT_EQ(*words, (Words{"deployer", "push", "--count=3", "--force", "--", "-web"}));
+    // By an alias too, written as the subcommand's own name.
+    EXPECT_EQ(cmdline::unparse(deployer, choosing("ship", std::move(Matches().set_text("target", "web")))),
+              (Words{"deployer", "push", "web"}));
 }
 
 TEST(UnparseBuiltResults, ThatNoVectorCanCarryAreErrorsNamingTheArgument) {
@@ -226,6 +232,9 @@ TEST(UnparseBuiltResults, ThatNoVectorCanCarryAreErrorsNamingTheArgument) {
          ErrorKind::unrepresentable_value, "add"},
         {"a subcommand the definition lacks", [] { return choosing("pull", Matches()); },
          ErrorKind::unrecognised_subcommand, "pull"},
+        // Asking for it answers with help: no results choose it.
+        {"the generated help subcommand", [] { return choosing("help", Matches()); },
+         ErrorKind::unrecognised_subcommand, "help"},
         {"a value of another type", [] { return choosing("push", std::move(Matches().set_text("count", "3"))); },
          ErrorKind::definition_mismatch, "count"},
     };
@@ -236,6 +245,9 @@ TEST(UnparseBuiltResults, ThatNoVectorCanCarryAreErrorsNamingTheArgument) {
         EXPECT_EQ(words.error().kind, row.kind) << words.error().message;
         EXPECT_NE(words.error().message.find(row.names), std::string::npos) << words.error().message;
         EXPECT_EQ(words.error().message, cmdline::format_message(words.error()));
+        const auto from_table = cmdline::unparse(deployer_table, row.results());
+        ASSERT_FALSE(from_table.has_value());
+        EXPECT_EQ(from_table.error().message, words.error().message);
     }
 }
 

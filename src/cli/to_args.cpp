@@ -26,8 +26,14 @@ std::expected<std::vector<std::string>, ParseError> checked(const Cli& cli, std:
 }  // namespace
 
 std::expected<std::vector<std::string>, ParseError> to_args(const Cli& cli) {
-    auto words = cli.command ? cmdline::args_choosing(root_command, cli.command->value)
-                             : cmdline::unparse(root_command, cmdline::Matches(root_command));
+    // The results the record stands for, written out from the constant table.
+    cmdline::TextStore texts;
+    cmdline::Matches matches(root_command);
+    if (cli.command) {
+        if (auto r = cmdline::choose_subcommand(cli.command->value, matches, texts); !r)
+            return std::unexpected(std::move(r.error()));
+    }
+    auto words = cmdline::unparse(root_table(), matches);
     if (!words) return std::unexpected(std::move(words.error()));
     return checked(cli, std::move(*words));
 }

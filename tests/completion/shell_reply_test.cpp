@@ -25,6 +25,8 @@ constexpr Arg put_args[] = {
 };
 constexpr Command put_subcommands[] = {Command("put").about("Store a file").args<put_args>()};
 constexpr Command root = Command("my-tool").subcommands<put_subcommands>();
+// The same tool resolved by the compiler, as a front end may hand it over.
+constexpr auto root_table = cmdline::resolve<root>();
 
 TEST(ShellReply, NamesComeFromTheProgram) {
     EXPECT_EQ(cmdline::completion_variable("my-tool"), "MY_TOOL_COMPLETE");
@@ -44,6 +46,7 @@ TEST(ShellReply, NamesComeFromTheProgram) {
     EXPECT_EQ(refused.error(),
               "MY_TOOL_COMPLETE is set: run my-tool without arguments to print the completion script, or unset "
               "MY_TOOL_COMPLETE");
+    EXPECT_EQ(cmdline::completion_reply(Shell::zsh, root_table, std::vector<std::string_view>{"put", "x"}), refused);
 }
 
 // A scratch directory as the current one, with awkward names in it.
@@ -100,6 +103,7 @@ TEST_F(InScratch, FileNamesInEachShellsForm) {
         const auto got = cmdline::completion_reply(c.shell, root, c.args);
         ASSERT_TRUE(got.has_value()) << c.args.back();
         EXPECT_EQ(*got, c.reply) << c.args.back();
+        EXPECT_EQ(cmdline::completion_reply(c.shell, root_table, c.args), got) << c.args.back();
     }
 }
 

@@ -60,10 +60,7 @@ void add_subcommand_names(const TableView& table, std::uint32_t command, std::st
 bool excluded(const TableView& table, const Matches& matches, const ArgRow& row) {
     if (row.generated != Generated::none) return false;
     if (given(matches, row.arg->id())) return !row.arg->is_repeatable();
-    for (const Exclusion& e : table.exclusions_of(row)) {
-        if (given(matches, table.row(e.other).arg->id())) return true;
-    }
-    return false;
+    return table.excluded_by(row, [&](const ArgRow& other) { return given(matches, other.arg->id()); });
 }
 
 // Options are offered by their long name, by their short one when they have no long name;

@@ -205,13 +205,13 @@ std::string answer(Shell shell, const Typed& typed, const Completion& completion
     return out + body;
 }
 
-std::string reply_for(Shell shell, const Command& root, const Typed& typed, std::string_view word_breaks) {
+std::string reply_for(Shell shell, const TableView& table, const Typed& typed, std::string_view word_breaks) {
     if (typed.in_redirection) {
         Completion files;
         files.kind = CompletionKind::path;
         return answer(shell, typed, files, word_breaks);
     }
-    return answer(shell, typed, complete(root, typed.words, typed.cursor_word), word_breaks);
+    return answer(shell, typed, complete(table, typed.words, typed.cursor_word), word_breaks);
 }
 
 }  // namespace
@@ -245,6 +245,13 @@ std::string registration_script(Shell shell, std::string_view program) {
 
 std::expected<std::string, std::string> completion_reply(Shell shell, const Command& root,
                                                          std::span<const std::string_view> args) {
+    const Table table(root);
+    return completion_reply(shell, table.view(), args);
+}
+
+std::expected<std::string, std::string> completion_reply(Shell shell, const TableView& table,
+                                                         std::span<const std::string_view> args) {
+    const Command& root = *table.command(0).command;
     const std::string variable = completion_variable(root.name());
     if (args.empty() || (args.front() != words_marker && !(shell == Shell::fish && args.front() == line_marker)))
         return std::unexpected(variable + " is set: run " + std::string(root.name()) +
@@ -258,12 +265,12 @@ std::expected<std::string, std::string> completion_reply(Shell shell, const Comm
         const ShellDialect dialect = shell == Shell::fish ? ShellDialect::fish : ShellDialect::bash;
         Typed typed;
         from_line(args[0], dialect, typed);
-        return reply_for(shell, root, typed, breaks);
+        return reply_for(shell, table, typed, breaks);
     }
     if (args.empty()) return std::unexpected(std::string("the completion call takes the word under the cursor"));
     Typed typed;
     from_words(args, typed);
-    return reply_for(shell, root, typed, default_word_breaks);
+    return reply_for(shell, table, typed, default_word_breaks);
 }
 
 }  // namespace cmdline

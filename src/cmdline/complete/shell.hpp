@@ -30,6 +30,7 @@
 #include <string_view>
 
 #include "cmdline/definition/command.hpp"
+#include "cmdline/definition/table.hpp"
 
 namespace cmdline {
 
@@ -52,6 +53,9 @@ std::string registration_script(Shell shell, std::string_view program);
 
 // The answer to a call-back; `args` are the words after the program name.
 // An error (a call that is not a call-back) is a message for stderr.
+// Given the bare definition, it is resolved first.
+std::expected<std::string, std::string> completion_reply(Shell shell, const TableView& table,
+                                                         std::span<const std::string_view> args);
 std::expected<std::string, std::string> completion_reply(Shell shell, const Command& root,
                                                          std::span<const std::string_view> args);
 

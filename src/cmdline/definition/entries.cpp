@@ -1,7 +1,5 @@
 #include "cmdline/definition/entries.hpp"
 
-#include <initializer_list>
-
 namespace cmdline {
 
 GeneratedFlags generated_flags(const Command& command) {
@@ -11,24 +9,6 @@ GeneratedFlags generated_flags(const Command& command) {
     if (const GeneratedForm form = generated_form(command, Generated::version); form != GeneratedForm::absent)
         out.version = &generated_arg(Generated::version, form);
     return out;
-}
-
-OptionMatch find_long_option(const Command& command, std::string_view name) {
-    if (const Arg* a = command.find_long(name)) return {a, Generated::none};
-    for (Generated which : {Generated::help, Generated::version}) {
-        if (name == generated_long_name(which) && offers(command, which))
-            return {&generated_arg(which, GeneratedForm::long_only), which};
-    }
-    return {};
-}
-
-OptionMatch find_short_option(const Command& command, char name) {
-    if (const Arg* a = command.find_short(name)) return {a, Generated::none};
-    for (Generated which : {Generated::help, Generated::version}) {
-        if (name == generated_short_name(which) && offers(command, which))
-            return {&generated_arg(which, GeneratedForm::short_only), which};
-    }
-    return {};
 }
 
 SubcommandEntry find_subcommand_entry(const Command& command, std::string_view word) {

@@ -1,9 +1,10 @@
 // What a command offers on the command line: its own arguments and
 // subcommands plus the generated ones (-h/--help on every command,
 // -V/--version where a version is set, a `help` subcommand where there are
-// subcommands). The parse, the suggestions, help and every later consumer
-// reach a command's entries through these functions only, so the generated
-// entries are synthesized in one place and a user argument that takes one of
+// subcommands). The generated entries are synthesized here only: the
+// resolved table (table.hpp), which the parse, completion and unparse read,
+// is built from these rules, and what still walks a definition (help, the
+// definition check) asks them too, so a user argument that takes one of
 // their names wins the same way everywhere.
 #pragma once
 
@@ -130,15 +131,6 @@ struct GeneratedFlags {
 };
 GeneratedFlags generated_flags(const Command& command);
 
-// An option or flag found by name: a user argument, or a generated flag.
-struct OptionMatch {
-    const Arg* arg = nullptr;
-    Generated generated = Generated::none;
-    explicit operator bool() const { return arg != nullptr; }
-};
-OptionMatch find_long_option(const Command& command, std::string_view name);
-OptionMatch find_short_option(const Command& command, char name);
-
 // A subcommand found by name or alias: a defined one, or the generated `help`.
 struct SubcommandEntry {
     const Command* command = nullptr;
@@ -170,33 +162,6 @@ void for_each_option(const Command& command, Fn&& fn) {
     const GeneratedFlags g = generated_flags(command);
     if (g.help) fn(*g.help, Generated::help);
     if (g.version) fn(*g.version, Generated::version);
-}
-
-// Calls `fn(const Command&, std::string_view name)` for each name under which
-// a subcommand of `command` may be offered: visible subcommands with their
-// visible aliases, in definition order, then the generated `help`.
-template <class Fn>
-void for_each_visible_subcommand_name(const Command& command, Fn&& fn) {
-    for (const Command& sub : command.subcommands()) {
-        if (sub.is_hidden()) continue;
-        fn(sub, sub.name());
-        for (const Alias& a : sub.aliases()) {
-            if (!a.hidden) fn(sub, a.name);
-        }
-    }
-    if (has_help_subcommand(command)) fn(help_subcommand, help_subcommand.name());
-}
-
-// Calls `fn(const Arg& declarer, const Arg& other)` for each conflict
-// declared among the arguments of `command`, in definition order. A conflict
-// binds both ways: whoever checks or avoids one reads it from here.
-template <class Fn>
-void for_each_conflict(const Command& command, Fn&& fn) {
-    for (const Arg& arg : command.args()) {
-        for (std::string_view other_id : arg.conflicts()) {
-            if (const Arg* other = command.find_arg(other_id)) fn(arg, *other);
-        }
-    }
 }
 
 }  // namespace cmdline

@@ -231,6 +231,15 @@ public:
         }
         return false;
     }
+    // True when a row that `row` excludes is one `given(const ArgRow&)`
+    // holds as given: whoever avoids an exclusion asks it here.
+    template <class Given>
+    constexpr bool excluded_by(const ArgRow& row, Given given) const {
+        for (const Exclusion& e : exclusions_of(row)) {
+            if (given(p_.rows[e.other])) return true;
+        }
+        return false;
+    }
 
     // The row typed as "--name" in a command; the first defined wins, then a
     // generated flag. no_index when none.

@@ -66,7 +66,8 @@ int answer_completion(const Tool& tool, const std::string& variable, std::string
         return usage_error(variable + " names an unknown shell '" + std::string(shell_name) +
                            "': expected bash, zsh or fish");
     if (args.size() <= 1) return print_output(registration_script(*shell, tool.root.name()));
-    auto reply = completion_reply(*shell, tool.root, args.subspan(1));
+    auto reply = tool.table.commands().empty() ? completion_reply(*shell, tool.root, args.subspan(1))
+                                               : completion_reply(*shell, tool.table, args.subspan(1));
     if (!reply) return usage_error(reply.error());
     return print_output(*reply);
 }

@@ -129,10 +129,11 @@ std::expected<std::vector<std::string>, Error> args_choosing(const Command& pare
 template <Record R>
 std::expected<std::vector<std::string>, Error> args_of(const R& record) {
     static constexpr Command definition = make_command<R>();
+    static constexpr auto table = resolve<definition>();
     TextStore texts;
     Matches matches(definition);
     if (auto r = fill_matches(record, matches, texts); !r) return std::unexpected(std::move(r.error()));
-    return unparse(definition, matches);
+    return unparse(table.view(), matches);
 }
 
 }  // namespace cmdline

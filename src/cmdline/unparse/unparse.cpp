@@ -1,21 +1,19 @@
+// Results back to words (unparse.hpp), each command's written from its rows
+// in the resolved table.
 #include "cmdline/unparse/unparse.hpp"
 
 #include <algorithm>
-
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <string_view>
 #include <vector>
 
-#include "cmdline/definition/entries.hpp"
-#include "cmdline/definition/spelling.hpp"
 #include "cmdline/parse/scan.hpp"
 
 namespace cmdline {
 namespace {
 
-Error unrepresentable(std::string argument, std::string_view why) {
+Error unrepresentable_error(std::string argument, std::string_view why) {
     Error e;
     e.kind = ErrorKind::unrepresentable_value;
     e.argument = std::move(argument);
@@ -23,96 +21,83 @@ Error unrepresentable(std::string argument, std::string_view why) {
     return make_error(std::move(e));
 }
 
-Error unrepresentable(const Arg& arg, std::string_view why) { return unrepresentable(display_name(arg), why); }
-
-// The value of `arg` in `matches`: by position in results parsed against the
-// definition, by id in results built by hand. A value of another shape is a
-// defect of whoever built the results.
-std::expected<const MatchedValue*, Error> value_of(const Matches& matches, const Arg& arg, std::size_t index) {
-    const MatchedValue* v = matches.find_at(index, arg.id());
-    if (!v) return nullptr;
-    if (v->kind != &arg.value_kind() || v->many != arg.takes_many()) {
-        Error e;
-        e.kind = ErrorKind::definition_mismatch;
-        e.argument = arg.id();
-        e.expected = "holds a value of another type than its definition";
-        return std::unexpected(make_error(std::move(e)));
-    }
-    return v;
-}
-
 class Writer {
 public:
-    explicit Writer(std::vector<std::string>& words) : words_(words) {}
+    Writer(const TableView& table, std::vector<std::string>& words) : table_(table), words_(words) {}
 
-    std::expected<void, Error> command(const Command& definition, const Matches& matches) {
+    std::expected<void, Error> command(std::uint32_t command, const Matches& matches) {
         const std::size_t first_word = words_.size();
-        if (auto r = options(definition, matches); !r) return r;
-        auto positional_written = positionals(definition, matches);
+        if (auto r = options(command, matches); !r) return r;
+        auto positional_written = positionals(command, matches);
         if (!positional_written) return std::unexpected(std::move(positional_written.error()));
         if (const SubcommandMatch* chosen = matches.subcommand()) {
-            const Command* sub = subcommand_of(definition, *chosen);
-            if (!sub) {
+            const std::uint32_t sub = subcommand_of(command, *chosen);
+            if (sub == no_index) {
                 Error e;
                 e.kind = ErrorKind::unrecognised_subcommand;
                 e.word = chosen->name;
                 return std::unexpected(make_error(std::move(e)));
             }
+            const std::string_view name = table_.command(sub).command->name();
             // The scan looks no subcommand up once a positional is taken.
-            if (*positional_written) {
+            if (*positional_written)
                 return std::unexpected(
-                    unrepresentable(std::string(sub->name()), "a subcommand cannot follow positional values"));
-            }
-            words_.emplace_back(sub->name());
-            Writer inner(words_);
-            return inner.command(*sub, *chosen->matches);
+                    unrepresentable_error(std::string(name), "a subcommand cannot follow positional values"));
+            words_.emplace_back(name);
+            Writer inner(table_, words_);
+            return inner.command(sub, *chosen->matches);
         }
         // No words would answer with help; "--" is a word that sets nothing.
-        if (words_.size() == first_word && definition.is_help_when_empty()) words_.emplace_back("--");
+        if (words_.size() == first_word && table_.command(command).command->is_help_when_empty())
+            words_.emplace_back("--");
         return {};
     }
 
 private:
-    // True when an argument written as a word excludes `arg`: a conflict
-    // declared on either side, or a group allowing only one member.
-    template <class Written>
-    static bool excluded_by(const Command& definition, const Arg& arg, Written written) {
-        bool excluded = false;
-        for_each_conflict(definition, [&](const Arg& declarer, const Arg& other) {
-            if (declarer.id() == arg.id() && written(other.id())) excluded = true;
-            if (other.id() == arg.id() && written(declarer.id())) excluded = true;
-        });
-        for (const ArgGroup& group : definition.groups()) {
-            if (group.multiple || std::find(group.members.begin(), group.members.end(), arg.id()) == group.members.end())
-                continue;
-            for (std::string_view member : group.members) {
-                if (member != arg.id() && written(member)) excluded = true;
-            }
-        }
-        return excluded;
+    Error unrepresentable(const ArgRow& row, std::string_view why) const {
+        return unrepresentable_error(std::string(table_.text(row.display)), why);
     }
 
-    std::expected<void, Error> option_word(const Arg& arg, std::string_view value) {
+    // The value of `row` in `matches`: by slot in results parsed against the
+    // definition, by id in results built by hand. A value of another shape is
+    // a defect of whoever built the results.
+    static std::expected<const MatchedValue*, Error> value_of(const Matches& matches, const ArgRow& row) {
+        const MatchedValue* v = matches.find_at(row.slot, row.arg->id());
+        if (!v) return nullptr;
+        if (v->kind != row.value_kind || v->many != row.takes_many()) {
+            Error e;
+            e.kind = ErrorKind::definition_mismatch;
+            e.argument = row.arg->id();
+            e.expected = "holds a value of another type than its definition";
+            return std::unexpected(make_error(std::move(e)));
+        }
+        return v;
+    }
+
+    std::expected<void, Error> option_word(const ArgRow& row, std::string_view value) {
         if (value.find('\0') != std::string_view::npos)
-            return std::unexpected(unrepresentable(arg, "its value holds a NUL byte, which no argument word can carry"));
-        words_.push_back(option_spelling(arg) + '=' + std::string(value));
+            return std::unexpected(
+                unrepresentable(row, "its value holds a NUL byte, which no argument word can carry"));
+        const std::string_view typed = table_.text(row.typed);
+        std::string word;
+        word.reserve(typed.size() + 1 + value.size());
+        word.append(typed).append(1, '=').append(value);
+        words_.push_back(std::move(word));
         return {};
     }
 
-    std::expected<void, Error> options(const Command& definition, const Matches& matches) {
-        const auto args = definition.args();
+    std::expected<void, Error> options(std::uint32_t command, const Matches& matches) {
         // Values from the environment written out so far: the first of two
         // that exclude each other is written, the other left to the environment.
-        std::vector<std::string_view> written_from_environment;
-        auto written = [&](std::string_view id) {
-            return matches.source(id) == ValueSource::command_line ||
-                   std::find(written_from_environment.begin(), written_from_environment.end(), id) !=
+        std::vector<const ArgRow*> written_from_environment;
+        auto written = [&](const ArgRow& row) {
+            return matches.source(row.arg->id()) == ValueSource::command_line ||
+                   std::find(written_from_environment.begin(), written_from_environment.end(), &row) !=
                        written_from_environment.end();
         };
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            const Arg& arg = args[i];
-            if (arg.is_positional()) continue;
-            auto found = value_of(matches, arg, i);
+        for (const ArgRow& row : table_.rows_of(command).first(table_.command(command).arg_count)) {
+            if (row.kind == ArgKind::positional) continue;
+            auto found = value_of(matches, row);
             if (!found) return std::unexpected(std::move(found.error()));
             const MatchedValue* v = *found;
             // A value from the environment is written out, so the words stand on
@@ -121,26 +106,27 @@ private:
             // fills it again.
             if (!v || (v->source != ValueSource::command_line && v->source != ValueSource::environment)) continue;
             if (v->source == ValueSource::environment) {
-                if (excluded_by(definition, arg, written)) continue;
-                written_from_environment.push_back(arg.id());
+                if (table_.excluded_by(row, written)) continue;
+                written_from_environment.push_back(&row);
             }
-            if (arg.long_name().empty() && arg.short_name() == 0)
-                return std::unexpected(unrepresentable(arg, "it has neither a long nor a short name"));
-            if (arg.is_counted()) {
+            if (row.long_name.empty() && row.short_name == 0)
+                return std::unexpected(unrepresentable(row, "it has neither a long nor a short name"));
+            const std::string_view typed = table_.text(row.typed);
+            if (row.action == Action::count) {
                 const auto count = parse_unsigned(v->text, std::numeric_limits<std::uint64_t>::max());
-                if (!count) return std::unexpected(unrepresentable(arg, "its count is not a number"));
-                for (std::uint64_t i = 0; i < *count; ++i) words_.push_back(option_spelling(arg));
+                if (!count) return std::unexpected(unrepresentable(row, "its count is not a number"));
+                for (std::uint64_t i = 0; i < *count; ++i) words_.emplace_back(typed);
                 continue;
             }
-            if (arg.kind() == ArgKind::flag) {
-                if (v->text == "true") words_.push_back(option_spelling(arg));
+            if (row.kind == ArgKind::flag) {
+                if (v->text == "true") words_.emplace_back(typed);
                 continue;
             }
-            if (arg.takes_many()) {
+            if (row.takes_many()) {
                 for (std::string_view item : v->items) {
-                    if (auto r = option_word(arg, arg.value_kind().text_of(item)); !r) return r;
+                    if (auto r = option_word(row, row.value_kind->text_of(item)); !r) return r;
                 }
-            } else if (auto r = option_word(arg, arg.value_kind().text_of(v->text)); !r) {
+            } else if (auto r = option_word(row, row.value_kind->text_of(v->text)); !r) {
                 return r;
             }
         }
@@ -149,11 +135,13 @@ private:
 
     // Writes one positional word, after "--" when the scan would otherwise
     // take it as an option or a subcommand name.
-    std::expected<void, Error> positional_word(const Arg& arg, std::string_view word, bool may_name_subcommand) {
+    std::expected<void, Error> positional_word(std::uint32_t command, const ArgRow& row, std::string_view word,
+                                               bool may_name_subcommand) {
         if (word.find('\0') != std::string_view::npos)
-            return std::unexpected(unrepresentable(arg, "its value holds a NUL byte, which no argument word can carry"));
+            return std::unexpected(
+                unrepresentable(row, "its value holds a NUL byte, which no argument word can carry"));
         if (!options_ended_ && !in_trailing_list_) {
-            const bool names_subcommand = may_name_subcommand && find_subcommand_entry(*current_, word);
+            const bool names_subcommand = may_name_subcommand && table_.lookup_subcommand(command, word) != no_index;
             if (reads_as_option(word) || names_subcommand) {
                 words_.emplace_back("--");
                 options_ended_ = true;
@@ -164,41 +152,38 @@ private:
     }
 
     // Returns whether any positional value was written.
-    std::expected<bool, Error> positionals(const Command& definition, const Matches& matches) {
-        current_ = &definition;
-        const auto args = definition.args();
+    std::expected<bool, Error> positionals(std::uint32_t command, const Matches& matches) {
+        const auto positionals = table_.positionals_of(command);
         // The last positional given on the command line: those after it are left out.
-        std::optional<std::size_t> last;
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            if (!args[i].is_positional()) continue;
-            auto found = value_of(matches, args[i], i);
+        std::size_t end = 0;
+        for (std::size_t i = 0; i < positionals.size(); ++i) {
+            auto found = value_of(matches, table_.row(positionals[i]));
             if (!found) return std::unexpected(std::move(found.error()));
-            if (*found && (*found)->source == ValueSource::command_line) last = i;
+            if (*found && (*found)->source == ValueSource::command_line) end = i + 1;
         }
-        if (!last) return false;
+        const bool has_subcommands = table_.command(command).command->has_subcommands();
         bool written = false;
         bool after_list = false;
-        for (std::size_t i = 0; i <= *last; ++i) {
-            const Arg& arg = args[i];
-            if (!arg.is_positional()) continue;
-            const MatchedValue* v = *value_of(matches, arg, i);
+        for (std::size_t i = 0; i < end; ++i) {
+            const ArgRow& row = table_.row(positionals[i]);
+            const MatchedValue* v = *value_of(matches, row);
             if (!v || !v->has_value())
-                return std::unexpected(unrepresentable(arg, "it has no value but a later positional has one"));
+                return std::unexpected(unrepresentable(row, "it has no value but a later positional has one"));
             // A list takes every later plain word: nothing after it can be reached.
-            if (after_list) return std::unexpected(unrepresentable(arg, "it comes after a list"));
-            if (arg.takes_many()) {
+            if (after_list) return std::unexpected(unrepresentable(row, "it comes after a list"));
+            if (row.takes_many()) {
                 after_list = true;
                 for (std::string_view item : v->items) {
-                    if (auto r = positional_word(arg, arg.value_kind().text_of(item),
-                                                 definition.has_subcommands() && !written);
+                    if (auto r =
+                            positional_word(command, row, row.value_kind->text_of(item), has_subcommands && !written);
                         !r)
                         return std::unexpected(std::move(r.error()));
                     written = true;
-                    if (arg.is_trailing()) in_trailing_list_ = true;
+                    if (row.trailing) in_trailing_list_ = true;
                 }
             } else {
-                if (auto r = positional_word(arg, arg.value_kind().text_of(v->text),
-                                             definition.has_subcommands() && !written);
+                if (auto r =
+                        positional_word(command, row, row.value_kind->text_of(v->text), has_subcommands && !written);
                     !r)
                     return std::unexpected(std::move(r.error()));
                 written = true;
@@ -207,25 +192,37 @@ private:
         return written;
     }
 
-    static const Command* subcommand_of(const Command& definition, const SubcommandMatch& chosen) {
-        const auto subs = definition.subcommands();
-        if (chosen.index < subs.size() && subs[chosen.index].name() == chosen.name) return &subs[chosen.index];
-        return definition.find_subcommand(chosen.name);
+    // The subcommand the results chose: at the position they name when its
+    // name is theirs, else by name or alias. The generated `help` is no
+    // subcommand of the results' (asking for it answers with help instead).
+    std::uint32_t subcommand_of(std::uint32_t command, const SubcommandMatch& chosen) const {
+        for (const SubcommandName& n : table_.subcommand_names(command)) {
+            if (n.position != chosen.index || n.alias || n.generated) continue;
+            if (n.name == chosen.name) return n.command;
+            break;
+        }
+        const SubcommandName* found = table_.find_subcommand(command, chosen.name);
+        return found && !found->generated ? found->command : no_index;
     }
 
+    const TableView& table_;
     std::vector<std::string>& words_;
-    const Command* current_ = nullptr;
     bool options_ended_ = false;
     bool in_trailing_list_ = false;
 };
 
 }  // namespace
 
-std::expected<std::vector<std::string>, Error> unparse(const Command& root, const Matches& matches) {
-    std::vector<std::string> words{std::string(root.name())};
-    Writer writer(words);
-    if (auto r = writer.command(root, matches); !r) return std::unexpected(std::move(r.error()));
+std::expected<std::vector<std::string>, Error> unparse(const TableView& table, const Matches& matches) {
+    std::vector<std::string> words{std::string(table.command(0).command->name())};
+    Writer writer(table, words);
+    if (auto r = writer.command(0, matches); !r) return std::unexpected(std::move(r.error()));
     return words;
+}
+
+std::expected<std::vector<std::string>, Error> unparse(const Command& root, const Matches& matches) {
+    const Table table(root);
+    return unparse(table.view(), matches);
 }
 
 }  // namespace cmdline

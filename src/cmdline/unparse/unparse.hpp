@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "cmdline/definition/command.hpp"
+#include "cmdline/definition/table.hpp"
 #include "cmdline/parse/error.hpp"
 #include "cmdline/parse/matches.hpp"
 
@@ -43,6 +44,9 @@ namespace cmdline {
 // the definition lacks is an unrecognised_subcommand error. Requirements,
 // conflicts and groups are not checked: words for results breaking them are
 // words the parse refuses.
+// The words are read from the root's resolved table; given the bare
+// definition, it is resolved first.
+std::expected<std::vector<std::string>, Error> unparse(const TableView& table, const Matches& matches);
 std::expected<std::vector<std::string>, Error> unparse(const Command& root, const Matches& matches);
 
 }  // namespace cmdline
