@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "cmdline/definition/entries.hpp"
-#include "cmdline/definition/spelling.hpp"
 #include "cmdline/text/utf8.hpp"
 
 namespace cmdline {
@@ -131,25 +130,52 @@ std::string option_left(const ArgumentHelp& a) {
 // "For more information, try 'prog sub --help'." with the command's own help
 // flag as it is spelled there (-h when a user argument took --help); empty
 // when the command has none.
-std::string help_hint(const Command& command, std::string_view path) {
-    const Arg* flag = generated_flags(command).help;
-    if (!flag) return {};
-    return "For more information, try '" + std::string(path) + " " + option_spelling(*flag) + "'.";
+std::string help_hint(const TableView& table, std::uint32_t command, std::string_view path) {
+    for (const ArgRow& row : table.rows_of(command)) {
+        if (row.generated == Generated::help)
+            return "For more information, try '" + std::string(path) + " " + std::string(table.text(row.typed)) + "'.";
+    }
+    return {};
 }
 
-// The hint for the command at `path` below `root`. A command without a help
+// The commands an error's path of subcommand positions passes through from
+// the root, the root first, as far as the path fits the table, and the
+// invocation of each ("prog", "prog sub", ...).
+struct PathCommands {
+    std::vector<std::uint32_t> commands;
+    std::vector<std::size_t> text_ends;  // where each one's invocation ends in `text`
+    std::string text;
+    bool fits = true;  // the whole path was followed
+
+    std::string_view invocation(std::size_t i) const { return std::string_view(text).substr(0, text_ends[i]); }
+};
+
+PathCommands commands_on_path(const TableView& table, std::span<const std::uint32_t> path) {
+    PathCommands out{{0}, {}, std::string(table.command(0).command->name())};
+    out.text_ends.push_back(out.text.size());
+    for (std::uint32_t position : path) {
+        const std::uint32_t next = table.subcommand_at(out.commands.back(), position);
+        if (next == no_index) {
+            out.fits = false;
+            break;
+        }
+        out.commands.push_back(next);
+        out.text += ' ';
+        out.text += table.command(next).command->name();
+        out.text_ends.push_back(out.text.size());
+    }
+    return out;
+}
+
+// The hint for the command at the end of `on_path`. A command without a help
 // flag (the generated `help` takes none) would name a request that fails:
 // the hint names the nearest command above it that has one.
-std::string help_hint(const Command& root, std::span<const std::uint32_t> path) {
-    while (true) {
-        const ResolvedCommand target = resolve_path(root, path);
-        if (target.command) {
-            std::string hint = help_hint(*target.command, target.text);
-            if (!hint.empty() || path.empty()) return hint;
-        }
-        if (path.empty()) return {};
-        path = path.first(path.size() - 1);
+std::string help_hint(const TableView& table, const PathCommands& on_path) {
+    for (std::size_t i = on_path.commands.size(); i-- > 0;) {
+        std::string hint = help_hint(table, on_path.commands[i], on_path.invocation(i));
+        if (!hint.empty()) return hint;
     }
+    return {};
 }
 
 }  // namespace
@@ -217,6 +243,14 @@ std::string render_help(const HelpModel& model, const HelpStyle& style) {
     return out;
 }
 
+std::string render_usage(const TableView& table, std::uint32_t command, std::string_view path, const HelpStyle& style) {
+    return render_usage(build_usage_model(table, command, path), style);
+}
+
+std::string render_help(const TableView& table, std::uint32_t command, std::string_view path, const HelpStyle& style) {
+    return render_help(build_help_model(table, command, path), style);
+}
+
 std::string render_usage(const Command& command, std::string_view path, const HelpStyle& style) {
     return render_usage(build_usage_model(command, path), style);
 }
@@ -234,26 +268,35 @@ std::string render_version(const Command& command) {
 }
 
 void prepare_for_display(Error& error, const Command& command, std::string_view path, const HelpStyle& style) {
-    error.usage = render_usage(command, path, style);
-    error.help_hint = help_hint(command, path);
+    const Table table(command);
+    error.usage = render_usage(table, 0, path, style);
+    error.help_hint = help_hint(table, 0, path);
 }
 
-void prepare_for_display(Error& error, const Command& root, const HelpStyle& style) {
-    ResolvedCommand target = resolve_path(root, error.command_path);
-    if (!target.command) target = ResolvedCommand{&root, std::string(root.name())};
+void prepare_for_display(Error& error, const TableView& table, const HelpStyle& style) {
+    // A path that does not fit names the root.
+    const PathCommands on_path = commands_on_path(table, error.command_path);
+    const std::size_t last = on_path.fits ? on_path.commands.size() - 1 : 0;
+    const std::uint32_t target = on_path.commands[last];
+    const std::string_view invocation = on_path.invocation(last);
     switch (error.kind) {
         case ErrorKind::help_requested:
         case ErrorKind::help_on_empty_command_line: {
-            const std::vector<const Command*> ancestors = ancestors_on_path(root, error.command_path);
-            const HelpModel model = build_help_model(*target.command, target.text, ancestors);
+            const std::uint32_t above = last > 0 ? on_path.commands[last - 1] : no_index;
+            const HelpModel model = build_help_model(table, target, invocation, above);
             error.message = render_help(model, style);
             error.usage = render_usage(model.usage, style);
             break;
         }
-        case ErrorKind::version_requested: error.message = render_version(*target.command); [[fallthrough]];
-        default: error.usage = render_usage(build_usage_model(*target.command, target.text), style); break;
+        case ErrorKind::version_requested: error.message = render_version(*table.command(target).command); [[fallthrough]];
+        default: error.usage = render_usage(build_usage_model(table, target, invocation), style); break;
     }
-    error.help_hint = help_hint(root, error.command_path);
+    error.help_hint = help_hint(table, on_path);
+}
+
+void prepare_for_display(Error& error, const Command& root, const HelpStyle& style) {
+    const Table table(root);
+    prepare_for_display(error, table, style);
 }
 
 }  // namespace cmdline
