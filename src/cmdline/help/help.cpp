@@ -132,47 +132,53 @@ std::string option_left(const ArgumentHelp& a) {
 // when the command has none.
 std::string help_hint(const TableView& table, std::uint32_t command, std::string_view path) {
     for (const ArgRow& row : table.rows_of(command)) {
-        if (row.generated == Generated::help)
-            return "For more information, try '" + std::string(path) + " " + std::string(table.text(row.typed)) + "'.";
+        if (row.generated != Generated::help) continue;
+        constexpr std::string_view before = "For more information, try '";
+        const std::string_view flag = table.text(row.typed);
+        std::string hint;
+        hint.reserve(before.size() + path.size() + 1 + flag.size() + 2);
+        hint.append(before).append(path).append(1, ' ').append(flag).append("'.");
+        return hint;
     }
     return {};
 }
 
-// The commands an error's path of subcommand positions passes through from
-// the root, the root first, as far as the path fits the table, and the
-// invocation of each ("prog", "prog sub", ...).
-struct PathCommands {
-    std::vector<std::uint32_t> commands;
-    std::vector<std::size_t> text_ends;  // where each one's invocation ends in `text`
-    std::string text;
-    bool fits = true;  // the whole path was followed
-
-    std::string_view invocation(std::size_t i) const { return std::string_view(text).substr(0, text_ends[i]); }
+// Where a path of subcommand positions (an error's command path) leads from
+// the table's root, followed as far as it fits: the command reached and the
+// length of its invocation ("prog sub") in the text of the whole path.
+struct PathEnd {
+    std::uint32_t command = 0;
+    std::size_t invocation_size = 0;
+    std::size_t steps = 0;  // positions followed
 };
 
-PathCommands commands_on_path(const TableView& table, std::span<const std::uint32_t> path) {
-    PathCommands out{{0}, {}, std::string(table.command(0).command->name())};
-    out.text_ends.push_back(out.text.size());
+// `text`, when given, receives the invocation.
+PathEnd follow(const TableView& table, std::span<const std::uint32_t> path, std::string* text = nullptr) {
+    const std::string_view root = table.command(0).command->name();
+    PathEnd end{0, root.size(), 0};
+    if (text) *text = root;
     for (std::uint32_t position : path) {
-        const std::uint32_t next = table.subcommand_at(out.commands.back(), position);
-        if (next == no_index) {
-            out.fits = false;
-            break;
+        const std::uint32_t next = table.subcommand_at(end.command, position);
+        if (next == no_index) break;
+        const std::string_view name = table.command(next).command->name();
+        end.command = next;
+        end.invocation_size += 1 + name.size();
+        ++end.steps;
+        if (text) {
+            *text += ' ';
+            *text += name;
         }
-        out.commands.push_back(next);
-        out.text += ' ';
-        out.text += table.command(next).command->name();
-        out.text_ends.push_back(out.text.size());
     }
-    return out;
+    return end;
 }
 
-// The hint for the command at the end of `on_path`. A command without a help
-// flag (the generated `help` takes none) would name a request that fails:
-// the hint names the nearest command above it that has one.
-std::string help_hint(const TableView& table, const PathCommands& on_path) {
-    for (std::size_t i = on_path.commands.size(); i-- > 0;) {
-        std::string hint = help_hint(table, on_path.commands[i], on_path.invocation(i));
+// The hint for the command at the end of `path`, as far as it fits. A
+// command without a help flag (the generated `help` takes none) would name a
+// request that fails: the hint names the nearest command above it that has one.
+std::string help_hint(const TableView& table, std::span<const std::uint32_t> path, std::string_view invocation) {
+    for (std::size_t steps = follow(table, path).steps + 1; steps-- > 0;) {
+        const PathEnd end = follow(table, path.first(steps));
+        std::string hint = help_hint(table, end.command, invocation.substr(0, end.invocation_size));
         if (!hint.empty()) return hint;
     }
     return {};
@@ -275,14 +281,16 @@ void prepare_for_display(Error& error, const Command& command, std::string_view 
 
 void prepare_for_display(Error& error, const TableView& table, const HelpStyle& style) {
     // A path that does not fit names the root.
-    const PathCommands on_path = commands_on_path(table, error.command_path);
-    const std::size_t last = on_path.fits ? on_path.commands.size() - 1 : 0;
-    const std::uint32_t target = on_path.commands[last];
-    const std::string_view invocation = on_path.invocation(last);
+    const std::span<const std::uint32_t> path = error.command_path;
+    std::string text;
+    const PathEnd end = follow(table, path, &text);
+    const bool fits = end.steps == path.size();
+    const std::uint32_t target = fits ? end.command : 0;
+    const std::string_view invocation = std::string_view(text).substr(0, fits ? end.invocation_size : follow(table, {}).invocation_size);
     switch (error.kind) {
         case ErrorKind::help_requested:
         case ErrorKind::help_on_empty_command_line: {
-            const std::uint32_t above = last > 0 ? on_path.commands[last - 1] : no_index;
+            const std::uint32_t above = fits && !path.empty() ? follow(table, path.first(path.size() - 1)).command : no_index;
             const HelpModel model = build_help_model(table, target, invocation, above);
             error.message = render_help(model, style);
             error.usage = render_usage(model.usage, style);
@@ -291,7 +299,7 @@ void prepare_for_display(Error& error, const TableView& table, const HelpStyle& 
         case ErrorKind::version_requested: error.message = render_version(*table.command(target).command); [[fallthrough]];
         default: error.usage = render_usage(build_usage_model(table, target, invocation), style); break;
     }
-    error.help_hint = help_hint(table, on_path);
+    error.help_hint = help_hint(table, path, text);
 }
 
 void prepare_for_display(Error& error, const Command& root, const HelpStyle& style) {
