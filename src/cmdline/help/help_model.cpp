@@ -1,7 +1,5 @@
 #include "cmdline/help/help_model.hpp"
 
-#include "cmdline/definition/spelling.hpp"
-
 namespace cmdline {
 
 std::string usage_line(const UsageModel& usage) {
@@ -38,6 +36,16 @@ ArgumentHelp argument_help(const TableView& table, const ArgRow& row) {
     if (row.value_kind->enumeration) out.possible_values = row.value_kind->words;
     out.env = row.arg->env();
     return out;
+}
+
+// The global options of `command` and of the commands above it, from the root down.
+void append_globals(const TableView& table, std::uint32_t command, std::vector<ArgumentHelp>& out) {
+    if (command == no_index) return;
+    const CommandRow& c = table.command(command);
+    append_globals(table, c.parent, out);
+    for (const ArgRow& row : table.rows_of(command).first(c.arg_count)) {
+        if (row.kind != ArgKind::positional && row.arg->is_global()) out.push_back(argument_help(table, row));
+    }
 }
 
 }  // namespace
@@ -98,7 +106,7 @@ HelpModel build_help_model(const TableView& table, std::uint32_t command, std::s
     model.version = definition.version();
     model.usage = build_usage_model(table, command, path);
 
-    // A subcommand's names come first, its aliases after it; a hidden one's aliases are hidden with it.
+    // Each subcommand name is followed by its aliases; a hidden subcommand hides its aliases too.
     for (const SubcommandName& name : table.subcommand_names(command)) {
         if (!name.visible) continue;
         if (name.alias) {
@@ -118,18 +126,7 @@ HelpModel build_help_model(const TableView& table, std::uint32_t command, std::s
         }
     }
 
-    // The commands above, from the root down.
-    std::vector<std::uint32_t> ancestors;
-    for (std::uint32_t up = c.parent != no_index ? c.parent : (c.generated ? above : no_index); up != no_index;
-         up = table.command(up).parent)
-        ancestors.push_back(up);
-    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
-        const CommandRow& a = table.command(*it);
-        for (const ArgRow& row : table.rows_of(*it).first(a.arg_count)) {
-            if (row.kind != ArgKind::positional && row.arg->is_global())
-                model.global_options.push_back(argument_help(table, row));
-        }
-    }
+    append_globals(table, c.parent != no_index ? c.parent : (c.generated ? above : no_index), model.global_options);
     return model;
 }
 
