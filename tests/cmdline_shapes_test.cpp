@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cmdline/complete/complete.hpp"
+#include "cmdline/definition/table.hpp"
 #include "cmdline/help/help.hpp"
 #include "cmdline/help/man.hpp"
 #include "cmdline/help/markdown.hpp"
@@ -339,6 +340,45 @@ TEST(Shapes, HelpShowsGlobalsUnderTheirOwnHeadingAndEnvironmentNotes) {
     EXPECT_NE(globals.find("--tag <TAG>"), std::string::npos) << deep;
     EXPECT_EQ(globals.find("--level"), std::string::npos) << deep;
     EXPECT_EQ(globals.find("--force"), std::string::npos) << deep;
+}
+
+TEST(Shapes, TheGeneratedHelpListsTheGlobalsOfThePathItWasReachedBy) {
+    // The generated `help` is one command shared by every parent: the globals
+    // it shows come from the commands its path passes through.
+    constexpr auto table = cmdline::resolve<tool>();
+    struct Case {
+        std::vector<std::string_view> argv;
+        std::string_view usage;
+    };
+    const Case cases[] = {
+        {{"tool", "help", "help"}, "Usage: tool help [COMMAND]..."},
+        {{"tool", "run", "help", "help"}, "Usage: tool run help [COMMAND]..."},
+    };
+    for (const Case& c : cases) {
+        auto r = cmdline::parse_raw(table, c.argv);
+        ASSERT_FALSE(r);
+        cmdline::Error& e = r.error();
+        ASSERT_EQ(e.kind, ErrorKind::help_requested);
+        cmdline::prepare_for_display(e, table.view());
+        EXPECT_EQ(e.usage, c.usage);
+        const auto heading = e.message.find("\nGlobal options:\n");
+        ASSERT_NE(heading, std::string::npos) << e.message;
+        const std::string globals = e.message.substr(heading);
+        EXPECT_NE(globals.find("-v, --verbose"), std::string::npos) << e.message;
+        EXPECT_NE(globals.find("--repo <REPO>"), std::string::npos) << e.message;
+        EXPECT_EQ(globals.find("--level"), std::string::npos) << e.message;
+        // The generated `help` has no help flag: the hint names its parent's.
+        EXPECT_EQ(e.help_hint, c.argv.size() == 3 ? "For more information, try 'tool --help'."
+                                                  : "For more information, try 'tool run --help'.");
+    }
+}
+
+TEST(Shapes, DocumentsFromACompiledTableMatchThoseResolvedAtRunTime) {
+    constexpr auto table = cmdline::resolve<tool>();
+    cmdline::ManPage page;
+    page.date = "2026-01-01";
+    EXPECT_EQ(cmdline::render_man_page(table.view(), page), cmdline::render_man_page(tool, page));
+    EXPECT_EQ(cmdline::render_markdown_reference(table.view()), cmdline::render_markdown_reference(tool));
 }
 
 TEST(Shapes, ManualAndReferenceShowGlobalsAndEnvironment) {

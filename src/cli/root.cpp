@@ -32,7 +32,7 @@ std::expected<Cli, ParseError> Cli::parse_args(std::span<const std::string_view>
                                                const cmdline::HelpStyle& style) {
     auto result = parse_raw(args);
     // A conversion error names no command: it is prepared against the root.
-    if (!result) cmdline::prepare_for_display(result.error(), root_command, style);
+    if (!result) cmdline::prepare_for_display(result.error(), root_table(), style);
     return result;
 }
 

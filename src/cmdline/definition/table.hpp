@@ -221,6 +221,14 @@ public:
         return p_.names.subspan(c.first_name, c.name_count);
     }
     constexpr const SubcommandName& subcommand_name(std::uint32_t index) const { return p_.names[index]; }
+    // The subcommand at `position` as find_subcommand_entry numbers them (an
+    // error's command path holds these); no_index when there is none.
+    constexpr std::uint32_t subcommand_at(std::uint32_t command, std::uint32_t position) const {
+        for (const SubcommandName& name : subcommand_names(command)) {
+            if (name.position == position) return name.command;
+        }
+        return no_index;
+    }
     constexpr std::string_view text(TextRef ref) const { return {p_.chars.data() + ref.offset, ref.size}; }
 
     // True when giving `b` is rejected once `a` is given (the relation binds both ways).

@@ -1,5 +1,7 @@
 #include "cmdline/frontend/report.hpp"
 
+#include <utility>
+
 namespace cmdline {
 namespace {
 
@@ -28,10 +30,15 @@ std::string error_text(const Error& error, bool styled) {
 }
 
 ErrorReport report_error(Error error, const Command& root, const ReportStyle& style) {
+    const Table table(root);
+    return report_error(std::move(error), table, style);
+}
+
+ErrorReport report_error(Error error, const TableView& table, const ReportStyle& style) {
     ErrorReport out;
     out.fd = report_fd(error);
     const bool styled = out.fd == 1 ? style.stdout_styled : style.stderr_styled;
-    prepare_for_display(error, root, HelpStyle{style.width, styled});
+    prepare_for_display(error, table, HelpStyle{style.width, styled});
     if (error.is_request() || error.kind == ErrorKind::help_on_empty_command_line) {
         out.exit_status = error.is_request() ? exit_success : exit_usage;
         out.text = std::move(error.message);

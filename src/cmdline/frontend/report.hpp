@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cmdline/definition/command.hpp"
+#include "cmdline/definition/table.hpp"
 #include "cmdline/frontend/output.hpp"
 #include "cmdline/help/help.hpp"
 #include "cmdline/parse/error.hpp"
@@ -34,6 +35,8 @@ inline int report_fd(const Error& error) { return error.is_request() ? 1 : 2; }
 // Prepares `error` against `root` in the style of the stream it goes to and
 // formats the report. Rendering happens here, once, for that stream.
 ErrorReport report_error(Error error, const Command& root, const ReportStyle& style = {});
+// The same against the root's resolved table.
+ErrorReport report_error(Error error, const TableView& table, const ReportStyle& style = {});
 
 // "error: <message>", a blank line, the usage and the hint, of an error
 // already prepared for display.

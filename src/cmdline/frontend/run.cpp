@@ -105,7 +105,8 @@ int report(const Tool& tool, Error error) {
     const int fd = report_fd(error);
     const bool styled = styled_stream(fd, colour);
     const ReportStyle style{help_width(), fd == STDOUT_FILENO && styled, fd == STDERR_FILENO && styled};
-    const ErrorReport reply = report_error(std::move(error), tool.root, style);
+    const ErrorReport reply = tool.table.commands().empty() ? report_error(std::move(error), tool.root, style)
+                                                            : report_error(std::move(error), tool.table, style);
     if (write_report(reply)) return reply.exit_status;
     // A rejection stays one; help or a version that did not arrive is a failure.
     return reply.exit_status == exit_success ? report_write_failure(reply.fd, errno) : reply.exit_status;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "cmdline/definition/entries.hpp"
-#include "cmdline/definition/spelling.hpp"
 #include "cmdline/text/utf8.hpp"
 
 namespace cmdline {
@@ -131,25 +130,58 @@ std::string option_left(const ArgumentHelp& a) {
 // "For more information, try 'prog sub --help'." with the command's own help
 // flag as it is spelled there (-h when a user argument took --help); empty
 // when the command has none.
-std::string help_hint(const Command& command, std::string_view path) {
-    const Arg* flag = generated_flags(command).help;
-    if (!flag) return {};
-    return "For more information, try '" + std::string(path) + " " + option_spelling(*flag) + "'.";
+std::string help_hint(const TableView& table, std::uint32_t command, std::string_view path) {
+    for (const ArgRow& row : table.rows_of(command)) {
+        if (row.generated != Generated::help) continue;
+        constexpr std::string_view before = "For more information, try '";
+        const std::string_view flag = table.text(row.typed);
+        std::string hint;
+        hint.reserve(before.size() + path.size() + 1 + flag.size() + 2);
+        hint.append(before).append(path).append(1, ' ').append(flag).append("'.");
+        return hint;
+    }
+    return {};
 }
 
-// The hint for the command at `path` below `root`. A command without a help
-// flag (the generated `help` takes none) would name a request that fails:
-// the hint names the nearest command above it that has one.
-std::string help_hint(const Command& root, std::span<const std::uint32_t> path) {
-    while (true) {
-        const ResolvedCommand target = resolve_path(root, path);
-        if (target.command) {
-            std::string hint = help_hint(*target.command, target.text);
-            if (!hint.empty() || path.empty()) return hint;
+// Where a path of subcommand positions (an error's command path) leads from
+// the table's root, followed as far as it fits: the command reached and the
+// length of its invocation ("prog sub") in the text of the whole path.
+struct PathEnd {
+    std::uint32_t command = 0;
+    std::size_t invocation_size = 0;
+    std::size_t steps = 0;  // positions followed
+};
+
+// `text`, when given, receives the invocation.
+PathEnd follow(const TableView& table, std::span<const std::uint32_t> path, std::string* text = nullptr) {
+    const std::string_view root = table.command(0).command->name();
+    PathEnd end{0, root.size(), 0};
+    if (text) *text = root;
+    for (std::uint32_t position : path) {
+        const std::uint32_t next = table.subcommand_at(end.command, position);
+        if (next == no_index) break;
+        const std::string_view name = table.command(next).command->name();
+        end.command = next;
+        end.invocation_size += 1 + name.size();
+        ++end.steps;
+        if (text) {
+            *text += ' ';
+            *text += name;
         }
-        if (path.empty()) return {};
-        path = path.first(path.size() - 1);
     }
+    return end;
+}
+
+// The hint for the command at the end of `path`, as far as it fits. A
+// command without a help flag (the generated `help` takes none) would name a
+// request that fails: the hint names the nearest command above it that has one.
+std::string help_hint(const TableView& table, std::span<const std::uint32_t> path, std::string_view invocation) {
+    for (std::size_t steps = follow(table, path).steps + 1; steps-- > 0;) {
+        const PathEnd end = follow(table, path.first(steps));
+        std::string hint = help_hint(table, end.command, invocation.substr(0, end.invocation_size));
+        if (!hint.empty()) return hint;
+    }
+    return {};
 }
 
 }  // namespace
@@ -217,6 +249,14 @@ std::string render_help(const HelpModel& model, const HelpStyle& style) {
     return out;
 }
 
+std::string render_usage(const TableView& table, std::uint32_t command, std::string_view path, const HelpStyle& style) {
+    return render_usage(build_usage_model(table, command, path), style);
+}
+
+std::string render_help(const TableView& table, std::uint32_t command, std::string_view path, const HelpStyle& style) {
+    return render_help(build_help_model(table, command, path), style);
+}
+
 std::string render_usage(const Command& command, std::string_view path, const HelpStyle& style) {
     return render_usage(build_usage_model(command, path), style);
 }
@@ -234,26 +274,37 @@ std::string render_version(const Command& command) {
 }
 
 void prepare_for_display(Error& error, const Command& command, std::string_view path, const HelpStyle& style) {
-    error.usage = render_usage(command, path, style);
-    error.help_hint = help_hint(command, path);
+    const Table table(command);
+    error.usage = render_usage(table, 0, path, style);
+    error.help_hint = help_hint(table, 0, path);
 }
 
-void prepare_for_display(Error& error, const Command& root, const HelpStyle& style) {
-    ResolvedCommand target = resolve_path(root, error.command_path);
-    if (!target.command) target = ResolvedCommand{&root, std::string(root.name())};
+void prepare_for_display(Error& error, const TableView& table, const HelpStyle& style) {
+    // A path that does not fit names the root.
+    const std::span<const std::uint32_t> path = error.command_path;
+    std::string text;
+    const PathEnd end = follow(table, path, &text);
+    const bool fits = end.steps == path.size();
+    const std::uint32_t target = fits ? end.command : 0;
+    const std::string_view invocation = std::string_view(text).substr(0, fits ? end.invocation_size : follow(table, {}).invocation_size);
     switch (error.kind) {
         case ErrorKind::help_requested:
         case ErrorKind::help_on_empty_command_line: {
-            const std::vector<const Command*> ancestors = ancestors_on_path(root, error.command_path);
-            const HelpModel model = build_help_model(*target.command, target.text, ancestors);
+            const std::uint32_t above = fits && !path.empty() ? follow(table, path.first(path.size() - 1)).command : no_index;
+            const HelpModel model = build_help_model(table, target, invocation, above);
             error.message = render_help(model, style);
             error.usage = render_usage(model.usage, style);
             break;
         }
-        case ErrorKind::version_requested: error.message = render_version(*target.command); [[fallthrough]];
-        default: error.usage = render_usage(build_usage_model(*target.command, target.text), style); break;
+        case ErrorKind::version_requested: error.message = render_version(*table.command(target).command); [[fallthrough]];
+        default: error.usage = render_usage(build_usage_model(table, target, invocation), style); break;
     }
-    error.help_hint = help_hint(root, error.command_path);
+    error.help_hint = help_hint(table, path, text);
+}
+
+void prepare_for_display(Error& error, const Command& root, const HelpStyle& style) {
+    const Table table(root);
+    prepare_for_display(error, table, style);
 }
 
 }  // namespace cmdline

@@ -1,7 +1,5 @@
 #include "cmdline/help/help_model.hpp"
 
-#include "cmdline/definition/spelling.hpp"
-
 namespace cmdline {
 
 std::string usage_line(const UsageModel& usage) {
@@ -25,21 +23,29 @@ std::string usage_line(const UsageModel& usage) {
 
 namespace {
 
-ArgumentHelp argument_help(const Arg& arg, Generated generated) {
+ArgumentHelp argument_help(const TableView& table, const ArgRow& row) {
     ArgumentHelp out;
-    out.generated = generated;
-    out.display_name = display_name(arg);
-    if (!arg.is_positional()) {
-        out.short_name = arg.short_name();
-        out.long_name = arg.long_name();
-    }
-    if (arg.takes_value()) out.value_name = value_name_of(arg);
-    out.help = arg.help();
-    out.default_text = arg.default_text();
-    out.shows_default = arg.has_default() && arg.kind() != ArgKind::flag;
-    if (arg.value_kind().enumeration) out.possible_values = arg.value_kind().words;
-    out.env = arg.env();
+    out.generated = row.generated;
+    out.display_name = table.text(row.display);
+    out.short_name = row.short_name;
+    out.long_name = row.long_name;
+    out.value_name = table.text(row.value_name);
+    out.help = row.arg->help();
+    out.default_text = row.default_text;
+    out.shows_default = row.has_default && row.kind != ArgKind::flag;
+    if (row.value_kind->enumeration) out.possible_values = row.value_kind->words;
+    out.env = row.arg->env();
     return out;
+}
+
+// The global options of `command` and of the commands above it, from the root down.
+void append_globals(const TableView& table, std::uint32_t command, std::vector<ArgumentHelp>& out) {
+    if (command == no_index) return;
+    const CommandRow& c = table.command(command);
+    append_globals(table, c.parent, out);
+    for (const ArgRow& row : table.rows_of(command).first(c.arg_count)) {
+        if (row.kind != ArgKind::positional && row.arg->is_global()) out.push_back(argument_help(table, row));
+    }
 }
 
 }  // namespace
@@ -63,72 +69,75 @@ std::string argument_notes(const ArgumentHelp& argument) {
     return out;
 }
 
-UsageModel build_usage_model(const Command& command, std::string_view path) {
+UsageModel build_usage_model(const TableView& table, std::uint32_t command, std::string_view path) {
+    const CommandRow& c = table.command(command);
     UsageModel usage;
     usage.path = path;
     // The generated flags go without saying in a usage line.
-    for (const Arg& arg : command.args()) {
-        if (arg.is_positional()) {
-            usage.positionals.push_back(display_name(arg));
+    for (const ArgRow& row : table.rows_of(command).first(c.arg_count)) {
+        if (row.kind == ArgKind::positional) {
+            usage.positionals.emplace_back(table.text(row.display));
             continue;
         }
         usage.has_options = true;
-        if (arg.kind() == ArgKind::option && arg.is_required()) usage.required_options.push_back(display_name(arg));
+        if (row.kind == ArgKind::option && row.required) usage.required_options.emplace_back(table.text(row.display));
     }
-    for (const ArgGroup& group : command.groups()) {
+    for (const GroupRow& group : table.groups_of(command)) {
         if (!group.required) continue;
         std::string members;
-        for (std::string_view id : group.members) {
-            if (const Arg* arg = command.find_arg(id)) members += (members.empty() ? "" : "|") + display_name(*arg);
+        for (std::uint32_t member : table.members_of(group)) {
+            if (!members.empty()) members += '|';
+            members += table.text(table.row(member).display);
         }
         if (!members.empty()) usage.required_groups.push_back('<' + members + '>');
     }
-    usage.has_subcommands = command.has_subcommands();
-    usage.subcommand_required = command.is_subcommand_required();
+    usage.has_subcommands = c.name_count != 0;
+    usage.subcommand_required = c.command->is_subcommand_required();
     return usage;
 }
 
-std::vector<const Command*> ancestors_on_path(const Command& root, std::span<const std::uint32_t> path) {
-    std::vector<const Command*> out;
-    const Command* command = &root;
-    for (std::uint32_t index : path) {
-        out.push_back(command);
-        command = subcommand_at(*command, index);
-        if (!command) return {};
+HelpModel build_help_model(const TableView& table, std::uint32_t command, std::string_view path, std::uint32_t above) {
+    const CommandRow& c = table.command(command);
+    const Command& definition = *c.command;
+    HelpModel model;
+    model.name = definition.name();
+    model.short_about = definition.about();
+    model.about = definition.long_about().empty() ? definition.about() : definition.long_about();
+    model.version = definition.version();
+    model.usage = build_usage_model(table, command, path);
+
+    // Each subcommand name is followed by its aliases; a hidden subcommand hides its aliases too.
+    for (const SubcommandName& name : table.subcommand_names(command)) {
+        if (!name.visible) continue;
+        if (name.alias) {
+            if (!model.subcommands.empty()) model.subcommands.back().visible_aliases.push_back(name.name);
+            continue;
+        }
+        model.subcommands.push_back(
+            SubcommandHelp{name.name, table.command(name.command).command->about(), {}, name.generated});
     }
-    return out;
+
+    // Own arguments in definition order, then the generated flags in the form this command keeps.
+    for (const ArgRow& row : table.rows_of(command)) {
+        if (row.kind == ArgKind::positional) {
+            model.positionals.push_back(argument_help(table, row));
+        } else {
+            model.options.push_back(argument_help(table, row));
+        }
+    }
+
+    append_globals(table, c.parent != no_index ? c.parent : (c.generated ? above : no_index), model.global_options);
+    return model;
 }
 
-HelpModel build_help_model(const Command& command, std::string_view path, std::span<const Command* const> ancestors) {
-    HelpModel model;
-    model.name = command.name();
-    model.short_about = command.about();
-    model.about = command.long_about().empty() ? command.about() : command.long_about();
-    model.version = command.version();
-    model.usage = build_usage_model(command, path);
-    for (const Arg& arg : command.args()) {
-        if (arg.is_positional()) model.positionals.push_back(argument_help(arg, Generated::none));
-    }
+UsageModel build_usage_model(const Command& command, std::string_view path) {
+    const Table table(command);
+    return build_usage_model(table, 0, path);
+}
 
-    for (const Command& sub : command.subcommands()) {
-        if (sub.is_hidden()) continue;
-        SubcommandHelp entry{sub.name(), sub.about(), {}, false};
-        for (const Alias& a : sub.aliases()) {
-            if (!a.hidden) entry.visible_aliases.push_back(a.name);
-        }
-        model.subcommands.push_back(std::move(entry));
-    }
-    if (has_help_subcommand(command))
-        model.subcommands.push_back(SubcommandHelp{help_subcommand.name(), help_subcommand.about(), {}, true});
-
-    for_each_option(command, [&](const Arg& arg, Generated g) { model.options.push_back(argument_help(arg, g)); });
-    for (const Command* above : ancestors) {
-        for (const Arg& arg : above->args()) {
-            if (arg.is_global() && !arg.is_positional())
-                model.global_options.push_back(argument_help(arg, Generated::none));
-        }
-    }
-    return model;
+HelpModel build_help_model(const Command& command, std::string_view path) {
+    const Table table(command);
+    return build_help_model(table, 0, path);
 }
 
 }  // namespace cmdline

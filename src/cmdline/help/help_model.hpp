@@ -1,10 +1,13 @@
-// What a command's help says, as data: built from the definition alone and
-// rendered by any renderer (the terminal one in help.hpp; a manual page or a
-// Markdown reference would read the same model). Hidden subcommands and
-// hidden aliases never enter it; generated entries come from the one
-// enumeration in entries.hpp.
+// What a command's help says, as data: built from the rows of the resolved
+// table and rendered by any renderer (the terminal one in help.hpp; a manual
+// page or a Markdown reference read the same model). The rows already hold
+// every argument's spellings, the generated flags in the form the command
+// keeps them, the visible subcommand names and the group members, so help
+// derives none of that again. Hidden subcommands and hidden aliases never
+// enter it.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,7 +16,7 @@
 #include "cmdline/definition/arg.hpp"
 #include "cmdline/definition/command.hpp"
 #include "cmdline/definition/entries.hpp"
-#include "cmdline/definition/spelling.hpp"
+#include "cmdline/definition/table.hpp"
 
 namespace cmdline {
 
@@ -66,13 +69,19 @@ struct HelpModel {
     std::vector<ArgumentHelp> global_options; // global ones of the commands above, from the root down
 };
 
-// `path` is the command's full invocation, e.g. "prog sub"; `ancestors` the
-// commands above it, from the root down, whose global options it takes.
-HelpModel build_help_model(const Command& command, std::string_view path,
-                           std::span<const Command* const> ancestors = {});
-// The commands above the one `path` leads to from `root`, from the root down.
-std::vector<const Command*> ancestors_on_path(const Command& root, std::span<const std::uint32_t> path);
+// The help of the command at `command` in `table`; `path` is its full
+// invocation, e.g. "prog sub". Global options of the commands above are
+// found through each command's parent; the generated `help`, shared by every
+// parent, has none of its own, so `above` names the command it was reached
+// from (ignored for any other command).
+HelpModel build_help_model(const TableView& table, std::uint32_t command, std::string_view path,
+                           std::uint32_t above = no_index);
 // The usage part alone, as an error's display context needs it.
+UsageModel build_usage_model(const TableView& table, std::uint32_t command, std::string_view path);
+
+// The same for a command taken as the root of its own tree (no commands
+// above it): its table is resolved for the call.
+HelpModel build_help_model(const Command& command, std::string_view path);
 UsageModel build_usage_model(const Command& command, std::string_view path);
 
 // The usage line without a heading: "prog sub [OPTIONS] <ID> [COMMAND]".

@@ -230,7 +230,12 @@ std::string date_argument(std::string_view date) {
 }  // namespace
 
 std::string render_man_page(const Command& root, const ManPage& page) {
-    const std::vector<ReferenceEntry> entries = reference_entries(root);
+    const Table table(root);
+    return render_man_page(table, page);
+}
+
+std::string render_man_page(const TableView& table, const ManPage& page) {
+    const std::vector<ReferenceEntry> entries = reference_entries(table);
     const HelpModel& top = entries.front().model;
     const std::string source =
         !page.source.empty() ? page.source

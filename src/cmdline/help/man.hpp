@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cmdline/definition/command.hpp"
+#include "cmdline/definition/table.hpp"
 #include "cmdline/help/reference.hpp"
 
 namespace cmdline {
@@ -20,6 +21,8 @@ struct ManPage {
     std::vector<ReferenceSection> sections;  // after COMMANDS, in this order
 };
 
+std::string render_man_page(const TableView& table, const ManPage& page);
+// The same for a root without a table at hand: it is resolved for the call.
 std::string render_man_page(const Command& root, const ManPage& page);
 
 // `text` as roff input: one or more text lines that print it as written

@@ -214,8 +214,13 @@ std::string markdown_code(std::string_view raw, MarkdownContext context) {
 }
 
 std::string render_markdown_reference(const Command& root, const std::vector<ReferenceSection>& sections) {
+    const Table table(root);
+    return render_markdown_reference(table, sections);
+}
+
+std::string render_markdown_reference(const TableView& table, const std::vector<ReferenceSection>& sections) {
     std::string out;
-    for (const ReferenceEntry& entry : reference_entries(root)) append_command(out, entry);
+    for (const ReferenceEntry& entry : reference_entries(table)) append_command(out, entry);
     for (const ReferenceSection& section : sections) append_section(out, section);
     while (out.size() >= 2 && out.ends_with("\n\n")) out.pop_back();
     return out;

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "cmdline/definition/command.hpp"
+#include "cmdline/definition/table.hpp"
 #include "cmdline/help/reference.hpp"
 
 namespace cmdline {
 
+std::string render_markdown_reference(const TableView& table, const std::vector<ReferenceSection>& sections = {});
+// The same for a root without a table at hand: it is resolved for the call.
 std::string render_markdown_reference(const Command& root, const std::vector<ReferenceSection>& sections = {});
 
 // `text` as Markdown that shows it as written: characters Markdown would take

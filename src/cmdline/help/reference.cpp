@@ -1,32 +1,32 @@
 #include "cmdline/help/reference.hpp"
 
-#include "cmdline/definition/entries.hpp"
-
 namespace cmdline {
 namespace {
 
-void append_entries(std::vector<ReferenceEntry>& out, const Command& command, std::string path, std::size_t depth,
-                    std::vector<std::string_view> aliases, std::vector<const Command*>& ancestors) {
-    out.push_back(ReferenceEntry{build_help_model(command, path, ancestors), depth, std::move(aliases)});
-    ancestors.push_back(&command);
+void append_entries(std::vector<ReferenceEntry>& out, const TableView& table, std::uint32_t command, std::string path,
+                    std::size_t depth, std::vector<std::string_view> aliases, std::uint32_t above) {
+    out.push_back(ReferenceEntry{build_help_model(table, command, path, above), depth, std::move(aliases)});
     // Copied: `out` grows below, and with it any reference into it would move.
     const std::vector<SubcommandHelp> subcommands = out.back().model.subcommands;
     for (const SubcommandHelp& sub : subcommands) {
-        const SubcommandEntry entry = find_subcommand_entry(command, sub.name);
-        if (!entry) continue;
-        append_entries(out, *entry.command, path + ' ' + std::string(sub.name), depth + 1, sub.visible_aliases,
-                       ancestors);
+        const SubcommandName* name = table.find_subcommand(command, sub.name);
+        if (!name) continue;
+        append_entries(out, table, name->command, path + ' ' + std::string(sub.name), depth + 1, sub.visible_aliases,
+                       command);
     }
-    ancestors.pop_back();
 }
 
 }  // namespace
 
-std::vector<ReferenceEntry> reference_entries(const Command& root) {
+std::vector<ReferenceEntry> reference_entries(const TableView& table) {
     std::vector<ReferenceEntry> out;
-    std::vector<const Command*> ancestors;
-    append_entries(out, root, std::string(root.name()), 0, {}, ancestors);
+    append_entries(out, table, 0, std::string(table.command(0).command->name()), 0, {}, no_index);
     return out;
+}
+
+std::vector<ReferenceEntry> reference_entries(const Command& root) {
+    const Table table(root);
+    return reference_entries(table);
 }
 
 OptionTag option_tag(const ArgumentHelp& option) {

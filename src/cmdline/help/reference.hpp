@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cmdline/definition/command.hpp"
+#include "cmdline/definition/table.hpp"
 #include "cmdline/help/help_model.hpp"
 
 namespace cmdline {
@@ -23,6 +24,8 @@ struct ReferenceEntry {
 
 // Pre-order over the visible command tree. Hidden commands and hidden aliases
 // are absent because the help model leaves them out.
+std::vector<ReferenceEntry> reference_entries(const TableView& table);
+// The same for a root without a table at hand: it is resolved for the call.
 std::vector<ReferenceEntry> reference_entries(const Command& root);
 
 // A section the program adds after the commands: a paragraph and/or a list of
