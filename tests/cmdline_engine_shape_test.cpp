@@ -9,6 +9,7 @@
 
 #include "cmdline/definition/check.hpp"
 #include "cmdline/definition/entries.hpp"
+#include "cmdline/definition/table.hpp"
 #include "cmdline/parse.hpp"
 
 namespace {
@@ -62,12 +63,15 @@ TEST(Entries, AUserArgumentWinsAGeneratedNameEverywhere) {
     EXPECT_NE(page.find("      --help"), std::string::npos) << page;
     EXPECT_EQ(page.find("-h, --help"), std::string::npos) << page;
 
-    // The enumeration agrees with both.
+    // The resolved table agrees with both.
+    const cmdline::Table table(tool);
+    const cmdline::TableView view = table.view();
     std::vector<std::string> names;
-    cmdline::for_each_option(command_at("push"), [&](const Arg& a, cmdline::Generated) {
-        names.push_back(std::string(a.short_name() ? std::string(1, a.short_name()) : "") + "/" +
-                        std::string(a.long_name()));
-    });
+    for (const cmdline::ArgRow& row : view.rows_of(view.find_subcommand(0, "push")->command)) {
+        if (row.kind == cmdline::ArgKind::positional) continue;
+        names.push_back(std::string(row.short_name ? std::string(1, row.short_name) : "") + "/" +
+                        std::string(row.long_name));
+    }
     EXPECT_EQ(names, (std::vector<std::string>{"h/host", "/depth", "f/force", "/dry-run", "/help"}));
 
     // And the definition check reads the same rule: --help is still there, so nothing was lost.

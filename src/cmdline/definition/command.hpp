@@ -98,8 +98,8 @@ public:
         }
         return false;
     }
-    // Among the defined subcommands only; the generated `help` is found
-    // through the enumeration in "cmdline/definition/entries.hpp".
+    // Among the defined subcommands only; the generated `help` is a command
+    // of the resolved table (definition/table.hpp).
     constexpr const Command* find_subcommand(std::string_view word) const {
         for (const Command& sub : subcommands()) {
             if (sub.answers_to(word)) return &sub;
@@ -117,19 +117,6 @@ public:
     constexpr const Arg* find_arg(std::string_view id) const {
         for (const Arg& a : args_) {
             if (a.id() == id) return &a;
-        }
-        return nullptr;
-    }
-    // Among the defined arguments only (see "cmdline/definition/entries.hpp").
-    constexpr const Arg* find_long(std::string_view long_name) const {
-        for (const Arg& a : args_) {
-            if (!a.is_positional() && !a.long_name().empty() && a.long_name() == long_name) return &a;
-        }
-        return nullptr;
-    }
-    constexpr const Arg* find_short(char short_name) const {
-        for (const Arg& a : args_) {
-            if (!a.is_positional() && a.short_name() != 0 && a.short_name() == short_name) return &a;
         }
         return nullptr;
     }

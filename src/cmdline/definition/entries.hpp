@@ -2,16 +2,13 @@
 // subcommands plus the generated ones (-h/--help on every command,
 // -V/--version where a version is set, a `help` subcommand where there are
 // subcommands). The generated entries are synthesized here only: the
-// resolved table (table.hpp), which the parse, completion and unparse read,
-// is built from these rules, and what still walks a definition (help, the
-// definition check) asks them too, so a user argument that takes one of
-// their names wins the same way everywhere.
+// resolved table (table.hpp), which the parse, completion, help and unparse
+// read, is built from these rules, and the definition check asks them too, so
+// a user argument that takes one of their names wins the same way everywhere.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
-#include <string>
 #include <string_view>
 
 #include "cmdline/definition/arg.hpp"
@@ -123,22 +120,6 @@ constexpr const Arg& generated_arg(Generated which, GeneratedForm form) {
     }
 }
 
-// The generated flags of `command` as they stand after the user's own
-// arguments: null where absent or where user arguments took both names.
-struct GeneratedFlags {
-    const Arg* help = nullptr;
-    const Arg* version = nullptr;
-};
-GeneratedFlags generated_flags(const Command& command);
-
-// A subcommand found by name or alias: a defined one, or the generated `help`.
-struct SubcommandEntry {
-    const Command* command = nullptr;
-    std::uint32_t index = 0;  // position among the subcommands; one past the defined ones for `help`
-    explicit operator bool() const { return command != nullptr; }
-};
-SubcommandEntry find_subcommand_entry(const Command& command, std::string_view word);
-
 // True when `command` has the generated `help` subcommand: it has
 // subcommands and none of them answers to "help".
 constexpr bool has_help_subcommand(const Command& command) {
@@ -148,32 +129,5 @@ constexpr bool has_help_subcommand(const Command& command) {
     }
     return true;
 }
-
-// The subcommand at `index` as find_subcommand_entry numbers them.
-const Command* subcommand_at(const Command& command, std::uint32_t index);
-
-// Calls `fn(const Arg&, Generated)` for each option and flag of `command` in
-// listing order: the user's, then the generated ones.
-template <class Fn>
-void for_each_option(const Command& command, Fn&& fn) {
-    for (const Arg& a : command.args()) {
-        if (!a.is_positional()) fn(a, Generated::none);
-    }
-    const GeneratedFlags g = generated_flags(command);
-    if (g.help) fn(*g.help, Generated::help);
-    if (g.version) fn(*g.version, Generated::version);
-}
-
-}  // namespace cmdline
-
-namespace cmdline {
-
-// The command a path of subcommand indices leads to from `root`, and its
-// invocation ("prog sub sub"); null when the path does not fit the definition.
-struct ResolvedCommand {
-    const Command* command = nullptr;
-    std::string text;
-};
-ResolvedCommand resolve_path(const Command& root, std::span<const std::uint32_t> path);
 
 }  // namespace cmdline

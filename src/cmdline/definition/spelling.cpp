@@ -31,8 +31,6 @@ std::string upper_ascii(std::string_view text) {
 
 std::string option_spelling(const Arg& arg) { return spelled<write_option_spelling<StringSink>>(arg); }
 
-std::string value_name_of(const Arg& arg) { return spelled<write_value_name<StringSink>>(arg); }
-
 std::string display_name(const Arg& arg) { return spelled<write_display_name<StringSink>>(arg); }
 
 }  // namespace cmdline

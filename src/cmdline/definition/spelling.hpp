@@ -61,7 +61,6 @@ std::string upper_ascii(std::string_view text);
 
 // The three spellings above as strings.
 std::string option_spelling(const Arg& arg);
-std::string value_name_of(const Arg& arg);
 std::string display_name(const Arg& arg);
 
 }  // namespace cmdline

@@ -107,7 +107,7 @@ struct GroupRow {
 struct SubcommandName {
     std::string_view name;
     std::uint32_t command = 0;   // the subcommand's index
-    std::uint32_t position = 0;  // as find_subcommand_entry numbers it: one past the defined ones for `help`
+    std::uint32_t position = 0;  // among the subcommands in definition order; one past the defined ones for `help`
     bool alias = false;
     bool visible = true;  // offered: neither the subcommand nor this alias is hidden
     bool generated = false;
@@ -221,7 +221,7 @@ public:
         return p_.names.subspan(c.first_name, c.name_count);
     }
     constexpr const SubcommandName& subcommand_name(std::uint32_t index) const { return p_.names[index]; }
-    // The subcommand at `position` as find_subcommand_entry numbers them (an
+    // The subcommand at `position`, as SubcommandName numbers them (an
     // error's command path holds these); no_index when there is none.
     constexpr std::uint32_t subcommand_at(std::uint32_t command, std::uint32_t position) const {
         for (const SubcommandName& name : subcommand_names(command)) {

@@ -336,7 +336,11 @@ std::expected<void, Error> Scanner::finish() {
     if (command.is_subcommand_required()) {
         Error e;
         e.kind = ErrorKind::missing_subcommand;
-        e.path = resolve_path(definition_of(0), state_.path.indices()).text;
+        for (const ScanFrame& frame : ancestors()) {
+            e.path += definition_of(frame.index).name();
+            e.path += ' ';
+        }
+        e.path += command.name();
         return std::unexpected(fail(std::move(e)));
     }
     return {};
