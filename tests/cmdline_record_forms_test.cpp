@@ -137,7 +137,7 @@ TEST(RecordForms, PathStringsTakeThePathKindAndTheRecordKeepsItsDefaults) {
 }
 
 TEST(RecordForms, PathStringsHoldAnyBytesAndConvert) {
-    auto got = parse({"-q", "sync", "a\xff", "b", "c\xfe", "--log", "l\x80", "-j", "2", "-n"});
+    auto got = parse({"--quiet", "sync", "a\xff", "b", "c\xfe", "--log", "l\x80", "-j", "2", "-n"});
     ASSERT_TRUE(got) << got.error().message;
     EXPECT_TRUE(got->quiet);
     const Sync expected{"a\xff", {"b", "c\xfe"}, "l\x80", "backup", 2, true};
