@@ -33,10 +33,16 @@ struct Backup {
     std::int32_t priority = 0;
     static constexpr auto fields = cmdline::fields(
         field(&Backup::path, positional<"path">().value_kind(cmdline::kinds::path).required().help("Paths to back up")),
-        field(&Backup::exclude, option<"exclude">().short_name('e').value_name("PATTERN").help("Leave out paths matching PATTERN")),
-        field(&Backup::compression, option<"compression">().short_name('c').value_name("LEVEL").env("BK_COMPRESSION").help("Compression level")),
+        field(&Backup::exclude,
+              option<"exclude">().short_name('e').value_name("PATTERN").help("Leave out paths matching PATTERN")),
+        field(&Backup::compression, option<"compression">()
+                                        .short_name('c')
+                                        .value_name("LEVEL")
+                                        .env("BK_COMPRESSION")
+                                        .help("Compression level")),
         field(&Backup::dry_run, flag<"dry_run">().help("Show what would be stored")),
-        field(&Backup::one_file_system, flag<"one_file_system">().short_name('x').help("Stay on the file system of each path")),
+        field(&Backup::one_file_system,
+              flag<"one_file_system">().short_name('x').help("Stay on the file system of each path")),
         field(&Backup::rate_limit, option<"rate_limit">().value_name("MIB_S").help("Upload limit in MiB/s")),
         field(&Backup::priority, option<"priority">().value_name("N").default_text("0").help("Scheduling priority")));
 };
@@ -46,15 +52,16 @@ struct List {
     static constexpr cmdline::Alias aliases[] = {{"ls", true}};
     bool json = false, short_ = false;
     std::optional<std::uint32_t> last;
-    static constexpr auto fields = cmdline::fields(
-        field(&List::json, flag<"json">().conflicts_with("short").help("Output as JSON")),
-        field(&List::short_, flag<"short">().help("Names only")),
-        field(&List::last, option<"last">().value_name("N").help("Only the last N archives")));
+    static constexpr auto fields =
+        cmdline::fields(field(&List::json, flag<"json">().conflicts_with("short").help("Output as JSON")),
+                        field(&List::short_, flag<"short">().help("Names only")),
+                        field(&List::last, option<"last">().value_name("N").help("Only the last N archives")));
 };
 
 struct Prune {
     static constexpr cmdline::CommandInfo info{"prune", "Delete archives not kept by a rule"};
-    static constexpr cmdline::ArgGroup groups[] = {cmdline::at_least_one<"keep_daily", "keep_weekly", "keep_monthly">("keep")};
+    static constexpr cmdline::ArgGroup groups[] = {
+        cmdline::at_least_one<"keep_daily", "keep_weekly", "keep_monthly">("keep")};
     std::optional<std::uint32_t> keep_daily, keep_weekly, keep_monthly;
     static constexpr auto fields = cmdline::fields(
         field(&Prune::keep_daily, option<"keep_daily">().value_name("N").help("Daily archives to keep")),
@@ -69,8 +76,10 @@ struct Restore {
     std::uint32_t strip_components = 0;
     static constexpr auto fields = cmdline::fields(
         field(&Restore::archive, positional<"archive">().help("The archive")),
-        field(&Restore::target, positional<"target">().value_kind(cmdline::kinds::path).trailing().help("Paths to restore")),
-        field(&Restore::strip_components, option<"strip_components">().value_name("N").default_text("0").help("Leading path elements to drop")));
+        field(&Restore::target,
+              positional<"target">().value_kind(cmdline::kinds::path).trailing().help("Paths to restore")),
+        field(&Restore::strip_components,
+              option<"strip_components">().value_name("N").default_text("0").help("Leading path elements to drop")));
 };
 
 struct Check {
