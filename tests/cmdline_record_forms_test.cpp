@@ -172,13 +172,18 @@ TEST(RecordForms, HandBuiltResultsOfThePathKindAreRead) {
     EXPECT_EQ(wrong.error().kind, cmdline::ErrorKind::definition_mismatch);
     EXPECT_EQ(wrong.error().argument, "jobs");
 
-    cmdline::Matches root2;
-    cmdline::Matches text;
-    text.set_text("source", "s");  // text where the record reads a path
-    root2.set_subcommand("sync", std::move(text));
-    auto mismatch = Commands::from_matches(root2);
-    ASSERT_FALSE(mismatch);
-    EXPECT_EQ(mismatch.error().argument, "source");
+    // A text member reads a text as well as a value of its argument's kind.
+    for (const bool as_path : {true, false}) {
+        cmdline::Matches root2;
+        cmdline::Matches sync2;
+        if (as_path) sync2.set_path("source", "s");
+        else sync2.set_text("source", "s");
+        sync2.set_path("dest", "d").set<std::uint16_t>("jobs", 1).set_flag("dry_run", false);
+        root2.set_subcommand("sync", std::move(sync2));
+        auto read = Commands::from_matches(root2);
+        ASSERT_TRUE(read) << read.error().message;
+        EXPECT_EQ(std::get<Sync>(*read).source, "s");
+    }
 }
 
 TEST(RecordForms, PathStringsCompleteFileNames) {

@@ -566,13 +566,17 @@ inline Error unreadable(std::string_view id) {
     return mismatch(id, "holds a text that is not a value of its kind");
 }
 
-template <class T>
-std::optional<Error> read(T& out, std::size_t index, const Arg& arg, const Matches& m) {
+// A value is read with its type's kind, or for a text member with the kind
+// its argument names (the path kind, say).
+template <class T, class Field>
+std::optional<Error> read(T& out, std::size_t index, const Field& field, const Matches& m) {
     using Shape = field_shape<std::remove_cvref_t<T>>;
     using Value = typename Shape::value_type;
-    const std::string_view id = arg.id();
+    const std::string_view id = field.name();
     const MatchedValue* v = m.find_at(index, id);
-    if (v && (v->kind != &arg.value_kind() || v->many != Shape::list))
+    bool kind_fits = v && v->kind == &kind_of<Value>();
+    if constexpr (std::is_same_v<Value, std::string>) kind_fits = kind_fits || (v && v->kind == &field.arg.value_kind());
+    if (v && (!kind_fits || v->many != Shape::list))
         return mismatch(id, "is read with another type");
     if (!v && m.is_from_definition()) return mismatch(id, "is not defined");
     if constexpr (Shape::list) {
@@ -658,7 +662,7 @@ std::expected<R, Error> convert(const Matches& m) {
                 record.*(field.member) = Held{std::move(*v)};
             }
         } else {
-            error = record_detail::read(record.*(field.member), arg_index, field.arg, m);
+            error = record_detail::read(record.*(field.member), arg_index, field, m);
         }
         return !error.has_value();
     });
