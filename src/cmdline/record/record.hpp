@@ -341,16 +341,70 @@ constexpr std::string initial_string() {
     return std::string(value_traits<member_type<R, I>>::text(record.*(field_at<R, I>.member)));
 }
 
+// The initial value's text made without a std::string, which some standard
+// libraries cannot build at compile time (libstdc++ 12 under clang): an
+// integer's decimal digits, or an enumeration's word.
+struct ShortText {
+    char chars[48]{};
+    std::size_t size = 0;
+    bool known = false;
+};
+
+template <Record R, std::size_t I>
+constexpr ShortText initial_short_text() {
+    using M = member_type<R, I>;
+    ShortText out;
+    R record{};
+    const M& value = record.*(field_at<R, I>.member);
+    if constexpr (std::is_integral_v<M> && !std::is_same_v<M, bool>) {
+        using U = std::make_unsigned_t<M>;
+        bool negative = false;
+        if constexpr (std::is_signed_v<M>) negative = value < 0;
+        U magnitude = negative ? static_cast<U>(U{0} - static_cast<U>(value)) : static_cast<U>(value);
+        char reversed[24]{};
+        std::size_t n = 0;
+        do {
+            reversed[n++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (negative) out.chars[out.size++] = '-';
+        while (n > 0) out.chars[out.size++] = reversed[--n];
+        out.known = true;
+    } else if constexpr (requires { value_traits<M>::words; }) {
+        for (const KindWord& w : value_traits<M>::words) {
+            const auto parsed = value_traits<M>::parse(w.word);
+            if (!parsed || !(*parsed == value) || w.word.size() > sizeof out.chars) continue;
+            for (char c : w.word) out.chars[out.size++] = c;
+            out.known = true;
+            break;
+        }
+    }
+    return out;
+}
+
+template <class R, std::size_t I>
+concept constant_short_text =
+    requires { typename std::bool_constant<initial_short_text<R, I>().known>; } && initial_short_text<R, I>().known;
+
 // The initial value's text can be computed at compile time.
 template <class R, std::size_t I>
-concept constant_initial_text = requires { typename std::bool_constant<(initial_string<R, I>().size(), true)>; };
+concept constant_initial_text =
+    constant_short_text<R, I> ||
+    requires { typename std::bool_constant<(initial_string<R, I>().size(), true)>; };
 
 template <Record R, std::size_t I>
 inline constexpr auto initial_text = [] {
-    std::array<char, initial_string<R, I>().size()> out{};
-    const std::string text = initial_string<R, I>();
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = text[i];
-    return out;
+    if constexpr (constant_short_text<R, I>) {
+        constexpr ShortText text = initial_short_text<R, I>();
+        std::array<char, text.size> out{};
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = text.chars[i];
+        return out;
+    } else {
+        std::array<char, initial_string<R, I>().size()> out{};
+        const std::string text = initial_string<R, I>();
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = text[i];
+        return out;
+    }
 }();
 
 // Whether a default text reads as the member's initial value; true when
