@@ -5,20 +5,7 @@
 //
 // It parses and prints what it understood as one line of JSON; it backs up nothing.
 
-#include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <optional>
-#include <string>
-#include <tuple>
-#include <string_view>
-#include <type_traits>
-#include <variant>
-#include <vector>
-
-#include "cmdline/frontend/run.hpp"
-#include "cmdline/record/record.hpp"
-#include "cmdline/text/utf8.hpp"
+#include "cmdline/cmdline.hpp"
 
 enum class Encryption { none, repokey, keyfile };
 inline constexpr cmdline::EnumName<Encryption> encryption_names[] = {
@@ -32,33 +19,32 @@ struct Init {
     static constexpr cmdline::CommandInfo info{"init", "Create a repository"};
     Encryption encryption = Encryption::repokey;
     bool append_only = false;
-    static constexpr auto fields() {
-        return std::tuple{
-            field(&Init::encryption, option<"encryption">().value_name("MODE").help("How the repository is encrypted")),
-            field(&Init::append_only, flag<"append_only">().help("Refuse deleting archives")),
-        };
-    }
+    static constexpr auto fields = cmdline::fields(
+        field(&Init::encryption, option<"encryption">().value_name("MODE").help("How the repository is encrypted")),
+        field(&Init::append_only, flag<"append_only">().help("Refuse deleting archives")));
 };
 
 struct Backup {
     static constexpr cmdline::CommandInfo info{"backup", "Back up paths into a new archive"};
-    std::vector<std::filesystem::path> path;  // any bytes; no compile-time record, so default_text below
-    std::vector<std::string> exclude;
+    std::vector<std::string> path, exclude;  // paths as strings of the path kind: any bytes, a constant record
     std::uint8_t compression = 3;
     bool dry_run = false, one_file_system = false;
     std::optional<double> rate_limit;
     std::int32_t priority = 0;
-    static constexpr auto fields() {
-        return std::tuple{
-            field(&Backup::path, positional<"path">().required().help("Paths to back up")),
-            field(&Backup::exclude, option<"exclude">().short_name('e').value_name("PATTERN").help("Leave out paths matching PATTERN")),
-            field(&Backup::compression, option<"compression">().short_name('c').value_name("LEVEL").default_text("3").env("BK_COMPRESSION").help("Compression level")),
-            field(&Backup::dry_run, flag<"dry_run">().help("Show what would be stored")),
-            field(&Backup::one_file_system, flag<"one_file_system">().short_name('x').help("Stay on the file system of each path")),
-            field(&Backup::rate_limit, option<"rate_limit">().value_name("MIB_S").help("Upload limit in MiB/s")),
-            field(&Backup::priority, option<"priority">().value_name("N").default_text("0").help("Scheduling priority")),
-        };
-    }
+    static constexpr auto fields = cmdline::fields(
+        field(&Backup::path, positional<"path">().value_kind(cmdline::kinds::path).required().help("Paths to back up")),
+        field(&Backup::exclude,
+              option<"exclude">().short_name('e').value_name("PATTERN").help("Leave out paths matching PATTERN")),
+        field(&Backup::compression, option<"compression">()
+                                        .short_name('c')
+                                        .value_name("LEVEL")
+                                        .env("BK_COMPRESSION")
+                                        .help("Compression level")),
+        field(&Backup::dry_run, flag<"dry_run">().help("Show what would be stored")),
+        field(&Backup::one_file_system,
+              flag<"one_file_system">().short_name('x').help("Stay on the file system of each path")),
+        field(&Backup::rate_limit, option<"rate_limit">().value_name("MIB_S").help("Upload limit in MiB/s")),
+        field(&Backup::priority, option<"priority">().value_name("N").default_text("0").help("Scheduling priority")));
 };
 
 struct List {
@@ -66,52 +52,43 @@ struct List {
     static constexpr cmdline::Alias aliases[] = {{"ls", true}};
     bool json = false, short_ = false;
     std::optional<std::uint32_t> last;
-    static constexpr auto fields() {
-        return std::tuple{
-            field(&List::json, flag<"json">().conflicts_with("short").help("Output as JSON")),
-            field(&List::short_, flag<"short">().help("Names only")),
-            field(&List::last, option<"last">().value_name("N").help("Only the last N archives")),
-        };
-    }
+    static constexpr auto fields =
+        cmdline::fields(field(&List::json, flag<"json">().conflicts_with("short").help("Output as JSON")),
+                        field(&List::short_, flag<"short">().help("Names only")),
+                        field(&List::last, option<"last">().value_name("N").help("Only the last N archives")));
 };
 
 struct Prune {
     static constexpr cmdline::CommandInfo info{"prune", "Delete archives not kept by a rule"};
-    static constexpr cmdline::ArgGroup groups[] = {cmdline::at_least_one<"keep_daily", "keep_weekly", "keep_monthly">("keep")};
+    static constexpr cmdline::ArgGroup groups[] = {
+        cmdline::at_least_one<"keep_daily", "keep_weekly", "keep_monthly">("keep")};
     std::optional<std::uint32_t> keep_daily, keep_weekly, keep_monthly;
-    static constexpr auto fields() {
-        return std::tuple{
-            field(&Prune::keep_daily, option<"keep_daily">().value_name("N").help("Daily archives to keep")),
-            field(&Prune::keep_weekly, option<"keep_weekly">().value_name("N").help("Weekly archives to keep")),
-            field(&Prune::keep_monthly, option<"keep_monthly">().value_name("N").help("Monthly archives to keep")),
-        };
-    }
+    static constexpr auto fields = cmdline::fields(
+        field(&Prune::keep_daily, option<"keep_daily">().value_name("N").help("Daily archives to keep")),
+        field(&Prune::keep_weekly, option<"keep_weekly">().value_name("N").help("Weekly archives to keep")),
+        field(&Prune::keep_monthly, option<"keep_monthly">().value_name("N").help("Monthly archives to keep")));
 };
 
 struct Restore {
     static constexpr cmdline::CommandInfo info{"restore", "Restore an archive"};
     std::string archive;
-    std::vector<std::filesystem::path> target;
+    std::vector<std::string> target;
     std::uint32_t strip_components = 0;
-    static constexpr auto fields() {
-        return std::tuple{
-            field(&Restore::archive, positional<"archive">().help("The archive")),
-            field(&Restore::target, positional<"target">().trailing().help("Paths to restore")),
-            field(&Restore::strip_components, option<"strip_components">().value_name("N").default_text("0").help("Leading path elements to drop")),
-        };
-    }
+    static constexpr auto fields = cmdline::fields(
+        field(&Restore::archive, positional<"archive">().help("The archive")),
+        field(&Restore::target,
+              positional<"target">().value_kind(cmdline::kinds::path).trailing().help("Paths to restore")),
+        field(&Restore::strip_components,
+              option<"strip_components">().value_name("N").default_text("0").help("Leading path elements to drop")));
 };
 
 struct Check {
     static constexpr cmdline::CommandInfo info{"check", "Check a repository"};
     std::vector<std::uint32_t> segment;
     bool verify_data = false;
-    static constexpr auto fields() {
-        return std::tuple{
-            field(&Check::segment, option<"segment">().value_name("N").help("Check only segment N, repeatable")),
-            field(&Check::verify_data, flag<"verify_data">().help("Read and verify all data")),
-        };
-    }
+    static constexpr auto fields = cmdline::fields(
+        field(&Check::segment, option<"segment">().value_name("N").help("Check only segment N, repeatable")),
+        field(&Check::verify_data, flag<"verify_data">().help("Read and verify all data")));
 };
 
 using Commands = cmdline::RecordSet<Init, Backup, List, Prune, Restore, Check>;
@@ -121,68 +98,18 @@ struct Bk {
     std::uint32_t verbose = 0;
     std::string repo;
     Commands::Variant command;
-    static constexpr auto fields() {
-        return std::tuple{
-            field(&Bk::verbose, flag<"verbose">().short_name('v').global().help("More output, repeatable")),
-            field(&Bk::repo, option<"repo">().short_name('r').global().env("BK_REPO").help("The repository")),
-            cmdline::nested(&Bk::command, "command"),
-        };
-    }
+    static constexpr auto fields = cmdline::fields(
+        field(&Bk::verbose, flag<"verbose">().short_name('v').global().help("More output, repeatable")),
+        field(&Bk::repo, option<"repo">().short_name('r').global().env("BK_REPO").help("The repository")),
+        cmdline::nested(&Bk::command, "command"));
 };
 
 constexpr cmdline::Command root = cmdline::make_command<Bk>().version("0.3.0");
 static_assert(cmdline::count_defects(root) == 0);
 
-// A JSON string; bytes that are not UTF-8 become U+FFFD.
-std::string json_text(std::string_view text) {
-    std::string out = "\"";
-    for (; !text.empty(); text.remove_prefix(cmdline::utf8::decode(text).length)) {
-        const cmdline::utf8::Decoded d = cmdline::utf8::decode(text);
-        const char32_t c = d.valid ? d.code_point : U'\uFFFD';
-        if (c == '"' || c == '\\') out += '\\';
-        if (c < 0x20) out += "\\u00" + std::string{"0123456789abcdef"[c >> 4], "0123456789abcdef"[c & 15]};
-        else cmdline::utf8::append_encoded(out, c);
-    }
-    return out + '"';
-}
-
-// A field's value: numbers and booleans bare, texts quoted, lists as arrays, absent optionals as null.
-template <class T>
-std::string json(const T& value) {
-    if constexpr (cmdline::is_optional<T>::value) {
-        return value ? json(*value) : "null";
-    } else if constexpr (!cmdline::SupportedValue<T>) {  // a list
-        std::string out;
-        for (const auto& item : value) out += (out.empty() ? "[" : ",") + json(item);
-        return out.empty() ? "[]" : out + "]";
-    } else if constexpr (std::is_arithmetic_v<T>) {
-        return cmdline::value_traits<T>::text(value);
-    } else {
-        return json_text(cmdline::value_traits<T>::text(value));
-    }
-}
-
-// A record's fields in order; the chosen subcommand as its name, then its own fields.
-template <class R>
-void put_fields(const R& record, std::string& out) {
-    cmdline::for_each_value(record, [&]<class T>(std::string_view id, const T& value) {
-        if constexpr (cmdline::is_variant<T>::value) {
-            std::visit([&]<class S>(const S& chosen) {
-                out += ",\"command\":" + json_text(cmdline::info_of<S>.name);
-                put_fields(chosen, out);
-            }, value);
-        } else {
-            out += (out.empty() ? "{" : ",") + json_text(id) + ":" + json(value);
-        }
-    });
-}
-
 int main(int argc, char** argv) {
     // Help, version, errors, completion (BK_COMPLETE) and the manual
     // (BK_GENERATE) are the library's; the tool gets its record.
-    return cmdline::run<Bk>({root}, argc, argv, [](const Bk& command) {
-        std::string out;
-        put_fields(command, out);
-        return cmdline::print_output(out + "}\n");
-    });
+    return cmdline::run<Bk>({root}, argc, argv,
+                            [](const Bk& command) { return cmdline::print_output(cmdline::to_json(command) + "\n"); });
 }

@@ -31,6 +31,11 @@ struct Bad {
 #elif CASE == 7
     std::uint32_t member = 3;
     static constexpr auto arg() { return cmdline::option<"member">().default_text("x"); }
+#elif CASE == 8
+    std::string member = "/var/backups";  // a text of the path kind: the record stays constant, so it is checked
+    static constexpr auto arg() {
+        return cmdline::option<"member">().value_kind(cmdline::kinds::path).default_text("/tmp");
+    }
 #else
     std::optional<std::uint32_t> member;  // fits: the control case
     static constexpr auto arg() { return cmdline::option<"member">(); }

@@ -7,20 +7,25 @@
 //       std::string text;
 //       std::optional<std::uint32_t> priority;
 //       bool pinned = false;
-//       static constexpr auto fields() {
-//           return std::tuple{
-//               cmdline::field(&Add::text, cmdline::positional<"text">()),
-//               cmdline::field(&Add::priority, cmdline::option<"priority">().short_name('p')),
-//               cmdline::field(&Add::pinned, cmdline::flag<"pinned">()),
-//           };
-//       }
+//       static constexpr auto fields = cmdline::fields(
+//           cmdline::field(&Add::text, cmdline::positional<"text">()),
+//           cmdline::field(&Add::priority, cmdline::option<"priority">().short_name('p')),
+//           cmdline::field(&Add::pinned, cmdline::flag<"pinned">()));
 //       bool operator==(const Add&) const = default;
 //   };
+//
+// The fields may also come from a function, `static constexpr auto fields()
+// { return std::tuple{...}; }`; both forms are read alike.
 //
 // A field names its member and the argument that fills it. The argument's
 // value kind, list action and requiredness come from the member's type (a
 // non-optional, non-list value without a default is required, for options
-// as for positionals), so they cannot disagree with the record; a member
+// as for positionals), so they cannot disagree with the record. A
+// std::string member is the exception for the kind: it holds the text of a
+// value of whatever kind its argument names, as given, so
+// `.value_kind(cmdline::kinds::path)` reads file names (completion offers
+// files) and keeps the record constant where a std::filesystem::path would
+// not (see "defaults from member initialisers" below); a member
 // that cannot hold its argument (a flag into anything but a bool, a bool
 // filled from a value, an optional with a default) does not compile. Long
 // names default to the kebab-case form of the id. A record may add
@@ -238,7 +243,7 @@ constexpr ArgField<R, T> field(T R::*member, ArgOf<K> of) {
                       "a bool member is filled by a flag, not by an option or positional");
     }
     Arg arg = of;
-    arg = arg.value_kind(kind_of<Value>());
+    if constexpr (!std::is_same_v<Value, std::string>) arg = arg.value_kind(kind_of<Value>());
     if constexpr (counted) arg = arg.counted();
     if constexpr (Shape::list) {
         arg = arg.action(Action::append);
@@ -264,19 +269,44 @@ template <class R, class T> struct is_arg_field<ArgField<R, T>> : std::true_type
 template <class F> struct is_nested_field : std::false_type {};
 template <class R, class T> struct is_nested_field<NestedField<R, T>> : std::true_type {};
 
+// A record's fields, in order, as a static data member:
+//   static constexpr auto fields = cmdline::fields(cmdline::field(&Add::text, ...), ...);
+// Member pointers of a class still being defined are constant, so the
+// record's own members can be named there.
+template <class... F>
+constexpr std::tuple<F...> fields(F... each) {
+    static_assert(((is_arg_field<F>::value || is_nested_field<F>::value) && ...),
+                  "cmdline::fields takes cmdline::field(...) and cmdline::nested(...) only");
+    return std::tuple<F...>{each...};
+}
+
 // ---- records -----------------------------------------------------------------------
+
+namespace record_detail {
+template <class R>
+concept fields_function = requires { R::fields(); };
+template <class R>
+concept fields_member = requires { std::tuple_size<std::remove_cvref_t<decltype(R::fields)>>::value; };
+}  // namespace record_detail
 
 template <class R>
 concept Record = requires {
     { R::info } -> std::convertible_to<CommandInfo>;
-    R::fields();
-};
+} && (record_detail::fields_function<R> || record_detail::fields_member<R>);
 
 template <Record R>
 inline constexpr CommandInfo info_of = R::info;
 
+// The record's fields as one constant tuple, whichever form declares them;
+// every walk of a record's fields reads this.
 template <Record R>
-inline constexpr std::size_t field_count = std::tuple_size_v<decltype(R::fields())>;
+inline constexpr auto fields_of = [] {
+    if constexpr (record_detail::fields_function<R>) return R::fields();
+    else return R::fields;
+}();
+
+template <Record R>
+inline constexpr std::size_t field_count = std::tuple_size_v<std::remove_cvref_t<decltype(fields_of<R>)>>;
 
 template <Record R>
 constexpr std::size_t count_arg_fields() {
@@ -284,7 +314,7 @@ constexpr std::size_t count_arg_fields() {
         [](const auto&... f) {
             return (std::size_t{0} + ... + (is_arg_field<std::remove_cvref_t<decltype(f)>>::value ? 1 : 0));
         },
-        R::fields());
+        fields_of<R>);
 }
 
 // ---- defaults from member initialisers ----------------------------------------------
@@ -292,7 +322,7 @@ constexpr std::size_t count_arg_fields() {
 namespace record_detail {
 
 template <Record R, std::size_t I>
-inline constexpr auto field_at = std::get<I>(R::fields());
+inline constexpr auto field_at = std::get<I>(fields_of<R>);
 
 template <Record R, std::size_t I>
 using member_type = std::remove_cvref_t<decltype(std::declval<R&>().*(field_at<R, I>.member))>;
@@ -311,16 +341,70 @@ constexpr std::string initial_string() {
     return std::string(value_traits<member_type<R, I>>::text(record.*(field_at<R, I>.member)));
 }
 
+// The initial value's text made without a std::string, which some standard
+// libraries cannot build at compile time (libstdc++ 12 under clang): an
+// integer's decimal digits, or an enumeration's word.
+struct ShortText {
+    char chars[48]{};
+    std::size_t size = 0;
+    bool known = false;
+};
+
+template <Record R, std::size_t I>
+constexpr ShortText initial_short_text() {
+    using M = member_type<R, I>;
+    ShortText out;
+    R record{};
+    const M& value = record.*(field_at<R, I>.member);
+    if constexpr (std::is_integral_v<M> && !std::is_same_v<M, bool>) {
+        using U = std::make_unsigned_t<M>;
+        bool negative = false;
+        if constexpr (std::is_signed_v<M>) negative = value < 0;
+        U magnitude = negative ? static_cast<U>(U{0} - static_cast<U>(value)) : static_cast<U>(value);
+        char reversed[24]{};
+        std::size_t n = 0;
+        do {
+            reversed[n++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (negative) out.chars[out.size++] = '-';
+        while (n > 0) out.chars[out.size++] = reversed[--n];
+        out.known = true;
+    } else if constexpr (requires { value_traits<M>::words; }) {
+        for (const KindWord& w : value_traits<M>::words) {
+            const auto parsed = value_traits<M>::parse(w.word);
+            if (!parsed || !(*parsed == value) || w.word.size() > sizeof out.chars) continue;
+            for (char c : w.word) out.chars[out.size++] = c;
+            out.known = true;
+            break;
+        }
+    }
+    return out;
+}
+
+template <class R, std::size_t I>
+concept constant_short_text =
+    requires { typename std::bool_constant<initial_short_text<R, I>().known>; } && initial_short_text<R, I>().known;
+
 // The initial value's text can be computed at compile time.
 template <class R, std::size_t I>
-concept constant_initial_text = requires { typename std::bool_constant<(initial_string<R, I>().size(), true)>; };
+concept constant_initial_text =
+    constant_short_text<R, I> ||
+    requires { typename std::bool_constant<(initial_string<R, I>().size(), true)>; };
 
 template <Record R, std::size_t I>
 inline constexpr auto initial_text = [] {
-    std::array<char, initial_string<R, I>().size()> out{};
-    const std::string text = initial_string<R, I>();
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = text[i];
-    return out;
+    if constexpr (constant_short_text<R, I>) {
+        constexpr ShortText text = initial_short_text<R, I>();
+        std::array<char, text.size> out{};
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = text.chars[i];
+        return out;
+    } else {
+        std::array<char, initial_string<R, I>().size()> out{};
+        const std::string text = initial_string<R, I>();
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = text[i];
+        return out;
+    }
 }();
 
 // Whether a default text reads as the member's initial value; true when
@@ -489,7 +573,7 @@ constexpr Command make_command() {
             };
             (nest(f), ...);
         },
-        R::fields());
+        fields_of<R>);
     return command;
 }
 
@@ -536,12 +620,17 @@ inline Error unreadable(std::string_view id) {
     return mismatch(id, "holds a text that is not a value of its kind");
 }
 
-template <class T>
-std::optional<Error> read(T& out, std::size_t index, std::string_view id, const Matches& m) {
+// A value is read with its type's kind, or for a text member with the kind
+// its argument names (the path kind, say).
+template <class T, class Field>
+std::optional<Error> read(T& out, std::size_t index, const Field& field, const Matches& m) {
     using Shape = field_shape<std::remove_cvref_t<T>>;
     using Value = typename Shape::value_type;
+    const std::string_view id = field.name();
     const MatchedValue* v = m.find_at(index, id);
-    if (v && (v->kind != &kind_of<Value>() || v->many != Shape::list))
+    bool kind_fits = v && v->kind == &kind_of<Value>();
+    if constexpr (std::is_same_v<Value, std::string>) kind_fits = kind_fits || (v && v->kind == &field.arg.value_kind());
+    if (v && (!kind_fits || v->many != Shape::list))
         return mismatch(id, "is read with another type");
     if (!v && m.is_from_definition()) return mismatch(id, "is not defined");
     if constexpr (Shape::list) {
@@ -578,9 +667,6 @@ std::expected<Variant, Error> convert_chosen(const Matches& matches);
 // arg_index is the field's position in the record's argument table (argument
 // fields only); stops at the first call that returns false. Every walk that
 // reads or writes a record's fields goes through here.
-template <Record R>
-inline constexpr auto fields_of = R::fields();  // built once, at compile time
-
 template <Record R, class Fn>
 void for_each_field_until(Fn&& fn) {
     std::size_t arg_index = 0;
@@ -630,7 +716,7 @@ std::expected<R, Error> convert(const Matches& m) {
                 record.*(field.member) = Held{std::move(*v)};
             }
         } else {
-            error = record_detail::read(record.*(field.member), arg_index, field.name(), m);
+            error = record_detail::read(record.*(field.member), arg_index, field, m);
         }
         return !error.has_value();
     });

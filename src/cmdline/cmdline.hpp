@@ -1,0 +1,20 @@
+// One include for a tool on the engine: commands described as records, the
+// tool's `main` in one call, the display-ready parse, a record as JSON and
+// as the words of a command line, and the standard headers a record's
+// members are written with (fixed-width integers, optional, string, path,
+// vector, variant). Each header stays usable alone; this only gathers them.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cmdline/frontend/output.hpp"
+#include "cmdline/frontend/run.hpp"
+#include "cmdline/parse.hpp"
+#include "cmdline/record/record.hpp"
+#include "cmdline/record/record_json.hpp"
+#include "cmdline/record/record_to_words.hpp"

@@ -1,0 +1,40 @@
+// Defaults read from member initialisers, checked at compile time by each
+// compiler the project is built with: integers and enumerations give their
+// text without building a std::string, which some standard libraries cannot
+// do in a constant expression (libstdc++ 12 under clang).
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/record/record.hpp"
+
+enum class Mode { fast, careful, thorough };
+inline constexpr cmdline::EnumName<Mode> mode_names[] = {
+    {Mode::fast, "fast"}, {Mode::careful, "careful"}, {Mode::thorough, "thorough"}};
+template <>
+struct cmdline::value_traits<Mode> : cmdline::enum_traits<mode_names> {};
+
+struct Job {
+    static constexpr cmdline::CommandInfo info{"job", "A job"};
+    std::vector<std::string> paths;  // a list of path-kind texts keeps the record constant
+    std::uint8_t level = 255;
+    std::int64_t offset = -9'223'372'036'854'775'807 - 1;
+    std::int32_t nice = -5;
+    std::uint32_t id = 0;  // a zero value: required, no default
+    Mode mode = Mode::thorough;
+    static constexpr auto fields = cmdline::fields(
+        cmdline::field(&Job::paths, cmdline::positional<"paths">().value_kind(cmdline::kinds::path)),
+        cmdline::field(&Job::level, cmdline::option<"level">()), cmdline::field(&Job::offset, cmdline::option<"offset">()),
+        cmdline::field(&Job::nice, cmdline::option<"nice">()), cmdline::field(&Job::id, cmdline::option<"id">()),
+        cmdline::field(&Job::mode, cmdline::option<"mode">()));
+};
+
+constexpr const auto& args = cmdline::arg_table<Job>;
+static_assert(args[1].default_text() == "255" && !args[1].is_required());
+static_assert(args[2].default_text() == "-9223372036854775808");
+static_assert(args[3].default_text() == "-5");
+static_assert(args[4].default_text().empty() && args[4].is_required());
+static_assert(args[5].default_text() == "thorough" && !args[5].is_required());
+static_assert(&args[0].value_kind() == &cmdline::kinds::path);
+
+int main() {}
