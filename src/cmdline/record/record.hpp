@@ -539,6 +539,14 @@ struct nested_variant<std::optional<T>> : nested_variant<T> {};
 
 template <class T> struct is_optional : std::false_type {};
 template <class T> struct is_optional<std::optional<T>> : std::true_type {};
+
+// The variant a (present) nested field's value holds: the value itself, or
+// its `value` member for a record set's wrapper.
+template <class T>
+constexpr const auto& chosen_variant(const T& nested) {
+    if constexpr (is_variant<T>::value) return nested;
+    else return nested.value;
+}
 template <class T> struct optional_value { using type = T; };
 template <class T> struct optional_value<std::optional<T>> { using type = T; };
 

@@ -80,13 +80,6 @@ void append_value(std::string& out, const T& value) {
     }
 }
 
-// The variant a nested field holds: the field itself, or its `value`.
-template <class T>
-const auto& chosen_variant(const T& nested) {
-    if constexpr (is_variant<T>::value) return nested;
-    else return nested.value;
-}
-
 template <Record R>
 void append_fields(std::string& out, const R& record, bool& first);
 

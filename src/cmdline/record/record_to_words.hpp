@@ -60,13 +60,6 @@ std::expected<void, Error> write_field(const T& value, const Arg& arg, MatchedVa
     return {};
 }
 
-// The variant a nested field holds: the field itself, or its `value`.
-template <class T>
-const auto& chosen_of(const T& nested) {
-    if constexpr (is_variant<T>::value) return nested;
-    else return nested.value;
-}
-
 }  // namespace record_words_detail
 
 template <class Variant>
@@ -81,9 +74,9 @@ std::expected<void, Error> fill_matches(const R& record, Matches& out, TextStore
         if constexpr (is_nested_field<F>::value) {
             const auto& nested = record.*(field.member);
             if constexpr (is_optional<std::remove_cvref_t<decltype(nested)>>::value) {
-                if (nested) result = choose_subcommand(record_words_detail::chosen_of(*nested), out, texts);
+                if (nested) result = choose_subcommand(chosen_variant(*nested), out, texts);
             } else {
-                result = choose_subcommand(record_words_detail::chosen_of(nested), out, texts);
+                result = choose_subcommand(chosen_variant(nested), out, texts);
             }
         } else {
             result = record_words_detail::write_field(record.*(field.member), arg_table<R>[i],
