@@ -59,6 +59,27 @@ int usage_error(const std::string& message) {
     return exit_usage;
 }
 
+// Calls `fn` with the tool's table: the one the compiler built, or the root
+// resolved here when the tool brings none.
+template <class Fn>
+decltype(auto) with_table(const Tool& tool, Fn&& fn) {
+    if (!tool.table.commands().empty()) return fn(tool.table);
+    const Table table(tool.root);
+    return fn(table.view());
+}
+
+int report_against(const TableView& table, Error error) {
+    // The text is rendered once, styled for the stream it is bound for.
+    const bool colour = colour_allowed();
+    const int fd = report_fd(error);
+    const bool styled = styled_stream(fd, colour);
+    const ReportStyle style{help_width(), fd == STDOUT_FILENO && styled, fd == STDERR_FILENO && styled};
+    const ErrorReport reply = report_error(std::move(error), table, style);
+    if (write_report(reply)) return reply.exit_status;
+    // A rejection stays one; help or a version that did not arrive is a failure.
+    return reply.exit_status == exit_success ? report_write_failure(reply.fd, errno) : reply.exit_status;
+}
+
 int answer_completion(const Tool& tool, const std::string& variable, std::string_view shell_name,
                       std::span<const std::string_view> args) {
     const std::optional<Shell> shell = shell_named(shell_name);
@@ -66,8 +87,8 @@ int answer_completion(const Tool& tool, const std::string& variable, std::string
         return usage_error(variable + " names an unknown shell '" + std::string(shell_name) +
                            "': expected bash, zsh or fish");
     if (args.size() <= 1) return print_output(registration_script(*shell, tool.root.name()));
-    auto reply = tool.table.commands().empty() ? completion_reply(*shell, tool.root, args.subspan(1))
-                                               : completion_reply(*shell, tool.table, args.subspan(1));
+    auto reply =
+        with_table(tool, [&](const TableView& table) { return completion_reply(*shell, table, args.subspan(1)); });
     if (!reply) return usage_error(reply.error());
     return print_output(*reply);
 }
@@ -94,22 +115,16 @@ std::expected<Matches, int> begin(const Tool& tool, std::span<const std::string_
         return std::unexpected(answer_completion(tool, completion_variable(program), variables.complete, args));
     if (variables.generate != nullptr)
         return std::unexpected(answer_generation(tool, generation_variable(program), variables.generate, args));
-    auto matches = tool.table.commands().empty() ? parse_raw(tool.root, args) : parse_raw(tool.table, args);
-    if (!matches) return std::unexpected(report(tool, std::move(matches.error())));
-    return std::move(*matches);
+    // A rejected command line is reported against the table it was parsed with.
+    return with_table(tool, [&](const TableView& table) -> std::expected<Matches, int> {
+        auto matches = parse_raw(table, args);
+        if (!matches) return std::unexpected(report_against(table, std::move(matches.error())));
+        return std::move(*matches);
+    });
 }
 
 int report(const Tool& tool, Error error) {
-    // The text is rendered once, styled for the stream it is bound for.
-    const bool colour = colour_allowed();
-    const int fd = report_fd(error);
-    const bool styled = styled_stream(fd, colour);
-    const ReportStyle style{help_width(), fd == STDOUT_FILENO && styled, fd == STDERR_FILENO && styled};
-    const ErrorReport reply = tool.table.commands().empty() ? report_error(std::move(error), tool.root, style)
-                                                            : report_error(std::move(error), tool.table, style);
-    if (write_report(reply)) return reply.exit_status;
-    // A rejection stays one; help or a version that did not arrive is a failure.
-    return reply.exit_status == exit_success ? report_write_failure(reply.fd, errno) : reply.exit_status;
+    return with_table(tool, [&](const TableView& table) { return report_against(table, std::move(error)); });
 }
 
 int out_of_memory() {

@@ -172,11 +172,11 @@ PathEnd follow(const TableView& table, std::span<const std::uint32_t> path, std:
     return end;
 }
 
-// The hint for the command at the end of `path`, as far as it fits. A
+// The hint for the command at the end of `path`, a path that fits. A
 // command without a help flag (the generated `help` takes none) would name a
 // request that fails: the hint names the nearest command above it that has one.
 std::string help_hint(const TableView& table, std::span<const std::uint32_t> path, std::string_view invocation) {
-    for (std::size_t steps = follow(table, path).steps + 1; steps-- > 0;) {
+    for (std::size_t steps = path.size() + 1; steps-- > 0;) {
         const PathEnd end = follow(table, path.first(steps));
         std::string hint = help_hint(table, end.command, invocation.substr(0, end.invocation_size));
         if (!hint.empty()) return hint;
@@ -286,7 +286,8 @@ void prepare_for_display(Error& error, const TableView& table, const HelpStyle& 
     const PathEnd end = follow(table, path, &text);
     const bool fits = end.steps == path.size();
     const std::uint32_t target = fits ? end.command : 0;
-    const std::string_view invocation = std::string_view(text).substr(0, fits ? end.invocation_size : follow(table, {}).invocation_size);
+    const std::string_view invocation =
+        std::string_view(text).substr(0, fits ? end.invocation_size : table.command(0).command->name().size());
     switch (error.kind) {
         case ErrorKind::help_requested:
         case ErrorKind::help_on_empty_command_line: {
@@ -299,7 +300,7 @@ void prepare_for_display(Error& error, const TableView& table, const HelpStyle& 
         case ErrorKind::version_requested: error.message = render_version(*table.command(target).command); [[fallthrough]];
         default: error.usage = render_usage(build_usage_model(table, target, invocation), style); break;
     }
-    error.help_hint = help_hint(table, path, text);
+    error.help_hint = help_hint(table, path.first(end.steps), text);
 }
 
 void prepare_for_display(Error& error, const Command& root, const HelpStyle& style) {
