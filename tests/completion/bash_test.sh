@@ -44,9 +44,10 @@ bind 'set bell-style none'
 bind 'set show-all-if-ambiguous on'
 source <(ZORV_COMPLETE=bash zorv)
 source <(NOTES_COMPLETE=bash notes)
+source <(BK_COMPLETE=bash bk)
 # Each completion function leaves a mark when it is done, so that the test
 # waits for it however loaded the machine is.
-for f in _zorv _notes; do
+for f in _zorv _notes _bk; do
     eval "$(declare -f "$f" | sed "1s/^$f /${f}_registered /")"
     eval "$f() { ${f}_registered \"\$@\"; local s=\$?; : >\"\$COMPLETED_MARK\"; return \$s; }"
 done
@@ -134,4 +135,36 @@ expect_line "notes add --attach a:" "notes add --attach a:b.txt #"
 # The words of an enumeration, after '=' too.
 expect_line "notes list --order=o" "notes list --order=oldest #"
 expect_line "notes list --order p" "notes list --order priority #"
+
+# A file name is inserted so that the command receives that file: run the
+# completed line and read what bk parsed.
+# path_received DIR LINE: in DIR, Tab after LINE, then Enter; prints bk's "path".
+path_received() {
+    tmux_ send-keys -l "cd '$1'"
+    tmux_ send-keys Enter C-l
+    wait_for prompt_only
+    rm -f "$scratch/completed"
+    tmux_ send-keys -l "$2"
+    tmux_ send-keys Tab
+    wait_for test -e "$scratch/completed" || echo "FAIL (readline): no completion for: $2"
+    tmux_ send-keys Enter
+    wait_for eval '[[ $(screen) == *\"path\"* ]]' || { echo "FAIL (readline): bk did not run for: $2"; screen; }
+    screen | grep -o '"path":\[[^]]*\]'
+    tmux_ send-keys C-l
+    wait_for prompt_only
+}
+expect_path() {  # expect_path DIR LINE PATH
+    local got
+    got=$(path_received "$1" "$2")
+    if [[ $got != "\"path\":$3" ]]; then
+        failures=$((failures + 1))
+        printf 'FAIL (readline): %s in %s\n  got:      %s\n  expected: %s\n' "$2" "$1" "$got" "\"path\":$3"
+    fi
+}
+# "-rf" would be read as options (-r f): "./-rf" is inserted.
+expect_path "$scratch/dash" "bk -r R backup " '["./-rf"]'
+expect_path "$scratch/dash" "bk -r R backup -- " '["-rf"]'
+expect_path "$scratch/dash" "bk -r R backup a " '["a","./-rf"]'
+# A tab in a name is inserted as a tab.
+expect_path "$scratch/tabbed" "bk -r R backup t" '["tab\u0009here"]'
 finish

@@ -1,14 +1,15 @@
 # Shared by the shell completion tests: a scratch home with awkward file
 # names, the cases every shell must answer alike, and the comparison.
 #
-# A test sources this with the zorv executable as $1 and the notes example
-# (a tool on the engine alone) as $2, defines
+# A test sources this with the zorv executable as $1 and the notes and bk
+# examples (tools on the engine alone) as $2 and $3, defines
 #   candidates LINE   prints what the shell offers for LINE, one per line
 # and calls run_shared_cases, its own cases, then finish.
 set -u
 
 zorv=$(realpath "$1")
 notes=$(realpath "$2")
+bk=$(realpath "$3")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export HOME=$scratch/home
@@ -18,9 +19,13 @@ cd "$scratch/files"
 # must still not exist at the end.
 pwned=$scratch/files/pwned
 touch 'my file.txt' 'é ü.txt' "it's" '$(touch pwned)' '`touch pwned`'
-export PATH="$(dirname "$zorv"):$(dirname "$notes"):/usr/local/bin:/usr/bin:/bin"
+export PATH="$(dirname "$zorv"):$(dirname "$notes"):$(dirname "$bk"):/usr/local/bin:/usr/bin:/bin"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset ZORV_COMPLETE NOTES_COMPLETE
+unset ZORV_COMPLETE NOTES_COMPLETE BK_COMPLETE BK_REPO BK_COMPRESSION
+# Directories whose entries are named by someone else: a name that reads as
+# options, and a name with a tab, each alone so that Tab inserts it.
+mkdir -p "$scratch/dash" "$scratch/tabbed"
+touch "$scratch/dash/-rf" "$scratch/tabbed/tab"$'\t'"here"
 
 failures=0
 

@@ -6,6 +6,7 @@ source "$(dirname "$0")/common.sh"
 script=$scratch/zorv.fish
 ZORV_COMPLETE=fish zorv >"$script"
 NOTES_COMPLETE=fish notes >>"$script"
+BK_COMPLETE=fish bk >>"$script"
 
 candidates() {
     fish --no-config -c 'source $argv[1]; complete -C $argv[2]' "$script" "$1" 2>&1 | cut -f1
@@ -43,6 +44,15 @@ expect "notes add -t " home work errands
 expect "notes list --order " newest oldest priority
 expect "notes list --order=p" --order=priority
 expect "notes add --attach a:" 'a:b.txt'
+# A file name that would read as options (-r f) is offered as "./-rf"
+# (which fish shows once a '.' is typed); a name with a tab, which fish's
+# answer cannot carry, is left out.
+cd "$scratch/dash"
+expect "bk -r R backup ." ./-rf
+expect "bk -r R backup -- " -rf
+cd "$scratch/tabbed"
+expect "bk -r R backup t"
+cd "$scratch/files"
 # Descriptions come along.
 described=$(fish --no-config -c 'source $argv[1]; complete -C $argv[2]' "$script" "zorv list-w")
 if [[ $described != $'list-working\tList active working perches' ]]; then

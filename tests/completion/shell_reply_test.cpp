@@ -23,7 +23,18 @@ constexpr Arg put_args[] = {
     Arg::option("file").long_name("file").value_type(cmdline::kinds::path),
     Arg::positional("name"),
 };
-constexpr Command put_subcommands[] = {Command("put").about("Store a file").args<put_args>()};
+constexpr Arg push_args[] = {
+    Arg::positional("paths").value_type(cmdline::kinds::path).action(cmdline::Action::append),
+};
+constexpr Arg sync_args[] = {
+    Arg::positional("dir").value_type(cmdline::kinds::path),
+};
+constexpr Command sync_subcommands[] = {Command("now").about("Sync at once")};
+constexpr Command put_subcommands[] = {
+    Command("put").about("Store a file").args<put_args>(),
+    Command("push").about("Store files").args<push_args>(),
+    Command("sync").about("Sync a directory").args<sync_args>().subcommands<sync_subcommands>(),
+};
 constexpr Command root = Command("my-tool").subcommands<put_subcommands>();
 // The same tool resolved by the compiler, as a front end may hand it over.
 constexpr auto root_table = cmdline::resolve<root>();
@@ -72,6 +83,50 @@ private:
     std::string dir_;
     char old_[4096] = {};
 };
+
+// Whoever names a file in a directory the user completes in must not choose
+// options or subcommands for the command: where the parse would read a name
+// as one, it is inserted as "./name"; a name the answer cannot carry exactly
+// is left out rather than changed.
+TEST_F(InScratch, FileNamesAreInsertedAsTheParseReadsThem) {
+    for (const char* name : {"-rf", "--repo=elsewhere", "now", "tab\there"}) std::ofstream{name};
+    struct Case {
+        Shell shell;
+        std::vector<std::string_view> args;  // after the program name
+        std::string reply;
+    };
+    const std::string all_files = "a:b.txt\nk=v.txt\nmy file\nnow\nsub/\n";
+    const Case cases[] = {
+        // Where a positional stands, a name that reads as an option.
+        {Shell::bash, {"--", "my-tool push "},
+         "files\n\n8\n./--repo=elsewhere\n./-rf\n" + all_files + "tab\there\n"},
+        {Shell::zsh, {"--", "push", ""}, "files\n\n8\n./--repo=elsewhere\n./-rf\n" + all_files + "tab\there\n"},
+        {Shell::fish, {"--line", "my-tool push a "}, "files\n\n7\n./--repo=elsewhere\n./-rf\n" + all_files},
+        // As an option's value in a word of its own.
+        {Shell::bash, {"--", "my-tool put --file "},
+         "files\n\n8\n./--repo=elsewhere\n./-rf\n" + all_files + "tab\there\n"},
+        // Where the parse takes any word as the value, the name as it is.
+        {Shell::bash, {"--", "my-tool push -- "},
+         "files\n\n8\n--repo=elsewhere\n-rf\n" + all_files + "tab\there\n"},
+        {Shell::fish, {"--line", "my-tool put --file="},
+         "files\n--file=\n7\n--file=--repo=elsewhere\n--file=-rf\n--file=a:b.txt\n--file=k=v.txt\n"
+         "--file=my file\n--file=now\n--file=sub/\n"},
+        // Where a subcommand may come, a file named like one; the subcommand itself is offered too.
+        {Shell::fish, {"--line", "my-tool sync "},
+         "files\n\n7\nnow\tSync at once\nhelp\tPrint this message or the help of the given subcommand(s)\n"
+         "./--repo=elsewhere\n./-rf\na:b.txt\nk=v.txt\nmy file\n./now\nsub/\n"},
+        // Once a prefix is typed that "./" does not extend, such a name waits for "./".
+        {Shell::zsh, {"--", "sync", "n"}, "-\n\n\nnow:Sync at once\n"},
+        {Shell::bash, {"--", "my-tool sync ./n"}, "files\n\n1\n./now\n"},
+        {Shell::fish, {"--line", "my-tool push ."}, "files\n\n3\n.hidden\n./--repo=elsewhere\n./-rf\n"},
+        {Shell::bash, {"--", "my-tool sync t"}, "files\n\n1\ntab\there\n"},
+    };
+    for (const Case& c : cases) {
+        const auto got = cmdline::completion_reply(c.shell, root_table, c.args);
+        ASSERT_TRUE(got.has_value()) << c.args.back();
+        EXPECT_EQ(*got, c.reply) << c.args.back();
+    }
+}
 
 TEST_F(InScratch, FileNamesInEachShellsForm) {
     struct Case {

@@ -8,6 +8,7 @@ export ZDOTDIR=$scratch/zdot
 mkdir -p "$ZDOTDIR"
 ZORV_COMPLETE=zsh zorv >"$scratch/zorv.zsh"
 NOTES_COMPLETE=zsh notes >"$scratch/notes.zsh"
+BK_COMPLETE=zsh bk >"$scratch/bk.zsh"
 # Tab completes as usual, then leaves the line in a file: the sign that the
 # completion is over and what it inserted.
 cat >"$ZDOTDIR/.zshrc" <<ZSHRC
@@ -18,6 +19,7 @@ autoload -Uz compinit && compinit -u -d "$ZDOTDIR/.zcompdump"
 zstyle ':completion:*' verbose no
 source "$scratch/zorv.zsh"
 source "$scratch/notes.zsh"
+source "$scratch/bk.zsh"
 zorv-test-complete() {
     zle complete-word
     print -r -- "\$BUFFER" >| "$ZDOTDIR/line.tmp" && mv -f "$ZDOTDIR/line.tmp" "$ZDOTDIR/line"
@@ -105,6 +107,33 @@ expect "notes add -t " home work errands
 expect "notes list --order " newest oldest priority
 expect "notes list --order=p" --order=priority
 expect "notes add --attach a:" 'a:b.txt'
+# A file name is inserted so that the command receives that file: the
+# completed line is run and what bk parsed read back.
+expect_path() {  # expect_path DIR LINE PATH
+    tmux_ send-keys -l "cd '$1'"
+    tmux_ send-keys Enter C-l
+    wait_for prompt_only
+    complete_line "$2" || return
+    tmux_ send-keys -l "$line"
+    tmux_ send-keys Enter
+    wait_for eval '[[ $(screen) == *\"path\"* ]]' || { echo "FAIL: bk did not run for: $line"; screen; }
+    local got
+    got=$(screen | grep -o '"path":\[[^]]*\]')
+    if [[ $got != "\"path\":$3" ]]; then
+        failures=$((failures + 1))
+        printf 'FAIL: %s in %s (line: %s)\n  got:      %s\n  expected: %s\n' "$2" "$1" "$line" "$got" "\"path\":$3"
+    fi
+    tmux_ send-keys C-l
+    wait_for prompt_only
+    tmux_ send-keys -l "cd '$scratch/files'"
+    tmux_ send-keys Enter C-l
+    wait_for prompt_only
+}
+# "-rf" would be read as options (-r f): "./-rf" is inserted.
+expect_path "$scratch/dash" "bk -r R backup " '["./-rf"]'
+expect_path "$scratch/dash" "bk -r R backup -- " '["-rf"]'
+# A tab in a name is inserted, quoted, as a tab.
+expect_path "$scratch/tabbed" "bk -r R backup t" '["tab\u0009here"]'
 # Descriptions come along when zsh is asked to show them.
 tmux_ send-keys "zstyle ':completion:*' verbose yes; clear" Enter
 wait_for prompt_only

@@ -25,25 +25,34 @@ CompletionKind kind_of(const Arg& arg) {
 }
 
 // The value `arg` takes, `typed` being what is typed of it so far: what its
-// completer lists, else the closed set of words its kind allows.
-void expect_value_of(const Arg& arg, std::string_view typed, const Matches& before, Completion& out) {
+// completer lists, else the closed set of words its kind allows. Where the
+// value is a word of its own (`scanner` given), a candidate the scan would
+// read as something else (an option, a subcommand's name) is left out: it
+// cannot be written so that the parse takes it as this value.
+void expect_value_of(const Arg& arg, std::string_view typed, const Matches& before, const Scanner* scanner,
+                     Completion& out) {
     out.kind = kind_of(arg);
+    const std::size_t first = out.candidates.size();
     if (const ValueCompleter completer = arg.value_completer()) {
         ValueCandidates candidates(typed, before, out);
         completer(candidates);
-        return;
+    } else if (const ValueKind& kind = arg.value_kind(); kind.offer == Offer::words) {
+        for (const KindWord& w : kind.words) {
+            if (w.word.starts_with(typed)) out.candidates.push_back({std::string(w.word), first_line(w.help)});
+        }
     }
-    const ValueKind& kind = arg.value_kind();
-    if (kind.offer != Offer::words) return;
-    for (const KindWord& w : kind.words) {
-        if (w.word.starts_with(typed)) out.candidates.push_back({std::string(w.word), first_line(w.help)});
-    }
+    if (scanner == nullptr) return;
+    const auto misread = [&](const Candidate& c) { return !scanner->takes_next_as_value(c.word); };
+    out.candidates.erase(std::remove_if(out.candidates.begin() + static_cast<std::ptrdiff_t>(first),
+                                        out.candidates.end(), misread),
+                         out.candidates.end());
 }
 
-Completion value_of(const Arg& arg, std::string_view typed, const Matches& before, std::size_t offset) {
+Completion value_of(const Arg& arg, std::string_view typed, const Matches& before, const Scanner* scanner,
+                    std::size_t offset) {
     Completion out;
     out.value_offset = offset;
-    expect_value_of(arg, typed, before, out);
+    expect_value_of(arg, typed, before, scanner, out);
     return out;
 }
 
@@ -102,14 +111,16 @@ Completion complete(const TableView& table, std::span<const std::string_view> wo
 
     if (state.pending) {
         if (reads_as_option(cursor_word)) return {};
-        return value_of(*state.pending->arg, cursor_word, *state.matches, 0);
+        Completion out = value_of(*state.pending->arg, cursor_word, *state.matches, &scanner, 0);
+        out.options_read_at_value = true;
+        return out;
     }
     if (state.help_target != no_index) {
         Completion out;
         add_subcommand_names(table, state.help_target, cursor_word, out);
         return out;
     }
-    if (state.trailing) return value_of(*state.trailing->arg, cursor_word, *state.matches, 0);
+    if (state.trailing) return value_of(*state.trailing->arg, cursor_word, *state.matches, nullptr, 0);
 
     if (!state.options_ended) {
         const ClassifiedWord word = classify(cursor_word);
@@ -120,16 +131,33 @@ Completion complete(const TableView& table, std::span<const std::string_view> wo
             const std::size_t offset = cursor_word.size() - word.value->size();
             if (!scanner.step(cursor_word.substr(0, offset - 1), 1)) return {};
             if (!scanner.state().pending) return {};  // a flag takes no value
-            return value_of(*scanner.state().pending->arg, *word.value, *scanner.state().matches, offset);
+            return value_of(*scanner.state().pending->arg, *word.value, *scanner.state().matches, nullptr, offset);
         }
         if (word.kind != WordKind::plain || cursor_word == "-")
             return options_of(table, state.command_index, *state.matches, scanner.ancestors(), cursor_word);
     }
 
     Completion out;
-    if (scanner.subcommand_may_come_next()) add_subcommand_names(table, state.command_index, cursor_word, out);
-    if (const ArgRow* next = scanner.next_positional()) expect_value_of(*next->arg, cursor_word, *state.matches, out);
+    if (scanner.subcommand_may_come_next()) {
+        add_subcommand_names(table, state.command_index, cursor_word, out);
+        out.subcommands_at_value = state.command_index;
+    }
+    if (const ArgRow* next = scanner.next_positional())
+        expect_value_of(*next->arg, cursor_word, *state.matches, &scanner, out);
+    out.options_read_at_value = !state.options_ended;
     return out;
+}
+
+std::optional<std::string> file_word(const TableView& table, const Completion& completion, std::string_view typed,
+                                     std::string_view name) {
+    const bool misread =
+        completion.value_offset == 0 &&
+        ((completion.options_read_at_value && reads_as_option(name)) ||
+         (completion.subcommands_at_value != no_index && table.find_subcommand(completion.subcommands_at_value, name)));
+    if (!misread) return std::string(name);
+    std::string word = "./" + std::string(name);
+    if (!word.starts_with(typed)) return std::nullopt;
+    return word;
 }
 
 }  // namespace cmdline

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <forward_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +49,12 @@ struct Completion {
     // The descriptions a value completer gave, which candidates view (a
     // definition's own texts outlive the completion anyway).
     std::forward_list<std::string> owned_texts;
+    // How a file name inserted as a word of its own would be read (see
+    // file_word): whether a word starting with '-' reads as an option there,
+    // and the command whose subcommand names are looked up first (no_index
+    // when none is).
+    bool options_read_at_value = false;
+    std::uint32_t subcommands_at_value = no_index;
 };
 
 // What an argument's value completer (Arg::complete_with) is handed: the
@@ -78,5 +85,14 @@ private:
 // Given the bare definition, it is resolved first.
 Completion complete(const TableView& table, std::span<const std::string_view> words, std::string_view cursor_word);
 Completion complete(const Command& root, std::span<const std::string_view> words, std::string_view cursor_word);
+
+// The word that inserts file `name` (as files.hpp lists it for `typed`)
+// where `completion` was asked: the name itself, or "./name" where the parse
+// would read the name as an option ("-rf") or a subcommand's name, so that
+// the command receives the file whatever a directory's entries are called.
+// Nothing when that form does not extend what is typed (a name is then
+// offered once "./" is typed).
+std::optional<std::string> file_word(const TableView& table, const Completion& completion, std::string_view typed,
+                                     std::string_view name);
 
 }  // namespace cmdline

@@ -128,12 +128,13 @@ std::string zsh_described(std::string_view word, std::string_view description) {
     }
     if (!description.empty()) {
         out += ':';
-        out += description;
+        append_text(out, description);
     }
     return out;
 }
 
-std::string answer(Shell shell, const Typed& typed, const Completion& completion, std::string_view word_breaks) {
+std::string answer(Shell shell, const TableView& table, const Typed& typed, const Completion& completion,
+                   std::string_view word_breaks) {
     const std::string_view cursor_word = typed.cursor_word;
     const std::string_view before_value = cursor_word.substr(0, std::min(completion.value_offset, cursor_word.size()));
     const std::string_view value = cursor_word.substr(before_value.size());
@@ -163,26 +164,32 @@ std::string answer(Shell shell, const Typed& typed, const Completion& completion
         }
     }
 
-    // One candidate as a line of the answer, appended to `out`.
+    // zsh's script moves the directory part of what is typed aside; a file
+    // is given past it.
+    const std::string_view typed_directory = value.substr(0, value.rfind('/') + 1);
+
+    // One candidate as a line of the answer, appended to `out`. A word is
+    // written exactly or not at all: no line may hold a line break, and a
+    // tab would split fish's token from its description.
     const auto add = [&](std::string_view word, std::string_view description, bool file, std::string& out) {
         if (word.find('\n') != std::string_view::npos) return false;
+        if (shell == Shell::fish && word.find('\t') != std::string_view::npos) return false;
         switch (shell) {
             case Shell::bash:
                 if (!bash_fits || !word.starts_with(bash_cut)) return false;
                 append_text(out, bash_before);
-                append_text(out, word.substr(bash_cut.size()));
+                out += word.substr(bash_cut.size());
                 break;
             case Shell::zsh:
                 if (file) {
-                    const std::size_t slash = word.substr(0, word.size() - (word.ends_with('/') ? 1 : 0)).rfind('/');
-                    append_text(out, slash == std::string_view::npos ? word : word.substr(slash + 1));
+                    out += word.starts_with(typed_directory) ? word.substr(typed_directory.size()) : word;
                 } else {
-                    append_text(out, zsh_described(word, description));
+                    out += zsh_described(word, description);
                 }
                 break;
             case Shell::fish:
                 append_text(out, before_value);
-                append_text(out, word);
+                out += word;
                 if (!description.empty()) {
                     out += '\t';
                     append_text(out, description);
@@ -197,7 +204,17 @@ std::string answer(Shell shell, const Typed& typed, const Completion& completion
     body.reserve(512);
     std::size_t file_count = 0;
     for (const Candidate& candidate : completion.candidates) add(candidate.word, candidate.description, false, body);
-    for (const std::string& file : files) file_count += add(file, {}, true, body) ? 1 : 0;
+    for (const std::string& file : files) {
+        if (const auto word = file_word(table, completion, value, file)) file_count += add(*word, {}, true, body) ? 1 : 0;
+    }
+    // "." begins "./-rf", the form of a name the parse would read otherwise
+    // (fish shows such a word only once a '.' is typed).
+    if (value == "." && completion.kind == CompletionKind::path) {
+        for (const std::string& file : list_files({})) {
+            const auto word = file_word(table, completion, value, file);
+            if (word && word->starts_with("./")) file_count += add(*word, {}, true, body) ? 1 : 0;
+        }
+    }
     std::string out;
     append_line(out, file_count > 0 ? "files" : "-");
     append_line(out, before_value);
@@ -209,9 +226,9 @@ std::string reply_for(Shell shell, const TableView& table, const Typed& typed, s
     if (typed.in_redirection) {
         Completion files;
         files.kind = CompletionKind::path;
-        return answer(shell, typed, files, word_breaks);
+        return answer(shell, table, typed, files, word_breaks);
     }
-    return answer(shell, typed, complete(table, typed.words, typed.cursor_word), word_breaks);
+    return answer(shell, table, typed, complete(table, typed.words, typed.cursor_word), word_breaks);
 }
 
 }  // namespace

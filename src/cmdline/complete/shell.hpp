@@ -18,8 +18,10 @@
 //   the part after its last '/'), fish "token<TAB>description" (the whole
 //   token), bash the text that replaces readline's word (which starts past
 //   the last '=' or ':')
-// File names are listed by the program (see files.hpp). Nothing of what is
-// typed is ever evaluated, here or in the scripts.
+// File names are listed by the program (see files.hpp), each written so that
+// the parse reads it as that file ("./-rf" where "-rf" would be options; see
+// file_word in complete.hpp); a name a line cannot carry exactly is left
+// out. Nothing of what is typed is ever evaluated, here or in the scripts.
 #pragma once
 
 #include <cstdint>

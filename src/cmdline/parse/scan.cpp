@@ -61,6 +61,15 @@ bool Scanner::subcommand_may_come_next() const {
     return table_.command(state_.command_index).name_count != 0 && !state_.any_positional && !state_.options_ended;
 }
 
+bool Scanner::takes_next_as_value(std::string_view word) const {
+    if (state_.pending) return !reads_as_option(word) || takes_as_value(*state_.pending, word);
+    if (state_.help_target != no_index) return false;
+    if (state_.trailing) return true;
+    if (!state_.options_ended && reads_as_option(word)) return false;
+    if (subcommand_may_come_next() && table_.find_subcommand(state_.command_index, word)) return false;
+    return next_positional() != nullptr;
+}
+
 Matches& Scanner::results_of(const ArgRow& row) const {
     if (row.command == state_.command_index) return *state_.matches;
     const auto frames = ancestors();

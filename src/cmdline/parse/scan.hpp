@@ -131,6 +131,10 @@ public:
     const ArgRow* next_positional() const;
     // True when the next plain word is looked up as a subcommand name first.
     bool subcommand_may_come_next() const;
+    // True when `word`, read next, would be taken as the value the scan
+    // expects there (the pending option's, the next positional's, the
+    // trailing list's) rather than as an option, "--" or a subcommand's name.
+    bool takes_next_as_value(std::string_view word) const;
     // The commands above the current one, from the root down.
     std::span<const ScanFrame> ancestors() const {
         return {frames_.data(), frame_count_ < frames_.size() ? frame_count_ : frames_.size()};
