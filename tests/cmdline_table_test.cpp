@@ -84,9 +84,22 @@ static_assert(table.view().lookup_long(at_get, "version") == no_index);
 
 std::string text(const TableView& t, cmdline::TextRef ref) { return std::string(t.text(ref)); }
 
+// The definition of the command the table numbers `index`, by a walk of the
+// tree in the table's order (depth first, the generated `help` last).
+const Command& definition_at(std::uint32_t index) {
+    std::vector<const Command*> order;
+    const auto walk = [&](const auto& self, const Command& command) -> void {
+        order.push_back(&command);
+        for (const Command& sub : command.subcommands()) self(self, sub);
+    };
+    walk(walk, root);
+    order.push_back(&cmdline::help_subcommand);
+    return *order.at(index);
+}
+
 const ArgRow& row_named(const TableView& t, std::uint32_t command, std::string_view id) {
     for (const ArgRow& r : t.rows_of(command)) {
-        if (r.arg->id() == id) return r;
+        if (r.id == id) return r;
     }
     ADD_FAILURE() << "no row " << id;
     return t.row(0);
@@ -120,8 +133,13 @@ TEST(Table, RowsCarryTheDefinitionAndTheSpellings) {
         EXPECT_EQ(text(t, r.value_name), c.value_name);
         EXPECT_EQ(r.required, c.required);
         EXPECT_EQ(r.takes_many(), c.takes_many);
-        // The same spellings as the string forms.
-        EXPECT_EQ(text(t, r.display), cmdline::display_name(*r.arg));
+        // The same spellings as the string forms, and the definition's other facts.
+        const Arg& arg = *definition_at(c.command).find_arg(c.id);
+        EXPECT_EQ(text(t, r.display), cmdline::display_name(arg));
+        EXPECT_EQ(r.help, arg.help());
+        EXPECT_EQ(r.env, arg.env());
+        EXPECT_EQ(r.global, arg.is_global());
+        EXPECT_EQ(r.repeatable(), arg.is_repeatable());
         EXPECT_EQ(r.command, c.command);
         EXPECT_EQ(r.generated, Generated::none);
     }
@@ -136,10 +154,10 @@ TEST(Table, OwnArgumentsComeFirstInSlotOrderThenTheGeneratedFlags) {
     const TableView t = table;
     for (std::uint32_t c = 0; c < t.commands().size(); ++c) {
         const auto rows = t.rows_of(c);
-        const auto args = t.command(c).command->args();
+        const auto args = definition_at(c).args();
         ASSERT_GE(rows.size(), args.size());
         for (std::uint32_t i = 0; i < args.size(); ++i) {
-            EXPECT_EQ(rows[i].arg, &args[i]);
+            EXPECT_EQ(rows[i].id, args[i].id());
             EXPECT_EQ(rows[i].slot, i);
         }
         for (std::size_t i = args.size(); i < rows.size(); ++i) EXPECT_NE(rows[i].generated, Generated::none);
@@ -181,7 +199,7 @@ TEST(Table, GeneratedFlagsYieldTheNamesUserArgumentsTook) {
             EXPECT_NE(found->short_name, 0);
         } else {
             ASSERT_NE(found->yields_short_to, no_index);
-            EXPECT_EQ(t.row(found->yields_short_to).arg->id(), c.yields_short_to);
+            EXPECT_EQ(t.row(found->yields_short_to).id, c.yields_short_to);
             EXPECT_EQ(found->short_name, 0);
         }
     }
@@ -217,9 +235,9 @@ TEST(Table, ConflictsAndAtMostOneGroupsAreOneRelation) {
     const ArgRow& offline = row_named(t, at_get, "offline");
     const auto from_offline = t.exclusions_of(offline);
     ASSERT_EQ(from_offline.size(), 2u);
-    EXPECT_EQ(t.row(from_offline[0].other).arg->id(), "all");
+    EXPECT_EQ(t.row(from_offline[0].other).id, "all");
     EXPECT_TRUE(from_offline[0].declared_here);
-    EXPECT_EQ(t.row(from_offline[1].other).arg->id(), "online");
+    EXPECT_EQ(t.row(from_offline[1].other).id, "online");
     EXPECT_FALSE(from_offline[1].declared_here);
     EXPECT_EQ(from_offline[1].group, no_index);
 
@@ -234,7 +252,7 @@ TEST(Table, GroupsListTheirMembersAsRows) {
     const auto groups = t.groups_of(at_root);
     ASSERT_EQ(groups.size(), 2u);
     std::vector<std::string_view> members;
-    for (std::uint32_t r : t.members_of(groups[1])) members.push_back(t.row(r).arg->id());
+    for (std::uint32_t r : t.members_of(groups[1])) members.push_back(t.row(r).id);
     EXPECT_EQ(members, (std::vector<std::string_view>{"loud", "fast"}));
     EXPECT_TRUE(groups[1].multiple);
     EXPECT_FALSE(groups[0].multiple);
@@ -302,7 +320,7 @@ TEST(Table, LookupsAgreeWithAWalkOverTheDefinition) {
         for (const auto& n : t.subcommand_names(c)) words.push_back(n.name);
     }
     for (std::uint32_t c = 0; c < t.commands().size(); ++c) {
-        const Command& command = *t.command(c).command;
+        const Command& command = definition_at(c);
         SCOPED_TRACE(command.name());
         for (std::string_view name : longs) {
             const Want want = by_long_name(command, name);
@@ -312,7 +330,8 @@ TEST(Table, LookupsAgreeWithAWalkOverTheDefinition) {
             EXPECT_EQ(got->generated, want.generated) << "--" << name;
             EXPECT_EQ(text(t, got->typed), "--" + std::string(name));
             if (want.generated == Generated::none) {
-                EXPECT_EQ(got->arg, want.arg);
+                EXPECT_EQ(got->id, want.arg->id());
+                EXPECT_EQ(got->slot, want.arg - command.args().data());
             }
         }
         for (char name : shorts) {
@@ -323,7 +342,8 @@ TEST(Table, LookupsAgreeWithAWalkOverTheDefinition) {
             EXPECT_EQ(got->generated, want.generated) << "-" << name;
             EXPECT_EQ(got->short_name, name);
             if (want.generated == Generated::none) {
-                EXPECT_EQ(got->arg, want.arg);
+                EXPECT_EQ(got->id, want.arg->id());
+                EXPECT_EQ(got->slot, want.arg - command.args().data());
             }
         }
         for (std::string_view word : words) {
@@ -331,7 +351,7 @@ TEST(Table, LookupsAgreeWithAWalkOverTheDefinition) {
             const cmdline::SubcommandName* got = t.find_subcommand(c, word);
             ASSERT_EQ(got != nullptr, want.command != nullptr) << word;
             if (!got) continue;
-            EXPECT_EQ(t.command(got->command).command, want.command) << word;
+            EXPECT_EQ(&definition_at(got->command), want.command) << word;
             EXPECT_EQ(got->position, want.position) << word;
         }
     }
@@ -372,8 +392,8 @@ constexpr Command twice = Command("twice").args<twice_args>().subcommands<twice_
 
 TEST(Table, NamesDefinedTwiceFindTheFirst) {
     const cmdline::Table t(twice);
-    EXPECT_EQ(t.view().find_long(0, "same")->arg->id(), "one");
-    EXPECT_EQ(t.view().find_short(0, 's')->arg->id(), "one");
+    EXPECT_EQ(t.view().find_long(0, "same")->id, "one");
+    EXPECT_EQ(t.view().find_short(0, 's')->id, "one");
     EXPECT_EQ(t.view().find_subcommand(0, "dup")->position, 0u);
 }
 
@@ -386,23 +406,25 @@ TEST(Table, BuiltAtRunTimeEqualsTheConstantTable) {
     ASSERT_EQ(a.rows().size(), b.rows().size());
     for (std::uint32_t i = 0; i < a.rows().size(); ++i) {
         const ArgRow &x = a.row(i), &y = b.row(i);
-        SCOPED_TRACE(x.arg->id());
-        EXPECT_EQ(x.arg, y.arg);
+        SCOPED_TRACE(x.id);
+        EXPECT_EQ(x.id, y.id);
+        EXPECT_EQ(x.help, y.help);
+        EXPECT_EQ(x.slot, y.slot);
         EXPECT_EQ(text(a, x.display), text(b, y.display));
         EXPECT_EQ(text(a, x.typed), text(b, y.typed));
         EXPECT_EQ(x.exclusion_count, y.exclusion_count);
         EXPECT_EQ(x.yields_short_to, y.yields_short_to);
     }
     for (std::uint32_t c = 0; c < a.commands().size(); ++c) {
-        EXPECT_EQ(a.command(c).command, b.command(c).command);
+        EXPECT_EQ(a.command(c).name, b.command(c).name);
+        EXPECT_EQ(a.command(c).about, b.command(c).about);
+        EXPECT_EQ(a.command(c).parent, b.command(c).parent);
         for (const ArgRow& r : a.rows_of(c)) {
             if (!r.long_name.empty()) {
                 EXPECT_EQ(b.lookup_long(c, r.long_name), a.lookup_long(c, r.long_name));
             }
         }
     }
-    EXPECT_EQ(b.find_command(root_subs[3]), at_remote);
-    EXPECT_EQ(b.find_command(remote_subs[0]), at_remote_add);
 }
 
 TEST(Table, ACommandWithNothingHasOnlyItsHelpFlag) {
@@ -439,7 +461,7 @@ TEST(Table, NamesSharingTheirFirstCharactersAreToldApart) {
         for (const Arg& a : prefix_tool.args()) {
             const ArgRow* row = t.find_long(0, a.long_name());
             ASSERT_NE(row, nullptr) << a.long_name();
-            EXPECT_EQ(row->arg->id(), a.id()) << a.long_name();
+            EXPECT_EQ(row->id, a.id()) << a.long_name();
         }
         for (std::string_view missing : {"messag", "message-fil", "message-files", "messagex", "messages-", "n"})
             EXPECT_EQ(t.find_long(0, missing), nullptr) << missing;

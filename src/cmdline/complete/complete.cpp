@@ -13,9 +13,9 @@ std::string_view first_line(std::string_view text) { return text.substr(0, text.
 
 bool given(const Matches& matches, std::string_view id) { return matches.source(id) == ValueSource::command_line; }
 
-CompletionKind kind_of(const Arg& arg) {
-    if (arg.value_completer() != nullptr) return CompletionKind::listed;
-    switch (arg.value_kind().offer) {
+CompletionKind kind_of(const ArgRow& row) {
+    if (row.completer != nullptr) return CompletionKind::listed;
+    switch (row.value_kind->offer) {
         case Offer::files: return CompletionKind::path;
         case Offer::number: return CompletionKind::number;
         case Offer::words: return CompletionKind::listed;
@@ -29,14 +29,14 @@ CompletionKind kind_of(const Arg& arg) {
 // value is a word of its own (`scanner` given), a candidate the scan would
 // read as something else (an option, a subcommand's name) is left out: it
 // cannot be written so that the parse takes it as this value.
-void expect_value_of(const Arg& arg, std::string_view typed, const Matches& before, const Scanner* scanner,
+void expect_value_of(const ArgRow& row, std::string_view typed, const Matches& before, const Scanner* scanner,
                      Completion& out) {
-    out.kind = kind_of(arg);
+    out.kind = kind_of(row);
     const std::size_t first = out.candidates.size();
-    if (const ValueCompleter completer = arg.value_completer()) {
+    if (row.completer != nullptr) {
         ValueCandidates candidates(typed, before, out);
-        completer(candidates);
-    } else if (const ValueKind& kind = arg.value_kind(); kind.offer == Offer::words) {
+        row.completer(candidates);
+    } else if (const ValueKind& kind = *row.value_kind; kind.offer == Offer::words) {
         for (const KindWord& w : kind.words) {
             if (w.word.starts_with(typed)) out.candidates.push_back({std::string(w.word), first_line(w.help)});
         }
@@ -48,18 +48,18 @@ void expect_value_of(const Arg& arg, std::string_view typed, const Matches& befo
                          out.candidates.end());
 }
 
-Completion value_of(const Arg& arg, std::string_view typed, const Matches& before, const Scanner* scanner,
+Completion value_of(const ArgRow& row, std::string_view typed, const Matches& before, const Scanner* scanner,
                     std::size_t offset) {
     Completion out;
     out.value_offset = offset;
-    expect_value_of(arg, typed, before, scanner, out);
+    expect_value_of(row, typed, before, scanner, out);
     return out;
 }
 
 void add_subcommand_names(const TableView& table, std::uint32_t command, std::string_view typed, Completion& out) {
     for (const SubcommandName& name : table.subcommand_names(command)) {
         if (name.visible && name.name.starts_with(typed))
-            out.candidates.push_back({std::string(name.name), first_line(table.command(name.command).command->about())});
+            out.candidates.push_back({std::string(name.name), first_line(table.command(name.command).about)});
     }
 }
 
@@ -68,8 +68,8 @@ void add_subcommand_names(const TableView& table, std::uint32_t command, std::st
 // whichever of the two declared it, or a group allowing only one) was.
 bool excluded(const TableView& table, const Matches& matches, const ArgRow& row) {
     if (row.generated != Generated::none) return false;
-    if (given(matches, row.arg->id())) return !row.arg->is_repeatable();
-    return table.excluded_by(row, [&](const ArgRow& other) { return given(matches, other.arg->id()); });
+    if (given(matches, row.id)) return !row.repeatable();
+    return table.excluded_by(row, [&](const ArgRow& other) { return given(matches, other.id); });
 }
 
 // Options are offered by their long name, by their short one when they have no long name;
@@ -79,14 +79,14 @@ Completion options_of(const TableView& table, std::uint32_t command, const Match
     Completion out;
     auto offer = [&](const ArgRow& row) {
         const std::string_view word = table.text(row.typed);
-        if (word.starts_with(typed)) out.candidates.push_back({std::string(word), first_line(row.arg->help())});
+        if (word.starts_with(typed)) out.candidates.push_back({std::string(word), first_line(row.help)});
     };
     for (const ArgRow& row : table.rows_of(command)) {
         if (row.kind != ArgKind::positional && !excluded(table, matches, row)) offer(row);
     }
     for (const ScanFrame& frame : ancestors) {
         for (const ArgRow& row : table.rows_of(frame.index)) {
-            if (row.generated == Generated::none && row.arg->is_global() && row.kind != ArgKind::positional &&
+            if (row.generated == Generated::none && row.global && row.kind != ArgKind::positional &&
                 !excluded(table, *frame.matches, row))
                 offer(row);
         }
@@ -102,7 +102,7 @@ Completion complete(const Command& root, std::span<const std::string_view> words
 }
 
 Completion complete(const TableView& table, std::span<const std::string_view> words, std::string_view cursor_word) {
-    Matches matches(*table.command(0).command);
+    Matches matches(table, 0);
     Scanner scanner(table, matches);
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (!scanner.step(words[i], words.size() - i)) return {};
@@ -111,7 +111,7 @@ Completion complete(const TableView& table, std::span<const std::string_view> wo
 
     if (state.pending) {
         if (reads_as_option(cursor_word)) return {};
-        Completion out = value_of(*state.pending->arg, cursor_word, *state.matches, &scanner, 0);
+        Completion out = value_of(*state.pending, cursor_word, *state.matches, &scanner, 0);
         out.options_read_at_value = true;
         return out;
     }
@@ -120,7 +120,7 @@ Completion complete(const TableView& table, std::span<const std::string_view> wo
         add_subcommand_names(table, state.help_target, cursor_word, out);
         return out;
     }
-    if (state.trailing) return value_of(*state.trailing->arg, cursor_word, *state.matches, nullptr, 0);
+    if (state.trailing) return value_of(*state.trailing, cursor_word, *state.matches, nullptr, 0);
 
     if (!state.options_ended) {
         const ClassifiedWord word = classify(cursor_word);
@@ -131,7 +131,7 @@ Completion complete(const TableView& table, std::span<const std::string_view> wo
             const std::size_t offset = cursor_word.size() - word.value->size();
             if (!scanner.step(cursor_word.substr(0, offset - 1), 1)) return {};
             if (!scanner.state().pending) return {};  // a flag takes no value
-            return value_of(*scanner.state().pending->arg, *word.value, *scanner.state().matches, nullptr, offset);
+            return value_of(*scanner.state().pending, *word.value, *scanner.state().matches, nullptr, offset);
         }
         if (word.kind != WordKind::plain || cursor_word == "-")
             return options_of(table, state.command_index, *state.matches, scanner.ancestors(), cursor_word);
@@ -143,7 +143,7 @@ Completion complete(const TableView& table, std::span<const std::string_view> wo
         out.subcommands_at_value = state.command_index;
     }
     if (const ArgRow* next = scanner.next_positional())
-        expect_value_of(*next->arg, cursor_word, *state.matches, &scanner, out);
+        expect_value_of(*next, cursor_word, *state.matches, &scanner, out);
     out.options_read_at_value = !state.options_ended;
     return out;
 }

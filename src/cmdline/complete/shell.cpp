@@ -268,10 +268,10 @@ std::expected<std::string, std::string> completion_reply(Shell shell, const Comm
 
 std::expected<std::string, std::string> completion_reply(Shell shell, const TableView& table,
                                                          std::span<const std::string_view> args) {
-    const Command& root = *table.command(0).command;
-    const std::string variable = completion_variable(root.name());
+    const std::string_view program = table.command(0).name;
+    const std::string variable = completion_variable(program);
     if (args.empty() || (args.front() != words_marker && !(shell == Shell::fish && args.front() == line_marker)))
-        return std::unexpected(variable + " is set: run " + std::string(root.name()) +
+        return std::unexpected(variable + " is set: run " + std::string(program) +
                                " without arguments to print the completion script, or unset " + variable);
     const bool line_given = shell == Shell::bash || args.front() == line_marker;
     args = args.subspan(1);

@@ -44,11 +44,6 @@ public:
     [[nodiscard]] constexpr Command args() const {
         Command c = *this;
         c.args_ = std::span<const Arg>(Table);
-        c.global_args_ = c.env_args_ = false;
-        for (const Arg& a : c.args_) {
-            c.global_args_ = c.global_args_ || a.is_global();
-            c.env_args_ = c.env_args_ || !a.env().empty();
-        }
         return c;
     }
     template <const auto& Table>
@@ -85,10 +80,6 @@ public:
     constexpr bool is_help_when_empty() const { return help_when_empty_; }
     constexpr bool is_subcommand_required() const { return subcommand_required_; }
     constexpr bool has_help_flag() const { return help_flag_; }
-    // Whether any argument is global, or falls back to the environment: the
-    // parse passes over those only where there are some.
-    constexpr bool has_global_args() const { return global_args_; }
-    constexpr bool has_env_args() const { return env_args_; }
 
     // Exact match on the name or any alias, hidden or not.
     constexpr bool answers_to(std::string_view word) const {
@@ -135,8 +126,6 @@ private:
     bool help_when_empty_ = false;
     bool subcommand_required_ = false;
     bool help_flag_ = true;
-    bool global_args_ = false;
-    bool env_args_ = false;
 };
 
 }  // namespace cmdline

@@ -67,7 +67,7 @@ struct Exclusion {
 };
 
 struct ArgRow {
-    const Arg* arg = nullptr;           // the definition's argument, or the generated flag in its form
+    std::string_view id;                // "timeout"; "help" or "version" for a generated flag
     std::uint32_t command = 0;          // its command's index
     std::uint32_t slot = no_index;      // position among its command's own arguments; no_index when generated
     Generated generated = Generated::none;
@@ -83,7 +83,11 @@ struct ArgRow {
     bool required = false;
     bool has_default = false;
     bool trailing = false;
+    bool global = false;  // accepted below its command too; its value stays its command's
     std::string_view default_text;
+    std::string_view help;
+    std::string_view env;          // the environment variable it falls back to; empty when none
+    ValueCompleter completer = nullptr;
     TextRef typed;       // "--name", or "-c"; empty for a positional
     TextRef display;     // "<ID>", "[MODE]...", "--timeout <TIMEOUT>", "--all"
     TextRef value_name;  // "TIMEOUT"; empty for a flag
@@ -92,6 +96,8 @@ struct ArgRow {
 
     constexpr bool takes_value() const { return kind != ArgKind::flag; }
     constexpr bool takes_many() const { return action == Action::append; }
+    // May be given more than once: a list or a counted flag.
+    constexpr bool repeatable() const { return action == Action::append || action == Action::count; }
 };
 
 struct GroupRow {
@@ -115,11 +121,20 @@ struct SubcommandName {
 };
 
 struct CommandRow {
-    const Command* command = nullptr;
+    std::string_view name;
+    std::string_view about;
+    std::string_view long_about;
+    std::string_view version;  // empty when it has none
     std::uint32_t parent = no_index;  // no_index for the root and the generated `help`
     std::uint32_t depth = 0;
     bool generated = false;  // the generated `help` command, shared by every parent
     bool help_subcommand = false;
+    bool hidden = false;
+    bool help_when_empty = false;      // nothing after its name answers with its help
+    bool subcommand_required = false;  // words but no subcommand chosen is an error
+    bool has_subcommands = false;      // defined ones; the generated `help` aside
+    bool any_global = false;           // an argument of its own is global
+    bool any_env = false;              // an argument of its own falls back to the environment
     std::uint32_t first_row = 0;
     std::uint32_t arg_count = 0;  // the command's own arguments, first, in definition order
     std::uint32_t row_count = 0;  // and after them the generated flags
@@ -186,14 +201,6 @@ public:
     constexpr const CommandRow& command(std::uint32_t index) const { return p_.commands[index]; }
     constexpr const ArgRow& row(std::uint32_t index) const { return p_.rows[index]; }
     constexpr std::uint32_t index_of(const ArgRow& row) const { return static_cast<std::uint32_t>(&row - p_.rows.data()); }
-
-    // The command whose definition is `definition`, by address; no_index when it is not in the table.
-    std::uint32_t find_command(const Command& definition) const {
-        for (std::uint32_t i = 0; i < p_.commands.size(); ++i) {
-            if (p_.commands[i].command == &definition) return i;
-        }
-        return no_index;
-    }
 
     // Every row of a command: its own arguments, then its generated flags.
     constexpr std::span<const ArgRow> rows_of(std::uint32_t command) const {
@@ -399,7 +406,18 @@ private:
     constexpr std::uint32_t add_command(const Command& command, std::uint32_t parent, std::uint32_t depth) {
         const std::uint32_t index = next(n_.commands);
         CommandRow c;
-        c.command = &command;
+        c.name = command.name();
+        c.about = command.about();
+        c.long_about = command.long_about();
+        c.version = command.version();
+        c.hidden = command.is_hidden();
+        c.help_when_empty = command.is_help_when_empty();
+        c.subcommand_required = command.is_subcommand_required();
+        c.has_subcommands = command.has_subcommands();
+        for (const Arg& a : command.args()) {
+            c.any_global = c.any_global || a.is_global();
+            c.any_env = c.any_env || !a.env().empty();
+        }
         c.parent = parent;
         c.depth = depth;
         c.help_subcommand = has_help_subcommand(command);
@@ -458,7 +476,7 @@ private:
     constexpr std::uint32_t add_row(std::uint32_t command_index, const Arg& arg, std::uint32_t slot) {
         const std::uint32_t r = next(n_.rows);
         ArgRow row;
-        row.arg = &arg;
+        row.id = arg.id();
         row.command = command_index;
         row.slot = slot;
         row.kind = arg.kind();
@@ -467,7 +485,11 @@ private:
         row.required = arg.is_required();
         row.has_default = arg.has_default();
         row.trailing = arg.is_trailing();
+        row.global = arg.is_global();
         row.default_text = arg.default_text();
+        row.help = arg.help();
+        row.env = arg.env();
+        row.completer = arg.value_completer();
         row.display = spell(arg, write_display_name<PoolSink>);
         if (arg.is_positional()) {
             const std::uint32_t at = next(n_.positionals);

@@ -154,13 +154,13 @@ struct PathEnd {
 
 // `text`, when given, receives the invocation.
 PathEnd follow(const TableView& table, std::span<const std::uint32_t> path, std::string* text = nullptr) {
-    const std::string_view root = table.command(0).command->name();
+    const std::string_view root = table.command(0).name;
     PathEnd end{0, root.size(), 0};
     if (text) *text = root;
     for (std::uint32_t position : path) {
         const std::uint32_t next = table.subcommand_at(end.command, position);
         if (next == no_index) break;
-        const std::string_view name = table.command(next).command->name();
+        const std::string_view name = table.command(next).name;
         end.command = next;
         end.invocation_size += 1 + name.size();
         ++end.steps;
@@ -265,13 +265,15 @@ std::string render_help(const Command& command, std::string_view path, const Hel
     return render_help(build_help_model(command, path), style);
 }
 
-std::string render_version(const Command& command) {
-    std::string out(command.name());
+std::string render_version(std::string_view name, std::string_view version) {
+    std::string out(name);
     out += ' ';
-    out += command.version();
+    out += version;
     out += '\n';
     return out;
 }
+
+std::string render_version(const Command& command) { return render_version(command.name(), command.version()); }
 
 void prepare_for_display(Error& error, const Command& command, std::string_view path, const HelpStyle& style) {
     const Table table(command);
@@ -287,7 +289,7 @@ void prepare_for_display(Error& error, const TableView& table, const HelpStyle& 
     const bool fits = end.steps == path.size();
     const std::uint32_t target = fits ? end.command : 0;
     const std::string_view invocation =
-        std::string_view(text).substr(0, fits ? end.invocation_size : table.command(0).command->name().size());
+        std::string_view(text).substr(0, fits ? end.invocation_size : table.command(0).name.size());
     switch (error.kind) {
         case ErrorKind::help_requested:
         case ErrorKind::help_on_empty_command_line: {
@@ -297,7 +299,7 @@ void prepare_for_display(Error& error, const TableView& table, const HelpStyle& 
             error.usage = render_usage(model.usage, style);
             break;
         }
-        case ErrorKind::version_requested: error.message = render_version(*table.command(target).command); [[fallthrough]];
+        case ErrorKind::version_requested: error.message = render_version(table.command(target).name, table.command(target).version); [[fallthrough]];
         default: error.usage = render_usage(build_usage_model(table, target, invocation), style); break;
     }
     error.help_hint = help_hint(table, path.first(end.steps), text);

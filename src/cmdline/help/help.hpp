@@ -32,6 +32,7 @@ std::string render_help(const Command& command, std::string_view path, const Hel
 std::string render_usage(const Command& command, std::string_view path, const HelpStyle& style = {});
 // "prog 1.2.3" and a newline, as a version request answers.
 std::string render_version(const Command& command);
+std::string render_version(std::string_view name, std::string_view version);
 
 // Attaches the usage of `command` and a hint to its --help.
 void prepare_for_display(Error& error, const Command& command, std::string_view path,

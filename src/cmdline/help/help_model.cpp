@@ -30,11 +30,11 @@ ArgumentHelp argument_help(const TableView& table, const ArgRow& row) {
     out.short_name = row.short_name;
     out.long_name = row.long_name;
     out.value_name = table.text(row.value_name);
-    out.help = row.arg->help();
+    out.help = row.help;
     out.default_text = row.default_text;
     out.shows_default = row.has_default && row.kind != ArgKind::flag;
     if (row.value_kind->enumeration) out.possible_values = row.value_kind->words;
-    out.env = row.arg->env();
+    out.env = row.env;
     return out;
 }
 
@@ -44,7 +44,7 @@ void append_globals(const TableView& table, std::uint32_t command, std::vector<A
     const CommandRow& c = table.command(command);
     append_globals(table, c.parent, out);
     for (const ArgRow& row : table.rows_of(command).first(c.arg_count)) {
-        if (row.kind != ArgKind::positional && row.arg->is_global()) out.push_back(argument_help(table, row));
+        if (row.kind != ArgKind::positional && row.global) out.push_back(argument_help(table, row));
     }
 }
 
@@ -92,18 +92,17 @@ UsageModel build_usage_model(const TableView& table, std::uint32_t command, std:
         if (!members.empty()) usage.required_groups.push_back('<' + members + '>');
     }
     usage.has_subcommands = c.name_count != 0;
-    usage.subcommand_required = c.command->is_subcommand_required();
+    usage.subcommand_required = c.subcommand_required;
     return usage;
 }
 
 HelpModel build_help_model(const TableView& table, std::uint32_t command, std::string_view path, std::uint32_t above) {
     const CommandRow& c = table.command(command);
-    const Command& definition = *c.command;
     HelpModel model;
-    model.name = definition.name();
-    model.short_about = definition.about();
-    model.about = definition.long_about().empty() ? definition.about() : definition.long_about();
-    model.version = definition.version();
+    model.name = c.name;
+    model.short_about = c.about;
+    model.about = c.long_about.empty() ? c.about : c.long_about;
+    model.version = c.version;
     model.usage = build_usage_model(table, command, path);
 
     // Each subcommand name is followed by its aliases; a hidden subcommand hides its aliases too.
@@ -114,7 +113,7 @@ HelpModel build_help_model(const TableView& table, std::uint32_t command, std::s
             continue;
         }
         model.subcommands.push_back(
-            SubcommandHelp{name.name, table.command(name.command).command->about(), {}, name.generated});
+            SubcommandHelp{name.name, table.command(name.command).about, {}, name.generated});
     }
 
     // Own arguments in definition order, then the generated flags in the form this command keeps.

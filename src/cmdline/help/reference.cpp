@@ -20,7 +20,7 @@ void append_entries(std::vector<ReferenceEntry>& out, const TableView& table, st
 
 std::vector<ReferenceEntry> reference_entries(const TableView& table) {
     std::vector<ReferenceEntry> out;
-    append_entries(out, table, 0, std::string(table.command(0).command->name()), 0, {}, no_index);
+    append_entries(out, table, 0, std::string(table.command(0).name), 0, {}, no_index);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cmdline/definition/command.hpp"
+#include "cmdline/definition/table.hpp"
 
 namespace cmdline {
 namespace {
@@ -26,6 +27,18 @@ Matches::Matches(const Command& definition) : checked_(true) {
         v.id = arg.id();
         v.kind = &arg.value_kind();
         v.many = arg.takes_many();
+        values_.push_back(std::move(v));
+    }
+}
+
+Matches::Matches(const TableView& table, std::uint32_t command) : checked_(true) {
+    const auto rows = table.rows_of(command).first(table.command(command).arg_count);
+    values_.reserve(rows.size());
+    for (const ArgRow& row : rows) {
+        MatchedValue v;
+        v.id = row.id;
+        v.kind = row.value_kind;
+        v.many = row.takes_many();
         values_.push_back(std::move(v));
     }
 }

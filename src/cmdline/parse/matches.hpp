@@ -27,6 +27,7 @@
 namespace cmdline {
 
 class Command;
+class TableView;
 
 enum class ValueSource : std::uint8_t { absent, command_line, default_value, environment };
 
@@ -57,6 +58,8 @@ public:
     // Results of a parse against `definition`: one entry per argument, and
     // reading an id the definition lacks is reported as a defect.
     explicit Matches(const Command& definition);
+    // The same, for the command `command` of a resolved table.
+    Matches(const TableView& table, std::uint32_t command);
 
     // ---- hand-building ------------------------------------------------------
     Matches& set_text(std::string_view id, std::string_view value);

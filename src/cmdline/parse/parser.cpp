@@ -7,15 +7,23 @@ namespace cmdline {
 
 namespace {
 
+// The scan's errors are facts; the message is formatted here, once a parse
+// has failed, so that a scan whose errors are thrown away (completion's)
+// formats none.
+Error with_message(Error facts) {
+    facts.message = format_message(facts);
+    return facts;
+}
+
 std::expected<Matches, Error> scan_all(const TableView& table, std::span<const std::string_view> argv,
                                        const Environment* environment) {
-    Matches matches(*table.command(0).command);
+    Matches matches(table, 0);
     Scanner scanner(table, matches, &end_of_command, environment);
     const std::size_t count = argv.size();
     for (std::size_t i = 1; i < count; ++i) {
-        if (auto r = scanner.step(argv[i], count - i - 1); !r) return std::unexpected(std::move(r.error()));
+        if (auto r = scanner.step(argv[i], count - i - 1); !r) return std::unexpected(with_message(std::move(r.error())));
     }
-    if (auto r = scanner.finish(); !r) return std::unexpected(std::move(r.error()));
+    if (auto r = scanner.finish(); !r) return std::unexpected(with_message(std::move(r.error())));
     return matches;
 }
 

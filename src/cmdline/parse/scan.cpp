@@ -32,7 +32,7 @@ Scanner::Scanner(const TableView& table, Matches& root_matches, CommandEnd comma
 
 Error Scanner::fail_at(Error facts, const ScanPath& path) const {
     facts.command_path = path.to_command_path();
-    return make_error(std::move(facts));
+    return facts;
 }
 
 Error Scanner::fail(Error facts) const { return fail_at(std::move(facts), state_.path); }
@@ -84,7 +84,7 @@ const ArgRow* Scanner::find_named(Name name, const ArgRow* (TableView::*lookup)(
     const auto frames = ancestors();
     for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
         const ArgRow* row = (table_.*lookup)(it->index, name);
-        if (row && row->generated == Generated::none && row->arg->is_global()) return row;
+        if (row && row->generated == Generated::none && row->global) return row;
     }
     return nullptr;
 }
@@ -106,7 +106,7 @@ bool Scanner::takes_as_value(const ArgRow& row, std::string_view word) const {
 }
 
 std::expected<void, Error> Scanner::store(MatchedValue& slot, const ArgRow& row, std::string_view value) const {
-    if (auto checked = check_value(*row.arg, value, ValueSource::command_line); !checked)
+    if (auto checked = check_value(table_, row, value, ValueSource::command_line); !checked)
         return std::unexpected(fail(std::move(checked.error())));
     if (row.takes_many()) {
         slot.items.push_back(value);
@@ -165,7 +165,7 @@ std::expected<void, Error> Scanner::on_long(std::string_view word, const Classif
         }
         for (const ScanFrame& frame : ancestors()) {
             for (const ArgRow& row : table_.rows_of(frame.index)) {
-                if (row.generated == Generated::none && row.arg->is_global() && !row.long_name.empty())
+                if (row.generated == Generated::none && row.global && !row.long_name.empty())
                     suggester.consider(row.long_name);
             }
         }
@@ -227,16 +227,15 @@ std::expected<void, Error> Scanner::on_help_walk(std::string_view word) {
 }
 
 std::expected<void, Error> Scanner::enter(const SubcommandName& sub) {
-    const bool has_global_args = definition_of(state_.command_index).has_global_args();
+    const bool has_global_args = table_.command(state_.command_index).any_global;
     if (auto r = end_command(state_.command_index, *state_.matches, has_global_args ? Covered::all_but_global : Covered::all);
         !r)
         return r;
     if (frame_count_ < frames_.size()) frames_[frame_count_] = ScanFrame{state_.command_index, state_.matches};
     ++frame_count_;
-    const Command& definition = definition_of(sub.command);
     SubcommandMatch& slot = MatchesBuilder(*state_.matches).subcommand_slot();
-    slot.name = definition.name();
-    slot.matches = std::make_unique<Matches>(definition);
+    slot.name = table_.command(sub.command).name;
+    slot.matches = std::make_unique<Matches>(table_, sub.command);
     slot.index = sub.position;
     ScanState next;
     next.command_index = sub.command;
@@ -328,8 +327,8 @@ std::expected<void, Error> Scanner::end_command(std::uint32_t command, Matches& 
 std::expected<void, Error> Scanner::finish() {
     if (state_.help_target != no_index) return std::unexpected(request(ErrorKind::help_requested, state_.help_path));
     if (!command_end_) return {};
-    const Command& command = definition_of(state_.command_index);
-    if (state_.words_read == 0 && command.is_help_when_empty())
+    const CommandRow& command = table_.command(state_.command_index);
+    if (state_.words_read == 0 && command.help_when_empty)
         return std::unexpected(request(ErrorKind::help_on_empty_command_line, state_.path));
     if (state_.pending) {
         Error e;
@@ -339,17 +338,17 @@ std::expected<void, Error> Scanner::finish() {
     }
     if (auto r = end_command(state_.command_index, *state_.matches, Covered::all); !r) return r;
     for (const ScanFrame& frame : ancestors()) {
-        if (!definition_of(frame.index).has_global_args()) continue;
+        if (!table_.command(frame.index).any_global) continue;
         if (auto r = end_command(frame.index, *frame.matches, Covered::global_only); !r) return r;
     }
-    if (command.is_subcommand_required()) {
+    if (command.subcommand_required) {
         Error e;
         e.kind = ErrorKind::missing_subcommand;
         for (const ScanFrame& frame : ancestors()) {
-            e.path += definition_of(frame.index).name();
+            e.path += table_.command(frame.index).name;
             e.path += ' ';
         }
-        e.path += command.name();
+        e.path += command.name;
         return std::unexpected(fail(std::move(e)));
     }
     return {};

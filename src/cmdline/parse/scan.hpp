@@ -95,7 +95,8 @@ struct ScanState {
 };
 
 // What runs on a command's results when its words end; its error (facts
-// only) ends the scan.
+// only) ends the scan. The scan's own errors are facts too: a parse formats
+// the message of the one it reports.
 // It covers the command's own arguments when a subcommand is entered (the
 // global ones may still be given below), and at the end of the words the
 // last command's and then each command's above it global ones.
@@ -162,7 +163,6 @@ private:
     const ArgRow* find_named(Name name, const ArgRow* (TableView::*lookup)(std::uint32_t, Name) const) const;
     const ArgRow* find_long(std::string_view name) const { return find_named(name, &TableView::find_long); }
     const ArgRow* find_short(char name) const { return find_named(name, &TableView::find_short); }
-    const Command& definition_of(std::uint32_t command) const { return *table_.command(command).command; }
     // True when a short name of the current command or a global one is a digit,
     // so that "-5" reads as an option rather than a negative number.
     bool has_digit_short_name() const;

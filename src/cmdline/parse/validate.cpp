@@ -17,27 +17,27 @@ std::string similar_word(const ValueKind& kind, std::string_view value) {
     return std::string(suggester.best());
 }
 
-bool covers(Covered covered, const Arg& arg) {
-    if (covered == Covered::all) return true;
+bool covers(Covered covered, const ArgRow& row) {
     switch (covered) {
         case Covered::all: return true;
-        case Covered::all_but_global: return !arg.is_global();
-        case Covered::global_only: return arg.is_global();
+        case Covered::all_but_global: return !row.global;
+        case Covered::global_only: return row.global;
     }
     return true;
 }
 
 }  // namespace
 
-std::expected<void, Error> check_value(const Arg& arg, std::string_view value, ValueSource source) {
-    const ValueKind& kind = arg.value_kind();
+std::expected<void, Error> check_value(const TableView& table, const ArgRow& row, std::string_view value,
+                                       ValueSource source) {
+    const ValueKind& kind = *row.value_kind;
     std::string why;
     const ValueFault fault = kind.fault_of(value, &why);
     if (fault == ValueFault::none) return {};
     Error e;
     e.word = value;
-    e.argument = display_name(arg);
-    if (source == ValueSource::environment) e.environment = arg.env();
+    e.argument = table.text(row.display);
+    if (source == ValueSource::environment) e.environment = row.env;
     if (fault == ValueFault::not_utf8) {
         e.kind = ErrorKind::invalid_utf8;
         return std::unexpected(std::move(e));
@@ -68,8 +68,7 @@ std::expected<void, Error> validate(const TableView& table, std::uint32_t comman
         if (table.row(r).exclusion_count == 0 || !given(r)) continue;
         for (const Exclusion& e : table.exclusions_of(table.row(r))) {
             if (!e.declared_here || e.group != no_index || !given(e.other)) continue;
-            if (covered == Covered::global_only && !table.row(r).arg->is_global() &&
-                !table.row(e.other).arg->is_global())
+            if (covered == Covered::global_only && !table.row(r).global && !table.row(e.other).global)
                 continue;
             Error error;
             error.kind = ErrorKind::argument_conflict;
@@ -80,7 +79,7 @@ std::expected<void, Error> validate(const TableView& table, std::uint32_t comman
     }
     for (std::uint32_t r = first_row; r < end_row; ++r) {
         const ArgRow& row = table.row(r);
-        if (row.required && !value_of(r).has_value() && covers(covered, *row.arg)) {
+        if (row.required && !value_of(r).has_value() && covers(covered, row)) {
             Error e;
             e.kind = ErrorKind::missing_required_argument;
             e.argument = shown(r);
@@ -93,7 +92,7 @@ std::expected<void, Error> validate(const TableView& table, std::uint32_t comman
         // A group with a global member is checked once that member can no
         // longer be given: at the end of the words.
         bool has_global = false;
-        for (std::uint32_t m : members) has_global = has_global || table.row(m).arg->is_global();
+        for (std::uint32_t m : members) has_global = has_global || table.row(m).global;
         if (covered == Covered::all_but_global && has_global) continue;
         if (covered == Covered::global_only && !has_global) continue;
         // A member the environment gave satisfies the group, as it satisfies a
@@ -134,17 +133,16 @@ std::expected<void, Error> validate(const TableView& table, std::uint32_t comman
 std::expected<void, Error> fill_from_environment(const TableView& table, std::uint32_t command, Matches& matches,
                                                  const CommandEndScope& scope) {
     const CommandRow& c = table.command(command);
-    if (!c.command->has_env_args()) return {};
+    if (!c.any_env) return {};
     const MatchesBuilder values(matches);
     for (const ArgRow& row : table.rows_of(command).first(c.arg_count)) {
-        const Arg& arg = *row.arg;
-        if (arg.env().empty() || !covers(scope.covered, arg)) continue;
+        if (row.env.empty() || !covers(scope.covered, row)) continue;
         MatchedValue& slot = values.value_at(row.slot);
         if (slot.has_value()) continue;
         const Environment environment = scope.environment ? *scope.environment : Environment::process();
-        const std::optional<std::string_view> value = environment.get(arg.env());
+        const std::optional<std::string_view> value = environment.get(row.env);
         if (!value) continue;
-        if (auto checked = check_value(arg, *value, ValueSource::environment); !checked) return checked;
+        if (auto checked = check_value(table, row, *value, ValueSource::environment); !checked) return checked;
         if (row.takes_many()) {
             slot.items.push_back(*value);
         } else {
@@ -160,12 +158,12 @@ std::expected<void, Error> fill_defaults(const TableView& table, std::uint32_t c
     const MatchesBuilder values(matches);
     for (const ArgRow& row : table.rows_of(command).first(table.command(command).arg_count)) {
         MatchedValue& slot = values.value_at(row.slot);
-        if (slot.has_value() || (covered != Covered::all && !covers(covered, *row.arg))) continue;
+        if (slot.has_value() || (covered != Covered::all && !covers(covered, row))) continue;
         if (row.kind == ArgKind::flag) {
             slot.text = row.action == Action::count ? "0" : "false";
             slot.source = ValueSource::default_value;
         } else if (row.has_default) {
-            if (auto checked = check_value(*row.arg, row.default_text, ValueSource::default_value); !checked)
+            if (auto checked = check_value(table, row, row.default_text, ValueSource::default_value); !checked)
                 return checked;
             if (row.takes_many()) {
                 slot.items.push_back(row.default_text);

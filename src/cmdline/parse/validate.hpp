@@ -29,9 +29,10 @@ struct CommandEndScope {
     const Environment* environment = nullptr;  // null: the process environment
 };
 
-// Checks `text` against the kind of `arg`; an error names the kind's
-// expectation (and a close word of an enumeration).
-std::expected<void, Error> check_value(const Arg& arg, std::string_view text, ValueSource source);
+// Checks `text` against the kind of the argument `row`; an error names the
+// kind's expectation (and a close word of an enumeration).
+std::expected<void, Error> check_value(const TableView& table, const ArgRow& row, std::string_view text,
+                                       ValueSource source);
 
 // Conflicts between given arguments, then missing required arguments (the
 // first in declaration order), then argument groups.

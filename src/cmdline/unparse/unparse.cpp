@@ -38,7 +38,7 @@ public:
                 e.word = chosen->name;
                 return std::unexpected(make_error(std::move(e)));
             }
-            const std::string_view name = table_.command(sub).command->name();
+            const std::string_view name = table_.command(sub).name;
             // The scan looks no subcommand up once a positional is taken.
             if (*positional_written)
                 return std::unexpected(
@@ -48,7 +48,7 @@ public:
             return inner.command(sub, *chosen->matches);
         }
         // No words would answer with help; "--" is a word that sets nothing.
-        if (words_.size() == first_word && table_.command(command).command->is_help_when_empty())
+        if (words_.size() == first_word && table_.command(command).help_when_empty)
             words_.emplace_back("--");
         return {};
     }
@@ -62,12 +62,12 @@ private:
     // definition, by id in results built by hand. A value of another shape is
     // a defect of whoever built the results.
     static std::expected<const MatchedValue*, Error> value_of(const Matches& matches, const ArgRow& row) {
-        const MatchedValue* v = matches.find_at(row.slot, row.arg->id());
+        const MatchedValue* v = matches.find_at(row.slot, row.id);
         if (!v) return nullptr;
         if (v->kind != row.value_kind || v->many != row.takes_many()) {
             Error e;
             e.kind = ErrorKind::definition_mismatch;
-            e.argument = row.arg->id();
+            e.argument = row.id;
             e.expected = "holds a value of another type than its definition";
             return std::unexpected(make_error(std::move(e)));
         }
@@ -91,7 +91,7 @@ private:
         // that exclude each other is written, the other left to the environment.
         std::vector<const ArgRow*> written_from_environment;
         auto written = [&](const ArgRow& row) {
-            return matches.source(row.arg->id()) == ValueSource::command_line ||
+            return matches.source(row.id) == ValueSource::command_line ||
                    std::find(written_from_environment.begin(), written_from_environment.end(), &row) !=
                        written_from_environment.end();
         };
@@ -161,7 +161,7 @@ private:
             if (!found) return std::unexpected(std::move(found.error()));
             if (*found && (*found)->source == ValueSource::command_line) end = i + 1;
         }
-        const bool has_subcommands = table_.command(command).command->has_subcommands();
+        const bool has_subcommands = table_.command(command).has_subcommands;
         bool written = false;
         bool after_list = false;
         for (std::size_t i = 0; i < end; ++i) {
@@ -214,7 +214,7 @@ private:
 }  // namespace
 
 std::expected<std::vector<std::string>, Error> unparse(const TableView& table, const Matches& matches) {
-    std::vector<std::string> words{std::string(table.command(0).command->name())};
+    std::vector<std::string> words{std::string(table.command(0).name)};
     Writer writer(table, words);
     if (auto r = writer.command(0, matches); !r) return std::unexpected(std::move(r.error()));
     return words;
