@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -129,6 +131,51 @@ TEST(RecordArgs, ResultsOfARecordConvertBackToIt) {
         ASSERT_TRUE(back.has_value()) << back.error().message;
         EXPECT_TRUE(*back == row.value);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A record whose arguments an environment variable can also set: the words
+// must carry what the record holds whatever the environment they run in.
+struct Pack {
+    static constexpr cmdline::CommandInfo info{"pack", "Pack files"};
+    std::uint8_t level = 3;
+    std::uint64_t verbose = 0;
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&Pack::level, cmdline::option<"level">().env("PACK_LEVEL")),
+                          cmdline::field(&Pack::verbose, cmdline::flag<"verbose">().short_name('v').env("PACK_VERBOSE"))};
+    }
+    bool operator==(const Pack&) const = default;
+};
+constexpr cmdline::Command pack_command = cmdline::make_command<Pack>();
+
+TEST(RecordArgs, AValueAVariableCouldReplaceIsWrittenEvenWhenItIsTheDefault) {
+    const auto words = cmdline::args_of(Pack{3, 0});
+    ASSERT_TRUE(words.has_value()) << words.error().message;
+    EXPECT_EQ(*words, (std::vector<std::string>{"pack", "--level=3"}));
+    // Run where the variable says otherwise, the words still give the record.
+    const std::map<std::string, std::string, std::less<>> env{{"PACK_LEVEL", "9"}};
+    const std::vector<std::string_view> views(words->begin(), words->end());
+    const auto parsed = cmdline::parse_raw(pack_command, views, cmdline::Environment::of(env));
+    ASSERT_TRUE(parsed.has_value()) << parsed.error().message;
+    EXPECT_EQ(cmdline::convert<Pack>(*parsed)->level, 3);
+}
+
+TEST(RecordArgs, ACountTooLargeToWriteIsAnErrorBeforeAnyWord) {
+    // A count from a variable may be any number: one word per count would never end.
+    const std::map<std::string, std::string, std::less<>> env{{"PACK_VERBOSE", "18446744073709551615"}};
+    const std::vector<std::string_view> argv = {"pack"};
+    const auto parsed = cmdline::parse_raw(pack_command, argv, cmdline::Environment::of(env));
+    ASSERT_TRUE(parsed.has_value()) << parsed.error().message;
+    const auto record = cmdline::convert<Pack>(*parsed);
+    ASSERT_TRUE(record.has_value());
+    const auto words = cmdline::args_of(*record);
+    ASSERT_FALSE(words.has_value());
+    EXPECT_EQ(words.error().kind, cmdline::ErrorKind::unrepresentable_value);
+    EXPECT_NE(words.error().message.find("--verbose"), std::string::npos) << words.error().message;
+    EXPECT_EQ(cmdline::args_of(Pack{3, 4096})->size(), 4096u + 2);
 }
 
 }  // namespace

@@ -221,7 +221,7 @@ TEST(Shapes, AGroupMemberFromTheEnvironmentSatisfiesTheGroupButExcludesNoOther) 
     }
 }
 
-TEST(Shapes, OfTwoEnvironmentValuesThatConflictOnlyTheFirstIsWrittenBack) {
+TEST(Shapes, TwoEnvironmentValuesThatConflictAreAnErrorAndTheCommandLineWins) {
     static constexpr Arg args[] = {
         Arg::option("user").long_name("user").env("USER_NAME"),
         Arg::option("token").long_name("token").env("TOKEN").conflicts_with("user"),
@@ -229,14 +229,23 @@ TEST(Shapes, OfTwoEnvironmentValuesThatConflictOnlyTheFirstIsWrittenBack) {
     static constexpr cmdline::Command command = cmdline::Command("c").args<args>();
     const Env env{{"USER_NAME", "u"}, {"TOKEN", "t"}};
     const std::vector<std::string_view> argv = {"c"};
-    const auto parsed = cmdline::parse_raw(command, argv, cmdline::Environment::of(env));
+    const auto both = cmdline::parse_raw(command, argv, cmdline::Environment::of(env));
+    ASSERT_FALSE(both);
+    EXPECT_EQ(both.error().kind, ErrorKind::argument_conflict);
+    EXPECT_EQ(both.error().message,
+              "the argument '--token <TOKEN>' cannot be used with '--user <USER>' (from the environment variable USER_NAME)");
+    // One given on the command line: the other's variable yields, and the
+    // words written back stand alone in the same environment.
+    const std::vector<std::string_view> with_user = {"c", "--user", "v"};
+    const auto parsed = cmdline::parse_raw(command, with_user, cmdline::Environment::of(env));
     ASSERT_TRUE(parsed) << parsed.error().message;
+    EXPECT_EQ(parsed->text("user").value(), "v");
+    EXPECT_EQ(parsed->text("token").value(), std::nullopt);
     const auto words = cmdline::unparse(command, *parsed);
     ASSERT_TRUE(words) << words.error().message;
-    EXPECT_EQ(*words, (std::vector<std::string>{"c", "--user=u"}));
+    EXPECT_EQ(*words, (std::vector<std::string>{"c", "--user=v"}));
     const auto back = cmdline::parse_raw(command, views(*words), cmdline::Environment::of(env));
     ASSERT_TRUE(back) << back.error().message;
-    EXPECT_EQ(back->text("token").value(), "t");
     EXPECT_EQ(*cmdline::unparse(command, *back), *words);
 }
 
@@ -251,7 +260,8 @@ TEST(Shapes, EnvironmentFallsBetweenTheCommandLineAndTheDefault) {
         {{"-r", "cli"}, {}, "cli", "3", ValueSource::default_value},
         {{"-r", "cli"}, {{"TOOL_REPO", "env"}, {"TOOL_LEVEL", "9"}}, "cli", "9", ValueSource::environment},
         {{"--level", "5"}, {{"TOOL_REPO", "env"}, {"TOOL_LEVEL", "9"}}, "env", "5", ValueSource::command_line},
-        {{"run", "deep"}, {{"TOOL_REPO", ""}}, "", "3", ValueSource::default_value},  // set, though empty
+        // An empty variable is unset.
+        {{"-r", "cli"}, {{"TOOL_LEVEL", ""}}, "cli", "3", ValueSource::default_value},
     };
     for (const Case& c : cases) {
         const auto p = parse(c.argv, c.env);
@@ -259,6 +269,72 @@ TEST(Shapes, EnvironmentFallsBetweenTheCommandLineAndTheDefault) {
         EXPECT_EQ(p->matches->text("repo").value(), c.repo);
         EXPECT_EQ(p->matches->find("level")->text, c.level);
         EXPECT_EQ(p->matches->source("level"), c.level_source);
+    }
+    const auto empty = parse({"run", "deep"}, {{"TOOL_REPO", ""}});
+    ASSERT_FALSE(empty->matches);
+    EXPECT_EQ(empty->matches.error().kind, ErrorKind::missing_required_argument);
+}
+
+// The command line wins over the environment: a variable is not applied to
+// an argument that one given excludes (a conflict, a group allowing one), so
+// the results hold no pair the definition forbids; groups count values from
+// every source.
+TEST(Shapes, EnvironmentValuesObeyConflictsAndGroups) {
+    static constexpr Arg args[] = {
+        Arg::flag("json").long_name("json").env("EXPORT_JSON"),
+        Arg::flag("csv").long_name("csv").env("EXPORT_CSV"),
+        Arg::option("user").long_name("user").env("USER_NAME"),
+        Arg::option("token").long_name("token").env("TOKEN").conflicts_with("user"),
+    };
+    static constexpr std::string_view formats[] = {"json", "csv"};
+    static constexpr cmdline::ArgGroup groups[] = {cmdline::exactly_one_of("format", formats)};
+    static constexpr cmdline::Command command = cmdline::Command("export").args<args>().groups<groups>();
+    struct Case {
+        std::vector<std::string_view> argv;
+        Env env;
+        std::string_view json, csv;  // the flags' values
+        std::optional<std::string_view> user, token;
+        std::string_view error;  // the message, when rejected
+    };
+    const Case cases[] = {
+        {{"export", "--json"}, {{"EXPORT_CSV", "true"}}, "true", "false", {}, {}, ""},
+        {{"export", "--csv"}, {{"EXPORT_CSV", "true"}}, "false", "true", {}, {}, ""},
+        {{"export"}, {{"EXPORT_CSV", "true"}}, "false", "true", {}, {}, ""},
+        {{"export", "--json", "--user", "u"}, {{"TOKEN", "t"}}, "true", "false", "u", {}, ""},
+        {{"export", "--json", "--token", "t"}, {{"USER_NAME", "u"}}, "true", "false", {}, "t", ""},
+        {{"export"},
+         {{"EXPORT_JSON", "true"}, {"EXPORT_CSV", "true"}},
+         "",
+         "",
+         {},
+         {},
+         "the argument '--json' cannot be used with '--csv' (from the environment variable EXPORT_CSV) (group "
+         "'format')"},
+        {{"export"},
+         {{"EXPORT_CSV", ""}},
+         "",
+         "",
+         {},
+         {},
+         "one of the arguments of group 'format' is required: --json --csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.argv) + " " + testing::PrintToString(c.env));
+        const auto r = cmdline::parse_raw(command, c.argv, cmdline::Environment::of(c.env));
+        if (!c.error.empty()) {
+            ASSERT_FALSE(r);
+            EXPECT_EQ(r.error().message, c.error);
+            continue;
+        }
+        ASSERT_TRUE(r) << r.error().message;
+        EXPECT_EQ(r->find("json")->text, c.json);
+        EXPECT_EQ(r->find("csv")->text, c.csv);
+        EXPECT_EQ(r->text("user").value(), c.user);
+        EXPECT_EQ(r->text("token").value(), c.token);
+        // What the results hold, written back, parses without the environment.
+        const auto words = cmdline::unparse(command, *r);
+        ASSERT_TRUE(words) << words.error().message;
+        EXPECT_TRUE(cmdline::parse_raw(command, views(*words), cmdline::Environment::empty()));
     }
 }
 

@@ -31,6 +31,7 @@ done <<'ROWS'
 0;out;{"verbose":0,"repo":"x","command":"list","json":false,"short":false,"last":null};BK_REPO=x;list
 0;out;{"verbose":0,"repo":"flag","command":"list",;BK_REPO=x;list	--repo	flag
 0;out;{"verbose":0,"repo":"x","command":"backup","path":["a"],"exclude":[],"compression":7,;BK_REPO=x BK_COMPRESSION=7;backup	a
+0;out;{"verbose":0,"repo":"x","command":"backup","path":["a"],"exclude":[],"compression":3,;BK_REPO=x BK_COMPRESSION=;backup	a
 0;out;{"verbose":0,"repo":"x","command":"backup","path":["a"],"exclude":[],"compression":1,;BK_REPO=x BK_COMPRESSION=abc;backup	a	-c	1
 0;out;{"verbose":0,"repo":"x","command":"init","encryption":"repokey","append_only":false};;-r	x	init
 0;out;{"verbose":0,"repo":"x","command":"init","encryption":"keyfile","append_only":true};;init	--encryption	keyfile	--append-only	-r	x
@@ -47,6 +48,7 @@ done <<'ROWS'
 2;err;Back up directories into a repository;;
 2;err;error: the following required argument was not provided: --repo <REPO>;;list
 2;err;error: the following required argument was not provided: --repo <REPO>;BK_COMPRESSION=3;backup	a
+2;err;error: the following required argument was not provided: --repo <REPO>;BK_REPO=;list
 2;err;error: invalid value 'abc' for '--compression <LEVEL>' (from the environment variable BK_COMPRESSION): expected an unsigned integer from 0 to 255;BK_REPO=x BK_COMPRESSION=abc;backup	a
 2;err;error: invalid value '256' for '--compression <LEVEL>': expected an unsigned integer from 0 to 255;;-r	x	backup	a	-c	256
 2;err;error: invalid value 'repokye' for '--encryption <MODE>': expected one of none, repokey, keyfile;;-r	x	init	--encryption	repokye

@@ -87,10 +87,12 @@ std::string format_message(const Error& e) {
                 out += "' cannot be used multiple times";
             } else {
                 append_pair(out, e);
+                append_environment(out, e);
             }
             break;
         case ErrorKind::group_conflict:
             append_pair(out, e);
+            append_environment(out, e);
             out += " (group '";
             out += e.group;
             out += "')";

@@ -58,6 +58,9 @@ std::expected<void, Error> validate(const TableView& table, std::uint32_t comman
     // Results built from a command hold each argument at its slot.
     auto value_of = [&](std::uint32_t row) -> const MatchedValue& { return matches.values()[table.row(row).slot]; };
     auto given = [&](std::uint32_t row) { return value_of(row).source == ValueSource::command_line; };
+    // Given on the command line or by a variable (which yields to the command
+    // line before this): both count against the definition's exclusions.
+    auto present = [&](std::uint32_t row) { return given(row) || value_of(row).source == ValueSource::environment; };
     auto shown = [&](std::uint32_t row) { return std::string(table.text(table.row(row).display)); };
     const CommandRow& c = table.command(command);
     const std::uint32_t first_row = c.first_row;
@@ -65,15 +68,19 @@ std::expected<void, Error> validate(const TableView& table, std::uint32_t comman
 
     // Conflicts, in the order they are declared, between arguments actually given.
     for (std::uint32_t r = first_row; r < end_row; ++r) {
-        if (table.row(r).exclusion_count == 0 || !given(r)) continue;
+        if (table.row(r).exclusion_count == 0 || !present(r)) continue;
         for (const Exclusion& e : table.exclusions_of(table.row(r))) {
-            if (!e.declared_here || e.group != no_index || !given(e.other)) continue;
+            if (!e.declared_here || e.group != no_index || !present(e.other)) continue;
             if (covered == Covered::global_only && !table.row(r).global && !table.row(e.other).global)
                 continue;
+            // The one a variable gave second, naming its variable.
+            const bool swap = given(e.other) && !given(r);
+            const std::uint32_t from_variable = swap ? r : e.other;
             Error error;
             error.kind = ErrorKind::argument_conflict;
-            error.argument = shown(r);
-            error.other = shown(e.other);
+            error.argument = shown(swap ? e.other : r);
+            error.other = shown(from_variable);
+            if (!given(from_variable)) error.environment = table.row(from_variable).env;
             return std::unexpected(std::move(error));
         }
     }
@@ -95,14 +102,13 @@ std::expected<void, Error> validate(const TableView& table, std::uint32_t comman
         for (std::uint32_t m : members) has_global = has_global || table.row(m).global;
         if (covered == Covered::all_but_global && has_global) continue;
         if (covered == Covered::global_only && !has_global) continue;
-        // A member the environment gave satisfies the group, as it satisfies a
-        // required argument; only members given on the command line exclude
-        // one another, as only they conflict.
+        // Every source counts: a member the environment gave satisfies the
+        // group, as it satisfies a required argument, and two members given
+        // (on the command line or by the environment, which yields to the
+        // command line before this) exclude one another where the group says so.
         std::uint32_t first = no_index;
-        bool from_environment = false;
         for (std::uint32_t m : members) {
-            from_environment = from_environment || value_of(m).source == ValueSource::environment;
-            if (!given(m)) continue;
+            if (!present(m)) continue;
             if (first == no_index) {
                 first = m;
                 continue;
@@ -110,13 +116,17 @@ std::expected<void, Error> validate(const TableView& table, std::uint32_t comman
             if (!group.multiple) {
                 Error e;
                 e.kind = ErrorKind::group_conflict;
-                e.argument = shown(first);
-                e.other = shown(m);
+                // The one the environment gave second, naming its variable.
+                const bool swap = given(m) && !given(first);
+                const std::uint32_t from_variable = swap ? first : m;
+                e.argument = shown(swap ? m : first);
+                e.other = shown(from_variable);
                 e.group = group.name;
+                if (!given(from_variable)) e.environment = table.row(from_variable).env;
                 return std::unexpected(std::move(e));
             }
         }
-        if (group.required && first == no_index && !from_environment) {
+        if (group.required && first == no_index) {
             Error e;
             e.kind = ErrorKind::missing_group_member;
             e.group = group.name;
@@ -135,13 +145,18 @@ std::expected<void, Error> fill_from_environment(const TableView& table, std::ui
     const CommandRow& c = table.command(command);
     if (!c.any_env) return {};
     const MatchesBuilder values(matches);
+    const auto given = [&](const ArgRow& other) { return values.value_at(other.slot).source == ValueSource::command_line; };
     for (const ArgRow& row : table.rows_of(command).first(c.arg_count)) {
         if (row.env.empty() || !covers(scope.covered, row)) continue;
         MatchedValue& slot = values.value_at(row.slot);
         if (slot.has_value()) continue;
+        // The command line wins: an argument that a given one excludes takes
+        // nothing from the environment.
+        if (table.excluded_by(row, given)) continue;
         const Environment environment = scope.environment ? *scope.environment : Environment::process();
         const std::optional<std::string_view> value = environment.get(row.env);
-        if (!value) continue;
+        // An empty variable is unset, as the engine's own variables are.
+        if (!value || value->empty()) continue;
         if (auto checked = check_value(table, row, *value, ValueSource::environment); !checked) return checked;
         if (row.takes_many()) {
             slot.items.push_back(*value);

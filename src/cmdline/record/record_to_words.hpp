@@ -5,8 +5,10 @@
 // (optional ones too) and the variants of a RecordSet included.
 //
 // A value equal to its argument's default (compared as the canonical text of a word)
-// is recorded as the default, so the words leave it out; a false flag and an
-// absent optional or empty list are not written at all.
+// is recorded as the default, so the words leave it out, unless an environment
+// variable could give the argument another value where the words are run: then
+// it is written. A false flag and an absent optional or empty list are not
+// written at all.
 #pragma once
 
 #include <cstddef>
@@ -54,7 +56,8 @@ std::expected<void, Error> write_field(const T& value, const Arg& arg, MatchedVa
         slot.text = texts.keep(Traits::text(value));
         const bool as_default = arg.is_counted()               ? slot.text == "0"
                                 : arg.kind() == ArgKind::flag ? slot.text == "false"
-                                                            : arg.has_default() && slot.text == arg.value_kind().text_of(arg.default_text());
+                                                            : arg.has_default() && arg.env().empty() &&
+                                                                  slot.text == arg.value_kind().text_of(arg.default_text());
         slot.source = as_default ? ValueSource::default_value : ValueSource::command_line;
     }
     return {};

@@ -21,6 +21,10 @@ Error unrepresentable_error(std::string argument, std::string_view why) {
     return make_error(std::move(e));
 }
 
+// The most times a counted flag is written: one word per count, and an
+// argument vector has room for only so many.
+inline constexpr std::uint64_t max_written_count = 4096;
+
 class Writer {
 public:
     Writer(const TableView& table, std::vector<std::string>& words) : table_(table), words_(words) {}
@@ -115,6 +119,12 @@ private:
             if (row.action == Action::count) {
                 const auto count = parse_unsigned(v->text, std::numeric_limits<std::uint64_t>::max());
                 if (!count) return std::unexpected(unrepresentable(row, "its count is not a number"));
+                // Checked before any word is written: a count from a variable
+                // may be any number, and a command line holds only so many words.
+                if (*count > max_written_count)
+                    return std::unexpected(unrepresentable(
+                        row, "its count " + std::to_string(*count) + " is more than the " +
+                                 std::to_string(max_written_count) + " words a command line may repeat it"));
                 for (std::uint64_t i = 0; i < *count; ++i) words_.emplace_back(typed);
                 continue;
             }
