@@ -110,15 +110,15 @@ TEST(RecordJson, StringsAreEscapedAndMadeUtf8) {
     }
 }
 
-// Subcommands two levels deep, an optional one, an alias, and a field id
-// that a parent and a child share.
+// Subcommands two levels deep, an optional one, an alias. (Ids that a parent
+// and a child share would repeat a key: tests/compile_fail/json_keys.cpp.)
 struct Leaf {
     static constexpr cmdline::CommandInfo info{"leaf", "A leaf"};
     static constexpr cmdline::Alias aliases[] = {{"lf", true}};
-    std::string name;
+    std::string title;
     std::optional<std::uint8_t> count;
     static constexpr auto fields =
-        cmdline::fields(field(&Leaf::name, positional<"name">()), field(&Leaf::count, option<"count">()));
+        cmdline::fields(field(&Leaf::title, positional<"title">()), field(&Leaf::count, option<"count">()));
 };
 struct Bare {
     static constexpr cmdline::CommandInfo info{"bare", "No fields"};
@@ -157,10 +157,9 @@ TEST(RecordJson, NestedSubcommandsAreFlattenedUnderTheirNames) {
         {{"--name", "r", "branch"}, R"({"name":"r","verbose":false,"command":"branch","sub":null})"},
         {{"--verbose", "branch", "bare", "--name", "q"},
          R"({"name":"q","verbose":true,"command":"branch","sub":"bare"})"},
-        // Called by its alias, the command is still named by its name; the
-        // parent's and the child's "name" both appear, the parent's first.
+        // Called by its alias, the command is still named by its name.
         {{"--name", "r", "branch", "lf", "leaf-name", "--count", "3"},
-         R"({"name":"r","verbose":false,"command":"branch","sub":"leaf","name":"leaf-name","count":3})"},
+         R"({"name":"r","verbose":false,"command":"branch","sub":"leaf","title":"leaf-name","count":3})"},
     };
     for (const Row& row : rows) {
         std::vector<std::string_view> words = row.words;

@@ -218,6 +218,8 @@ struct NestedPolicy {
 // when the subcommand may be left out.
 template <class R, class T>
 struct NestedField {
+    using record_type = R;
+    using member_type = T;
     T R::*member;
     std::string_view field_name;
     NestedPolicy policy;

@@ -11,16 +11,22 @@
 //   - lists as arrays, an absent optional as null;
 //   - a nested subcommand field as its id with the chosen command's name
 //     (never the alias it was called by), followed by the chosen record's own
-//     fields in the same object, and so on down. The object stays flat, so a
-//     parent's field and a child's field of the same id both appear, the
-//     parent's first. An optional subcommand left out is null.
+//     fields in the same object, and so on down. An optional subcommand left
+//     out is null. The object stays flat, so its keys are unique only when
+//     the ids along each command path are: a record where two of them agree
+//     (a parent's and a child's field, or a child's field named like the
+//     nested field) does not compile where it is written as JSON.
 // Strings are well-formed UTF-8 whatever the bytes: each piece that is not
 // UTF-8 (paths and texts of the path kind may hold any bytes) becomes one
 // U+FFFD, '"' and '\' are escaped, control characters below U+0020 are written
 // as \u00XX, so the line holds no line break.
 #pragma once
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <tuple>
+#include <utility>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -117,11 +123,56 @@ void append_fields(std::string& out, const R& record, bool& first) {
     });
 }
 
+// The keys of one command path of the flat object, the root's first.
+struct KeyPath {
+    std::array<std::string_view, 256> keys{};
+    std::size_t size = 0;
+    constexpr bool add(std::string_view key) {
+        for (std::size_t i = 0; i < size && i < keys.size(); ++i) {
+            if (keys[i] == key) return false;
+        }
+        if (size < keys.size()) keys[size] = key;
+        ++size;
+        return true;
+    }
+};
+
+template <Record R>
+constexpr bool keys_differ(KeyPath path);
+
+template <class F>
+constexpr bool keys_differ_below(const F&, const KeyPath& path) {
+    if constexpr (is_nested_field<F>::value) {
+        using Member = typename F::member_type;
+        using Variant = typename nested_variant<Member>::type;
+        return [&]<std::size_t... I>(std::index_sequence<I...>) {
+            return (keys_differ<std::variant_alternative_t<I, Variant>>(path) && ...);
+        }(std::make_index_sequence<std::variant_size_v<Variant>>{});
+    } else {
+        return true;
+    }
+}
+
+// True when no two fields along any command path below R share an id (a
+// nested field's own id included): each key of the flat object then appears
+// once, and every JSON reader sees every field.
+template <Record R>
+constexpr bool keys_differ(KeyPath path) {
+    bool unique = true;
+    std::apply([&](const auto&... f) { ((unique = unique && path.add(f.name())), ...); }, fields_of<R>);
+    if (!unique) return false;
+    std::apply([&](const auto&... f) { ((unique = unique && keys_differ_below(f, path)), ...); }, fields_of<R>);
+    return unique;
+}
+
 }  // namespace json_detail
 
 // Appends `record` as one JSON object (no line break).
 template <Record R>
 void append_json(std::string& out, const R& record) {
+    static_assert(json_detail::keys_differ<R>({}),
+                  "two fields along one command path share an id (a nested field's own id included): their keys "
+                  "would repeat in the flat JSON object, and a reader keeps only one; rename one of them");
     out += '{';
     bool first = true;
     json_detail::append_fields(out, record, first);
