@@ -242,6 +242,23 @@ TEST(Complete, NothingForACommandLineAlreadyWrong) {
     });
 }
 
+// A negative number before the cursor is read as the parse reads it: the
+// value of a signed positional, so completion goes on from the next one.
+TEST(Complete, ANegativeNumberFillsASignedPositional) {
+    static constexpr Arg range_args[] = {
+        Arg::positional("from").required().value_type(kinds::i32),
+        Arg::positional("to").value_type(kinds::i32),
+        Arg::flag("wrap").long_name("wrap"),
+    };
+    constexpr Command range = Command("range").args<range_args>();
+    auto complete = [&](std::vector<std::string_view> words, std::string_view cursor) {
+        return cmdline::complete(range, words, cursor);
+    };
+    EXPECT_EQ(words_of(complete({"-5"}, "--")), "--wrap --help");
+    EXPECT_EQ(complete({"-5"}, "").kind, CompletionKind::number);
+    EXPECT_EQ(words_of(complete({"-5", "-7"}, "--")), "--wrap --help");
+}
+
 }  // namespace
 
 // ---- values only the tool knows ----------------------------------------------

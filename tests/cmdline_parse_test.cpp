@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "cmdline/definition/check.hpp"
 #include "cmdline/parse.hpp"
 
 namespace {
@@ -513,6 +514,76 @@ TEST(Parse, ErrorsComeInAFixedOrder) {
         EXPECT_EQ(to_string(m.error().kind), to_string(c.kind)) << describe(c.words) << ": " << m.error().message;
     }
     EXPECT_TRUE(run(root, {"audit", "--mailbox", "in", "--all", "report"}));
+}
+
+// ---- negative numbers ---------------------------------------------------------
+
+// A word like "-5" is a value wherever a number that may be negative stands,
+// and otherwise an option, whose error says how to pass it as a value.
+constexpr Arg seek_args[] = {Arg::positional("offset").required().value_type(kinds::i64)};
+constexpr Arg skip_args[] = {Arg::positional("count").required().value_type(kinds::u32)};
+constexpr Arg scale_args[] = {
+    Arg::positional("factor").value_type(kinds::f64),
+    Arg::option("shift").long_name("shift").short_name('s').value_type(kinds::i32),
+    Arg::option("limit").long_name("limit").value_type(kinds::u32),
+};
+constexpr Arg jump_args[] = {
+    Arg::positional("offset").required().value_type(kinds::i64),
+    Arg::flag("fifth").short_name('5'),  // a digit short name: "-5" names it
+};
+constexpr Arg label_args[] = {Arg::positional("name").required()};
+constexpr Arg plot_args[] = {Arg::positional("points").value_type(kinds::i32).action(Action::append).trailing()};
+constexpr Command tracker_subcommands[] = {
+    Command("seek").args<seek_args>(),   Command("skip").args<skip_args>(),   Command("scale").args<scale_args>(),
+    Command("jump").args<jump_args>(),   Command("label").args<label_args>(), Command("plot").args<plot_args>(),
+};
+constexpr Command tracker = Command("tracker").subcommands<tracker_subcommands>();
+static_assert(cmdline::is_sound(tracker));
+
+TEST(Parse, NegativeNumbersWhereANumberMayBeNegative) {
+    const Accepted cases[] = {
+        {{"seek", "-5"}, "> seek offset=-5"},
+        {{"seek", "--", "-5"}, "> seek offset=-5"},
+        {{"seek", "-9223372036854775808"}, "> seek offset=-9223372036854775808"},
+        {{"scale", "-.5"}, "> scale factor=-.5"},
+        {{"scale", "-1e3", "--shift", "-3"}, "> scale factor=-1e3 shift=-3"},
+        {{"scale", "-s", "-3", "-0.25"}, "> scale factor=-0.25 shift=-3"},
+        {{"jump", "-5", "7"}, "> jump offset=7 fifth=true"},
+        {{"jump", "--", "-7"}, "> jump offset=-7"},
+        {{"plot", "-1", "2", "-3"}, "> plot points=-1,2,-3"},
+    };
+    for (const Accepted& c : cases) {
+        auto m = run(tracker, c.words);
+        ASSERT_TRUE(m) << describe(c.words) << ": " << m.error().message;
+        EXPECT_EQ(given(*m), c.expected) << describe(c.words);
+    }
+}
+
+TEST(Parse, ANegativeNumberReadAsAnOptionGetsTheTipToPassItAsAValue) {
+    const TipCase cases[] = {
+        // The positional's kind takes no negative number, or takes no such form.
+        {{"skip", "-5"}, ErrorKind::unknown_argument, "tip: to pass '-5' as a value, write '-- -5'"},
+        {{"seek", "-5.5"}, ErrorKind::unknown_argument, "tip: to pass '-5.5' as a value, write '-- -5.5'"},
+        {{"label", "-5"}, ErrorKind::unknown_argument, "tip: to pass '-5' as a value, write '-- -5'"},
+        // A digit is a short name, so "-7" is read as short names.
+        {{"jump", "-7"}, ErrorKind::unknown_argument, "tip: to pass '-7' as a value, write '-- -7'"},
+        // No positional is left to take it, or it has no number's form: the plain error.
+        {{"seek", "1", "-5"}, ErrorKind::unknown_argument, ""},
+        {{"seek", "-x"}, ErrorKind::unknown_argument, ""},
+        // An option waiting for its value keeps its own tip.
+        {{"scale", "--limit", "-5"}, ErrorKind::missing_value, "tip: to pass '-5' as the value, write '--limit=-5'"},
+    };
+    for (const TipCase& c : cases) {
+        auto m = run(tracker, c.words);
+        ASSERT_FALSE(m) << describe(c.words);
+        EXPECT_EQ(to_string(m.error().kind), to_string(c.kind)) << describe(c.words) << ": " << m.error().message;
+        const std::string& msg = m.error().message;
+        if (c.tip.empty()) {
+            EXPECT_EQ(msg.find("tip:"), std::string::npos) << describe(c.words) << ": " << msg;
+        } else {
+            EXPECT_NE(msg.find(c.tip), std::string::npos) << describe(c.words) << ": " << msg;
+        }
+    }
 }
 
 TEST(Parse, ErrorsCarryUsageAndHelpHint) {

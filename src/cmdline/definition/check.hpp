@@ -12,6 +12,7 @@
 
 #include "cmdline/definition/command.hpp"
 #include "cmdline/definition/entries.hpp"
+#include "cmdline/definition/lexicon.hpp"
 #include "cmdline/definition/value_kind.hpp"
 
 namespace cmdline {
@@ -88,33 +89,6 @@ struct Where {
 };
 
 constexpr bool default_converts(const Arg& a) { return a.value_kind().accepts(a.default_text()); }
-
-// A byte no name may hold: a blank or a control byte.
-constexpr bool is_blank_or_control(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte <= 0x20 || byte == 0x7f;
-}
-
-constexpr bool has_blank_or_control(std::string_view name) {
-    for (char c : name) {
-        if (is_blank_or_control(c)) return true;
-    }
-    return false;
-}
-
-// A long name the scan reads back from "--NAME" and "--NAME=VALUE".
-constexpr bool is_readable_long_name(std::string_view name) {
-    return !name.empty() && name.front() != '-' && name.find('=') == std::string_view::npos &&
-           !has_blank_or_control(name);
-}
-
-// A short name the scan reads back from "-N", alone or in a cluster.
-constexpr bool is_readable_short_name(char c) { return c > 0x20 && c < 0x7f && c != '-' && c != '='; }
-
-// A subcommand name or alias a command line can hold as one word that is not an option.
-constexpr bool is_readable_subcommand_name(std::string_view name) {
-    return !name.empty() && name.front() != '-' && !has_blank_or_control(name);
-}
 
 // An environment variable name a lookup reads as given: '=' ends a name in
 // the environment block and a NUL ends it for getenv, so either would read

@@ -1,6 +1,7 @@
 // How an argument is written: the one place that decides its typed spelling
 // ("--name", or "-c" when it has only a short name), the value name help
-// shows, and its display form in help and in error messages. The scan,
+// shows, its display form in help and in error messages, and the tag the
+// documents list an option under. The scan,
 // unparse, completion, help, the check and the resolved table all spell
 // arguments through here.
 //
@@ -54,6 +55,29 @@ constexpr void write_display_name(const Arg& arg, Sink& out) {
         write_value_name(arg, out);
         out.text(">");
     }
+}
+
+// What an option's tag is spelled from, as a table's row holds it.
+struct OptionTag {
+    char short_name = 0;          // 0 for none
+    std::string_view long_name;   // without its dashes; empty for none
+    std::string_view value_name;  // empty for a flag
+};
+
+// An option's tag as help, the manual and the reference list it:
+// "-s, --long <V>", "--long <V>", "-s <V>", "-h, --help". Each piece goes to
+// the sink as what it is, for the renderer to mark up its own way:
+// `name(dashes, name)` for each name, `separator(", ")` between the two, and
+// `value(" <", value_name, ">")` after the last. A repeatable option is
+// listed once, as one occurrence is typed.
+template <class Sink>
+constexpr void write_option_tag(const OptionTag& tag, Sink& out) {
+    if (tag.short_name != 0) out.name("-", std::string_view(&tag.short_name, 1));
+    if (!tag.long_name.empty()) {
+        if (tag.short_name != 0) out.separator(", ");
+        out.name("--", tag.long_name);
+    }
+    if (!tag.value_name.empty()) out.value(" <", tag.value_name, ">");
 }
 
 // ASCII letters upper-cased, every other byte kept (UTF-8 stays intact).

@@ -5,11 +5,26 @@
 #include <ctime>
 
 #include "cmdline/complete/shell.hpp"
+#include "cmdline/definition/table.hpp"
 #include "cmdline/definition/value_kind.hpp"
 #include "cmdline/help/man.hpp"
 #include "cmdline/help/markdown.hpp"
 
 namespace cmdline {
+namespace {
+
+// The root's help flag as typed there: "--help", or "-h" when one of the
+// tool's own arguments took the long name; empty when it has none.
+std::string help_flag_of(const Command& root) {
+    const Table resolved(root);
+    const TableView table = resolved.view();
+    for (const ArgRow& row : table.rows_of(0)) {
+        if (row.generated == Generated::help) return std::string(table.text(row.typed));
+    }
+    return {};
+}
+
+}  // namespace
 
 std::vector<ReferenceSection> standard_sections(const Command& root, std::vector<ReferenceSection> own) {
     const std::string name(root.name());
@@ -41,12 +56,18 @@ std::vector<ReferenceSection> standard_sections(const Command& root, std::vector
                             "candidates."},
                    }});
     for (ReferenceSection& section : own) out.push_back(std::move(section));
-    out.push_back({"See also",
-                   root.has_subcommands()
-                       ? name + " --help and " + name +
-                             " help <COMMAND> print the help of the program or of one command."
-                       : name + " --help prints the help of the program.",
-                   {}});
+    const std::string help_flag = help_flag_of(root);
+    if (help_flag.empty()) {
+        if (root.has_subcommands())
+            out.push_back({"See also", name + " help <COMMAND> prints the help of one command.", {}});
+    } else {
+        out.push_back({"See also",
+                       root.has_subcommands()
+                           ? name + " " + help_flag + " and " + name +
+                                 " help <COMMAND> print the help of the program or of one command."
+                           : name + " " + help_flag + " prints the help of the program.",
+                       {}});
+    }
     if (versioned) out.push_back({"Version", "This page describes " + name + " " + std::string(root.version()) + ".", {}});
     return out;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cmdline/definition/entries.hpp"
+#include "cmdline/definition/spelling.hpp"
 #include "cmdline/text/utf8.hpp"
 
 namespace cmdline {
@@ -110,20 +111,20 @@ void append_entries(std::string& out, const std::vector<Entry>& entries, const H
     }
 }
 
+struct PlainTag {
+    std::string& out;
+    void name(std::string_view dashes, std::string_view name) { out.append(dashes).append(name); }
+    void separator(std::string_view text) { out += text; }
+    void value(std::string_view open, std::string_view name, std::string_view close) {
+        out.append(open).append(name).append(close);
+    }
+};
+
+// The tag indented, long names aligned whether or not a short name ("-s, ") leads.
 std::string option_left(const ArgumentHelp& a) {
-    std::string left = "  ";
-    if (a.short_name != 0) {
-        left += '-';
-        left += a.short_name;
-        left += a.long_name.empty() ? "" : ", ";
-    } else {
-        left += "    ";
-    }
-    if (!a.long_name.empty()) {
-        left += "--";
-        left += a.long_name;
-    }
-    if (!a.value_name.empty()) left += " <" + a.value_name + ">";
+    std::string left = a.short_name != 0 ? "  " : "      ";
+    PlainTag sink{left};
+    write_option_tag(option_tag(a), sink);
     return left;
 }
 

@@ -50,6 +50,10 @@ void append_globals(const TableView& table, std::uint32_t command, std::vector<A
 
 }  // namespace
 
+OptionTag option_tag(const ArgumentHelp& argument) {
+    return OptionTag{argument.short_name, argument.long_name, argument.value_name};
+}
+
 std::string argument_notes(const ArgumentHelp& argument) {
     std::string out;
     if (!argument.env.empty()) out = "[env: " + std::string(argument.env) + "]";

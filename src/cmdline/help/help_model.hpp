@@ -16,6 +16,7 @@
 #include "cmdline/definition/arg.hpp"
 #include "cmdline/definition/command.hpp"
 #include "cmdline/definition/entries.hpp"
+#include "cmdline/definition/spelling.hpp"
 #include "cmdline/definition/table.hpp"
 
 namespace cmdline {
@@ -52,6 +53,9 @@ struct ArgumentHelp {
     std::span<const KindWord> possible_values;  // an enumeration's words, for a "[possible values: ...]" note
     std::string_view env;        // the environment variable it falls back to, for an "[env: X]" note
 };
+
+// What the argument's tag is spelled from (write_option_tag in spelling.hpp).
+OptionTag option_tag(const ArgumentHelp& argument);
 
 // The notes after an argument's help: "[env: X]", "[default: X]", then
 // "[possible values: a, b, c]"; empty when none applies.

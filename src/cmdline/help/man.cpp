@@ -103,15 +103,20 @@ std::string usage_roff(const UsageModel& usage) {
     return bold(usage.path) + escaped(std::string_view(line).substr(usage.path.size()));
 }
 
-std::string option_tag_roff(const ArgumentHelp& option) {
-    const OptionTag tag = option_tag(option);
-    std::string out;
-    if (tag.short_name != 0) out += bold(std::string{'-', tag.short_name});
-    if (!tag.long_name.empty()) {
-        if (!out.empty()) out += ", ";
-        out += bold("--" + std::string(tag.long_name));
+// Names in bold, the value name in italics.
+struct RoffTag {
+    std::string& out;
+    void name(std::string_view dashes, std::string_view name) { out += bold(std::string(dashes).append(name)); }
+    void separator(std::string_view text) { out += text; }
+    void value(std::string_view open, std::string_view name, std::string_view close) {
+        out.append(open).append("\\fI").append(escaped(name)).append("\\fR").append(close);
     }
-    if (!tag.value_name.empty()) out += " <\\fI" + escaped(tag.value_name) + "\\fR>";
+};
+
+std::string option_tag_roff(const ArgumentHelp& option) {
+    std::string out;
+    RoffTag sink{out};
+    write_option_tag(option_tag(option), sink);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "cmdline/definition/spelling.hpp"
 #include "cmdline/help/help_model.hpp"
 #include "cmdline/text/utf8.hpp"
 
@@ -110,16 +111,33 @@ std::string described(const ArgumentHelp& argument) {
     return out;
 }
 
-std::string option_cell(const ArgumentHelp& option) {
-    const OptionTag tag = option_tag(option);
-    const std::string value = tag.value_name.empty() ? "" : " <" + tag.value_name + ">";
-    std::string out;
-    if (tag.short_name != 0) out += markdown_code(std::string{'-', tag.short_name} + (tag.long_name.empty() ? value : ""),
-                                                  MarkdownContext::table_cell);
-    if (!tag.long_name.empty()) {
-        if (!out.empty()) out += ", ";
-        out += markdown_code("--" + std::string(tag.long_name) + value, MarkdownContext::table_cell);
+// Each name in a code span of its own, the value inside the last one's:
+// "`-s`, `--long <V>`".
+struct CodeTag {
+    std::string& out;
+    std::string span;
+    void name(std::string_view dashes, std::string_view name) {
+        flush();
+        span.append(dashes).append(name);
     }
+    void separator(std::string_view text) {
+        flush();
+        out += text;
+    }
+    void value(std::string_view open, std::string_view name, std::string_view close) {
+        span.append(open).append(name).append(close);
+    }
+    void flush() {
+        if (!span.empty()) out += markdown_code(span, MarkdownContext::table_cell);
+        span.clear();
+    }
+};
+
+std::string option_cell(const ArgumentHelp& option) {
+    std::string out;
+    CodeTag sink{out, {}};
+    write_option_tag(option_tag(option), sink);
+    sink.flush();
     return out;
 }
 

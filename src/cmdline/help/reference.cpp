@@ -29,8 +29,4 @@ std::vector<ReferenceEntry> reference_entries(const Command& root) {
     return reference_entries(table);
 }
 
-OptionTag option_tag(const ArgumentHelp& option) {
-    return OptionTag{option.short_name, option.long_name, option.value_name};
-}
-
 }  // namespace cmdline

@@ -40,12 +40,4 @@ struct ReferenceSection {
     std::vector<ReferenceItem> items;
 };
 
-// Option tags as help shows them: "-h, --help", "--timeout <TIMEOUT>".
-struct OptionTag {
-    char short_name = 0;
-    std::string_view long_name;
-    std::string value_name;  // empty for a flag
-};
-OptionTag option_tag(const ArgumentHelp& option);
-
 }  // namespace cmdline

@@ -14,6 +14,17 @@ void append_tip(std::string& out, std::string_view what, std::string_view sugges
     out += '\'';
 }
 
+// How to write a word that reads as an option so that it is taken as a value.
+void append_value_tip(std::string& out, std::string_view as, std::string_view word, std::string_view suggestion) {
+    if (suggestion.empty()) return;
+    out += "\n\n  tip: to pass ";
+    append_quoted(out, word);
+    out += " as ";
+    out += as;
+    out += ", write ";
+    append_quoted(out, suggestion);
+}
+
 // "the argument 'A' cannot be used with 'B'"
 void append_pair(std::string& out, const Error& e) {
     out += "the argument '";
@@ -107,7 +118,11 @@ std::string format_message(const Error& e) {
             out = "unexpected argument ";
             append_quoted(out, e.word);
             out += " found";
-            append_tip(out, "argument", e.suggestion);
+            if (e.suggests_as_value) {
+                append_value_tip(out, "a value", e.word, e.suggestion);
+            } else {
+                append_tip(out, "argument", e.suggestion);
+            }
             break;
         case ErrorKind::unexpected_positional:
             out = "unexpected argument ";
@@ -134,13 +149,8 @@ std::string format_message(const Error& e) {
             out = "a value is required for '";
             out += e.argument;
             out += "' but none was supplied";
-            if (!e.suggestion.empty()) {
-                // The next word looks like an option; say how to pass it as the value.
-                out += "\n\n  tip: to pass ";
-                append_quoted(out, e.word);
-                out += " as the value, write ";
-                append_quoted(out, e.suggestion);
-            }
+            // The next word looks like an option; say how to pass it as the value.
+            append_value_tip(out, "the value", e.word, e.suggestion);
             break;
         case ErrorKind::unexpected_value:
             out = "unexpected value ";

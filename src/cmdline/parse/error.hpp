@@ -95,7 +95,8 @@ struct Error {
     std::string group;       // the group of a group error
     std::string word;        // the command-line word at fault, as typed
     std::string suggestion;  // what a tip offers: a close name ("--timeout"), or the joined form
-                             // of a hyphen value ("--count=-5"), or a close allowed value
+                             // of a hyphen value ("--count=-5"), or a close allowed value, or
+                             // an unknown option's word passed as a value ("-- -5")
     std::string expected;    // what a value must look like ("an unsigned integer from 0 to 255"),
                              // or why results cannot be written as words
     std::string reason;      // a value kind's own account of a malformed value, in place of `expected`
@@ -103,6 +104,7 @@ struct Error {
     std::string environment; // the variable a value at fault was read from, when not the command line
     bool in_default = false;        // the value at fault is a default text of the definition
     bool after_terminator = false;  // the word came after "--"
+    bool suggests_as_value = false; // the suggestion passes the word as a value, rather than naming a close one
     CommandPath command_path;       // the command the error concerns
 
     // Help and version answers are requests, not failures of the command line.

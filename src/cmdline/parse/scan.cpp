@@ -22,6 +22,15 @@ std::string_view similar_subcommand(const TableView& table, std::uint32_t comman
 
 std::string argument_text(const TableView& table, const ArgRow& row) { return std::string(table.text(row.display)); }
 
+// An unknown option that a positional could have taken as a value, with the
+// way to pass it as one: "-- -5".
+Error with_tip_as_value(Error e) {
+    e.suggestion = "-- " + e.word;
+    e.suggests_as_value = true;
+    e.message = format_message(e);
+    return e;
+}
+
 }  // namespace
 
 Scanner::Scanner(const TableView& table, Matches& root_matches, CommandEnd command_end, const Environment* environment)
@@ -65,7 +74,7 @@ bool Scanner::takes_next_as_value(std::string_view word) const {
     if (state_.pending) return !reads_as_option(word) || takes_as_value(*state_.pending, word);
     if (state_.help_target != no_index) return false;
     if (state_.trailing) return true;
-    if (!state_.options_ended && reads_as_option(word)) return false;
+    if (!state_.options_ended && reads_as_option(word)) return takes_as_positional(word);
     if (subcommand_may_come_next() && table_.find_subcommand(state_.command_index, word)) return false;
     return next_positional() != nullptr;
 }
@@ -96,13 +105,17 @@ bool Scanner::has_digit_short_name() const {
     return false;
 }
 
-// A word that reads as an option is still the value of a numeric option
-// when it is a negative number of its kind ("--priority -5"), unless the
-// command has a digit for a short name, which "-5" would then name.
+// A word that reads as an option is still a value where a number that may
+// be negative stands, an option's or a positional's ("--priority -5",
+// "seek -5"), unless the command has a digit for a short name, which "-5"
+// would then name.
 bool Scanner::takes_as_value(const ArgRow& row, std::string_view word) const {
-    if (word.size() < 2 || word[0] != '-' || word[1] == '-') return false;
-    const ValueKind& kind = *row.value_kind;
-    return kind.offer == Offer::number && kind.accepts(word) && !has_digit_short_name();
+    return takes_negative_number(*row.value_kind, word) && !has_digit_short_name();
+}
+
+bool Scanner::takes_as_positional(std::string_view word) const {
+    const ArgRow* row = next_positional();
+    return row && takes_as_value(*row, word);
 }
 
 std::expected<void, Error> Scanner::store(MatchedValue& slot, const ArgRow& row, std::string_view value) const {
@@ -310,7 +323,14 @@ std::expected<void, Error> Scanner::step(std::string_view word, std::size_t word
         switch (w.kind) {
             case WordKind::terminator: state_.options_ended = true; return {};
             case WordKind::long_option: return on_long(word, w);
-            case WordKind::short_cluster: return on_short(word, w);
+            case WordKind::short_cluster: {
+                if (takes_as_positional(word)) break;
+                auto read = on_short(word, w);
+                if (!read && read.error().kind == ErrorKind::unknown_argument && has_negative_number_form(word) &&
+                    next_positional())
+                    return std::unexpected(with_tip_as_value(std::move(read.error())));
+                return read;
+            }
             case WordKind::plain: break;
         }
     }

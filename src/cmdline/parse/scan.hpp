@@ -20,42 +20,13 @@
 #include <string_view>
 
 #include "cmdline/definition/command.hpp"
+#include "cmdline/definition/lexicon.hpp"
 #include "cmdline/definition/table.hpp"
 #include "cmdline/parse/error.hpp"
 #include "cmdline/parse/matches.hpp"
 #include "cmdline/parse/validate.hpp"
 
 namespace cmdline {
-
-// ---- the lexical rules -------------------------------------------------------
-
-enum class WordKind : std::uint8_t {
-    terminator,     // "--": every later word is a positional value
-    long_option,    // "--name" or "--name=value"
-    short_cluster,  // "-abc", "-c5", "-c=5"
-    plain,          // anything else, including "-" and ""
-};
-
-struct ClassifiedWord {
-    WordKind kind = WordKind::plain;
-    std::string_view name;                  // long: the name; short: the letters after '-'
-    std::optional<std::string_view> value;  // long: the text after the first '='
-};
-
-// How a word reads while options are still recognised.
-constexpr ClassifiedWord classify(std::string_view word) {
-    if (word.size() < 2 || word[0] != '-') return {WordKind::plain, {}, std::nullopt};
-    if (word[1] != '-') return {WordKind::short_cluster, word.substr(1), std::nullopt};
-    if (word.size() == 2) return {WordKind::terminator, {}, std::nullopt};
-    const std::string_view body = word.substr(2);
-    const std::size_t eq = body.find('=');
-    if (eq == std::string_view::npos) return {WordKind::long_option, body, std::nullopt};
-    return {WordKind::long_option, body.substr(0, eq), body.substr(eq + 1)};
-}
-
-// A word that the scan would not take as the value of an option written
-// before it, nor as a positional before "--": it would read as an option.
-constexpr bool reads_as_option(std::string_view word) { return classify(word).kind != WordKind::plain; }
 
 // ---- the state -----------------------------------------------------------------
 
@@ -167,6 +138,8 @@ private:
     // so that "-5" reads as an option rather than a negative number.
     bool has_digit_short_name() const;
     bool takes_as_value(const ArgRow& row, std::string_view word) const;
+    // True when the next positional takes `word`, which reads as an option, as its value.
+    bool takes_as_positional(std::string_view word) const;
     // The results of the command, among the current one and those above, that `row` belongs to.
     Matches& results_of(const ArgRow& row) const;
     MatchedValue& slot_of(const ArgRow& row) const { return MatchesBuilder(results_of(row)).value_at(row.slot); }
