@@ -561,12 +561,14 @@ TEST(Parse, NegativeNumbersWhereANumberMayBeNegative) {
 
 TEST(Parse, ANegativeNumberReadAsAnOptionGetsTheTipToPassItAsAValue) {
     const TipCase cases[] = {
-        // The positional's kind takes no negative number, or takes no such form.
-        {{"skip", "-5"}, ErrorKind::unknown_argument, "tip: to pass '-5' as a value, write '-- -5'"},
-        {{"seek", "-5.5"}, ErrorKind::unknown_argument, "tip: to pass '-5.5' as a value, write '-- -5.5'"},
-        {{"label", "-5"}, ErrorKind::unknown_argument, "tip: to pass '-5' as a value, write '-- -5'"},
-        // A digit is a short name, so "-7" is read as short names.
+        // A digit is a short name, so "-7" is read as short names though the
+        // positional would take it.
         {{"jump", "-7"}, ErrorKind::unknown_argument, "tip: to pass '-7' as a value, write '-- -7'"},
+        // The positional's kind takes no negative number, or no such form, or
+        // is text: the plain error, as it always was.
+        {{"skip", "-5"}, ErrorKind::unknown_argument, ""},
+        {{"seek", "-5.5"}, ErrorKind::unknown_argument, ""},
+        {{"label", "-5"}, ErrorKind::unknown_argument, ""},
         // No positional is left to take it, or it has no number's form: the plain error.
         {{"seek", "1", "-5"}, ErrorKind::unknown_argument, ""},
         {{"seek", "-x"}, ErrorKind::unknown_argument, ""},

@@ -326,8 +326,10 @@ std::expected<void, Error> Scanner::step(std::string_view word, std::size_t word
             case WordKind::short_cluster: {
                 if (takes_as_positional(word)) break;
                 auto read = on_short(word, w);
-                if (!read && read.error().kind == ErrorKind::unknown_argument && has_negative_number_form(word) &&
-                    next_positional())
+                // The tip where the next positional would take the number but a
+                // digit short name claims it; elsewhere the plain error stands.
+                if (!read && read.error().kind == ErrorKind::unknown_argument && next_positional() &&
+                    takes_negative_number(*next_positional()->value_kind, word))
                     return std::unexpected(with_tip_as_value(std::move(read.error())));
                 return read;
             }
