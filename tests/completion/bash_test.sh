@@ -127,6 +127,8 @@ expect_line "zorv <in 2>>err sess" "zorv <in 2>>err session-resume #"
 # (bash itself takes the '&' of "2>&1" and "&>x" for the end of a command and
 # never calls the completion function after one; nor after a word that ends
 # in a backquote, which it takes for the start of one.)
+# A process substitution is a word of the command, never run.
+expect_line "bk -r x backup <(touch pwned) --dry" "bk -r x backup <(touch pwned) --dry-run #"
 # Quoted words with blanks, and a backquoted word, are one word each.
 expect_line "zorv cleanup-session 'x y' --h" "zorv cleanup-session 'x y' --help #"
 expect_line 'notes add --attach `a b` -t w' 'notes add --attach `a b` -t work #'

@@ -72,6 +72,10 @@ TEST(ShellWords, RedirectionsAndOtherCommandsAreLeftOut) {
         {"zorv send `x y` --", ShellDialect::bash, {"zorv", "send", "`x y`", "--"}, "--", false},
         {"zorv --file ${HOME:$(touch F)}/x", ShellDialect::bash, {"zorv", "--file", "${HOME:$(touch F)}/x"},
          "${HOME:$(touch F)}/x", false},
+        // A process substitution is a word (a file name), not a redirection.
+        {"bk backup <(ls) --dry", ShellDialect::bash, {"bk", "backup", "<(ls)", "--dry"}, "--dry", false},
+        {"bk backup >(tee x y) ", ShellDialect::bash, {"bk", "backup", ">(tee x y)", ""}, "", false},
+        {"cat < <(ls) x", ShellDialect::bash, {"cat", "x"}, "x", false},
         // ':' and '=' are no breaks: the parser sees one word.
         {"zorv --file=k=v a:b", ShellDialect::bash, {"zorv", "--file=k=v", "a:b"}, "a:b", false},
         {"zorv a\\ ", ShellDialect::bash, {"zorv", "a "}, "a\\ ", false},

@@ -223,9 +223,26 @@ ShellLine split_shell_line(std::string_view line, ShellDialect dialect) {
             ++i;
             continue;
         }
-        if (const std::size_t op = redirection_operator(line, i); op > 0) {
+        // bash's "<(cmd)" and ">(cmd)" are words (a file name the command
+        // receives), not redirections: kept as typed, never run.
+        const bool process_substitution =
+            dialect == ShellDialect::bash && (c == '<' || c == '>') && i + 1 < line.size() && line[i + 1] == '(';
+        if (const std::size_t op = redirection_operator(line, i); op > 0 && !process_substitution) {
             i += op;
             target_pending = true;
+            continue;
+        }
+        if (process_substitution) {
+            const std::size_t start = i;
+            std::string word(1, c);
+            i = substitution(line, i + 1, word);
+            if (target_pending) {
+                target_pending = false;
+                continue;
+            }
+            out.words.push_back(std::move(word));
+            starts.push_back(start);
+            last_end = i;
             continue;
         }
         if (is_meta(c, dialect)) {
