@@ -285,7 +285,8 @@ TEST(Kinds, ChecksAcceptExactlyTheStrictForms) {
         {&cmdline::one_of<modes>, "", false},
         {&kinds::text, "caf\xc3\xa9", true}, {&kinds::path, "caf\xe9", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.kind->accepts(c.text), c.accepted) << c.kind->name << " '" << c.text << "'";
+    for (const Case& c : cases)
+        EXPECT_EQ(c.kind->accepts(c.text), c.accepted) << c.kind->label << " '" << c.text << "'";
     EXPECT_EQ(kinds::text.fault_of("caf\xe9"), cmdline::ValueFault::not_utf8);
 }
 

@@ -127,11 +127,10 @@ constexpr bool is_readable_env_name(std::string_view name) {
 }
 
 // A kind every value of which is a count: a count is written back as that
-// many words, and a value the environment gives must be one too. By name,
-// as Arg::counted() picks its kind.
+// many words, and a value the environment gives must be one too.
 constexpr bool is_count_kind(const ValueKind& kind) {
-    return kind.name == kinds::u8.name || kind.name == kinds::u16.name || kind.name == kinds::u32.name ||
-           kind.name == kinds::u64.name;
+    return same_kind(kind, kinds::u8) || same_kind(kind, kinds::u16) || same_kind(kind, kinds::u32) ||
+           same_kind(kind, kinds::u64);
 }
 
 // The generated flags lost to user arguments, by the rule the entries follow.

@@ -7,7 +7,7 @@
 namespace cmdline {
 namespace {
 
-std::string_view kind_name(const ValueKind& kind, bool many) { return many ? "list" : kind.name; }
+std::string_view kind_name(const ValueKind& kind, bool many) { return many ? "list" : kind.label; }
 
 Error mismatch(std::string_view id, std::string_view what) {
     Error e;
@@ -88,7 +88,7 @@ std::expected<const MatchedValue*, Error> Matches::lookup(std::string_view id, c
         if (checked_) return std::unexpected(mismatch(id, "is not defined"));
         return nullptr;
     }
-    if (v->many != many || v->kind != &kind) {
+    if (v->many != many || !same_kind(*v->kind, kind)) {
         std::string what = "is defined as ";
         what += kind_name(*v->kind, v->many);
         what += " but read as ";

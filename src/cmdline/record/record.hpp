@@ -636,8 +636,9 @@ std::optional<Error> read(T& out, std::size_t index, const Field& field, const M
     using Value = typename Shape::value_type;
     const std::string_view id = field.name();
     const MatchedValue* v = m.find_at(index, id);
-    bool kind_fits = v && v->kind == &kind_of<Value>();
-    if constexpr (std::is_same_v<Value, std::string>) kind_fits = kind_fits || (v && v->kind == &field.arg.value_kind());
+    bool kind_fits = v && same_kind(*v->kind, kind_of<Value>());
+    if constexpr (std::is_same_v<Value, std::string>)
+        kind_fits = kind_fits || (v && same_kind(*v->kind, field.arg.value_kind()));
     if (v && (!kind_fits || v->many != Shape::list))
         return mismatch(id, "is read with another type");
     if (!v && m.is_from_definition()) return mismatch(id, "is not defined");
