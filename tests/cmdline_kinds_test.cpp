@@ -333,7 +333,7 @@ TEST(Kinds, TypedReadsGoThroughTheKind) {
     EXPECT_EQ(m->get<double>("scale").value(), 2.5);
     EXPECT_EQ(m->source("mode"), cmdline::ValueSource::default_value);
     EXPECT_EQ(m->find("mode")->text, "safe");
-    EXPECT_EQ(m->text("mode").error().kind, cmdline::ErrorKind::definition_mismatch);  // not a text
+    EXPECT_EQ(m->text("mode").value(), "safe");  // the text of any kind reads as given
     EXPECT_EQ(m->get<std::int16_t>("level").error().kind, cmdline::ErrorKind::definition_mismatch);
 }
 
