@@ -285,7 +285,8 @@ TEST(Kinds, ChecksAcceptExactlyTheStrictForms) {
         {&cmdline::one_of<modes>, "", false},
         {&kinds::text, "caf\xc3\xa9", true}, {&kinds::path, "caf\xe9", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.kind->accepts(c.text), c.accepted) << c.kind->name << " '" << c.text << "'";
+    for (const Case& c : cases)
+        EXPECT_EQ(c.kind->accepts(c.text), c.accepted) << c.kind->label << " '" << c.text << "'";
     EXPECT_EQ(kinds::text.fault_of("caf\xe9"), cmdline::ValueFault::not_utf8);
 }
 
@@ -332,7 +333,7 @@ TEST(Kinds, TypedReadsGoThroughTheKind) {
     EXPECT_EQ(m->get<double>("scale").value(), 2.5);
     EXPECT_EQ(m->source("mode"), cmdline::ValueSource::default_value);
     EXPECT_EQ(m->find("mode")->text, "safe");
-    EXPECT_EQ(m->text("mode").error().kind, cmdline::ErrorKind::definition_mismatch);  // not a text
+    EXPECT_EQ(m->text("mode").value(), "safe");  // the text of any kind reads as given
     EXPECT_EQ(m->get<std::int16_t>("level").error().kind, cmdline::ErrorKind::definition_mismatch);
 }
 

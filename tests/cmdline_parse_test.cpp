@@ -659,14 +659,15 @@ TEST(Results, ReadingAgainstTheDefinitionReportsMismatches) {
         {"items(nosuch)", s.items("nosuch").has_value()},
         {"u32(retries)", s.u32("retries").has_value()},
         {"u64(count)", s.u64("count").has_value()},
-        {"text(count)", s.text("count").has_value()},
         {"path(to)", s.path("to").has_value()},
-        {"text(attach)", s.text("attach").has_value()},
         {"flag(to)", s.flag("to").has_value()},
-        {"text(urgent)", s.text("urgent").has_value()},
         {"items(to)", s.items("to").has_value()},
     };
     for (const Read& r : reads) EXPECT_FALSE(r.ok) << r.what;
+    // The text of a single value of any kind reads as given.
+    EXPECT_EQ(s.text("count").value(), "1");
+    EXPECT_EQ(s.text("attach").value(), std::nullopt);
+    EXPECT_EQ(s.text("urgent").value(), "false");
     EXPECT_EQ(s.text("nosuch").error().kind, ErrorKind::definition_mismatch);
     EXPECT_EQ(s.u32("retries").error().kind, ErrorKind::definition_mismatch);
     EXPECT_EQ(s.items("to").error().kind, ErrorKind::definition_mismatch);
@@ -697,9 +698,9 @@ TEST(Results, HandBuiltResultsReadMissingIdsAsAbsent) {
     EXPECT_EQ(m.path("other").value(), std::nullopt);
     EXPECT_TRUE(m.items("other").value().empty());
 
-    // An entry that exists is still read with its own type only.
+    // An entry that exists is still read with its own type only, or as text.
     EXPECT_EQ(m.u64("name").error().kind, ErrorKind::definition_mismatch);
-    EXPECT_EQ(m.text("size").error().kind, ErrorKind::definition_mismatch);
+    EXPECT_EQ(m.text("size").value(), "12");  // any kind reads as its text
     EXPECT_EQ(m.items("name").error().kind, ErrorKind::definition_mismatch);
 }
 

@@ -2,11 +2,16 @@
 // with -DBROKEN_<fragment>, each must fail to compile with the defect's name
 // and its subject in the compiler's message; built with none, the sound
 // definitions at the end compile. The line that opens a fragment says what
-// the message must show.
+// the message must show. Each fragment defines `root`, checked at the end in
+// the form FORM_<form> chooses: is_sound(root) by default, is_sound<root>(),
+// or resolve<root>().
 #include <string_view>
 #include <version>
 
 #include "cmdline/definition/check.hpp"
+#if defined(FORM_resolve)
+#include "cmdline/definition/table.hpp"
+#endif
 #if defined(__cpp_lib_expected)
 #include <cstdint>
 #include <tuple>
@@ -27,7 +32,7 @@ using cmdline::is_sound;
 
 #if defined(BROKEN_unknown_conflict_id)  // defect: unknown_conflict_id subject: "nosuch"
 constexpr Arg args[] = {Arg::flag("a").long_name("a").conflicts_with("nosuch")};
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_conflict_overflow)  // defect: conflict_overflow subject: "many"
 constexpr Arg args[] = {
     Arg::flag("many").long_name("a").conflicts_with("b").conflicts_with("c").conflicts_with("d").conflicts_with(
@@ -35,35 +40,35 @@ constexpr Arg args[] = {
     Arg::flag("b").long_name("b"), Arg::flag("c").long_name("c"), Arg::flag("d").long_name("d"),
     Arg::flag("e").long_name("e"), Arg::flag("f").long_name("f"),
 };
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_unknown_group_member)  // defect: unknown_group_member subject: "nobody"
 constexpr ArgGroup groups[] = {{"g", no_members, true, false}};
-static_assert(is_sound(Command("x").groups<groups>()));
+constexpr Command root = Command("x").groups<groups>();
 #elif defined(BROKEN_duplicate_id)  // defect: duplicate_id subject: "twin"
 constexpr Arg args[] = {Arg::flag("twin").long_name("a"), Arg::flag("twin").long_name("b")};
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_duplicate_long_name)  // defect: duplicate_long_name subject: "all"
 constexpr Arg args[] = {Arg::flag("a").long_name("all"), Arg::flag("b").long_name("all")};
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_duplicate_short_name)  // defect: duplicate_short_name subject: "second"
 constexpr Arg args[] = {Arg::flag("first").short_name('x'), Arg::flag("second").short_name('x')};
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_duplicate_subcommand_name)  // defect: duplicate_subcommand_name subject: "one"
 constexpr Alias aliases[] = {{"one", true}};
 constexpr Command subs[] = {Command("one"), Command("two").aliases<aliases>()};
-static_assert(is_sound(Command("x").subcommands<subs>()));
+constexpr Command root = Command("x").subcommands<subs>();
 #elif defined(BROKEN_bad_default)  // defect: bad_default subject: "count"
 constexpr Arg args[] = {Arg::option("count").long_name("count").value_kind(kinds::u32).default_text("-1")};
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_required_with_default)  // defect: required_with_default subject: "path"
 constexpr Arg args[] = {Arg::positional("path").required().default_text("x")};
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_list_not_last)  // defect: list_not_last subject: "last"
 constexpr Arg args[] = {Arg::positional("items").action(Action::append), Arg::positional("last")};
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_generated_collision)  // defect: generated_collision subject: "assist"
 constexpr Arg args[] = {Arg::flag("assist").long_name("help"), Arg::flag("hold").short_name('h')};
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_too_deep)  // defect: too_deep subject: "deepest"
 constexpr Command d17[] = {Command("deepest")};
 constexpr Command d16[] = {Command("d16").subcommands<d17>()};
@@ -82,78 +87,78 @@ constexpr Command d4[] = {Command("d4").subcommands<d5>()};
 constexpr Command d3[] = {Command("d3").subcommands<d4>()};
 constexpr Command d2[] = {Command("d2").subcommands<d3>()};
 constexpr Command d1[] = {Command("d1").subcommands<d2>()};
-static_assert(is_sound(Command("x").subcommands<d1>()));
+constexpr Command root = Command("x").subcommands<d1>();
 #elif defined(BROKEN_self_conflict)  // defect: self_conflict subject: "itself"
 constexpr Arg args[] = {Arg::flag("itself").long_name("a").conflicts_with("itself")};
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_duplicate_group_member)  // defect: duplicate_group_member subject: "member"
 constexpr Arg args[] = {Arg::flag("member").long_name("a")};
 constexpr std::string_view members[] = {"member", "member"};
 constexpr ArgGroup groups[] = {{"g", members, true, false}};
-static_assert(is_sound(Command("x").args<args>().groups<groups>()));
+constexpr Command root = Command("x").args<args>().groups<groups>();
 #elif defined(BROKEN_empty_required_group)  // defect: empty_required_group subject: "nothing"
 constexpr ArgGroup groups[] = {{"nothing", {}, true, true}};
-static_assert(is_sound(Command("x").groups<groups>()));
+constexpr Command root = Command("x").groups<groups>();
 #elif defined(BROKEN_duplicate_group_name)  // defect: duplicate_group_name subject: "pair"
 constexpr Arg args[] = {Arg::flag("a").long_name("a"), Arg::flag("b").long_name("b")};
 constexpr std::string_view only_a[] = {"a"};
 constexpr std::string_view only_b[] = {"b"};
 constexpr ArgGroup groups[] = {{"pair", only_a, true, false}, {"pair", only_b, true, false}};
-static_assert(is_sound(Command("x").args<args>().groups<groups>()));
+constexpr Command root = Command("x").args<args>().groups<groups>();
 #elif defined(BROKEN_required_positional_beside_subcommands)  // defect: required_positional_beside_subcommands subject: "target"
 constexpr Arg args[] = {Arg::positional("target").required()};
 constexpr Command subs[] = {Command("one")};
-static_assert(is_sound(Command("x").args<args>().subcommands<subs>()));
+constexpr Command root = Command("x").args<args>().subcommands<subs>();
 #elif defined(BROKEN_nameless_option)  // defect: nameless_option subject: "anonymous"
 constexpr Arg args[] = {Arg::option("anonymous")};
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_bad_long_name)  // defect: bad_long_name subject: "equals"
 constexpr Arg args[] = {Arg::flag("equals").long_name("a=b")};
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_bad_short_name)  // defect: bad_short_name subject: "dash"
 constexpr Arg args[] = {Arg::flag("dash").short_name('-')};
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_bad_subcommand_name)  // defect: bad_subcommand_name subject: "-x"
 constexpr Command subs[] = {Command("-x")};
-static_assert(is_sound(Command("x").subcommands<subs>()));
+constexpr Command root = Command("x").subcommands<subs>();
 #elif defined(BROKEN_optional_before_required)  // defect: optional_before_required subject: "first"
 constexpr Arg args[] = {Arg::positional("first"), Arg::positional("second").required()};
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_default_on_flag)  // defect: default_on_flag subject: "quiet"
 constexpr Arg args[] = {Arg::flag("quiet").long_name("quiet").default_text("true")};
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_trailing_on_option)  // defect: trailing_on_option subject: "rest"
 constexpr Arg args[] = {Arg::option("rest").long_name("rest").trailing()};
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_set_true_not_flag)  // defect: set_true_not_flag subject: "level"
 constexpr Arg args[] = {Arg::option("level").long_name("level").action(Action::set_true)};
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_append_on_flag)  // defect: append_on_flag subject: "verbose"
 constexpr Arg args[] = {Arg::flag("verbose").long_name("verbose").action(Action::append)};
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_named_positional)  // defect: named_positional subject: "file"
 constexpr Arg args[] = {Arg::positional("file").long_name("file")};
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_value_name_on_flag)  // defect: value_name_on_flag subject: "force"
 constexpr Arg args[] = {Arg::flag("force").long_name("force").value_name("FORCE")};
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_bad_env_name)  // defect: bad_env_name subject: "token"
 constexpr Arg args[] = {Arg::option("token").long_name("token").env("TOKEN=")};
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_global_positional)  // defect: global_positional subject: "target"
 constexpr Arg args[] = {Arg::positional("target").global()};
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_shadowed_global)  // defect: shadowed_global subject: "quiet"
 constexpr Arg sub_args[] = {Arg::option("query").long_name("quiet")};
 constexpr Command subs[] = {Command("one").args<sub_args>()};
 constexpr Arg args[] = {Arg::flag("silent").long_name("quiet").global()};
-static_assert(is_sound(Command("x").args<args>().subcommands<subs>()));
+constexpr Command root = Command("x").args<args>().subcommands<subs>();
 #elif defined(BROKEN_counted_not_flag)  // defect: counted_not_flag subject: "level"
 constexpr Arg args[] = {Arg::option("level").long_name("level").counted()};
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_bad_count_kind)  // defect: bad_count_kind subject: "verbose"
 constexpr Arg args[] = {Arg::flag("verbose").short_name('v').action(Action::count)};
-static_assert(is_sound(Command("x").args<args>()));
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_record_duplicate_long_name)  // defect: duplicate_long_name subject: "dry-run"
 // A record's table is checked where it is built.
 struct Push {
@@ -177,7 +182,15 @@ constexpr Alias aliases[] = {{"uno", false}};
 constexpr Command subs[] = {Command("one").aliases<aliases>().args<args>()};
 constexpr Arg root_args[] = {Arg::positional("maybe"),
                              Arg::counted_flag("verbose").long_name("verbose").global().env("X_VERBOSE")};
-static_assert(is_sound(Command("x").version("1").args<root_args>().subcommands<subs>()));
+constexpr Command root = Command("x").version("1").args<root_args>().subcommands<subs>();
+#endif
+
+#if defined(FORM_resolve)
+[[maybe_unused]] constexpr auto table = cmdline::resolve<root>();
+#elif defined(FORM_template)
+static_assert(cmdline::is_sound<root>());
+#else
+static_assert(is_sound(root));
 #endif
 
 }  // namespace

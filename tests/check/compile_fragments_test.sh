@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Compiles each broken fragment of broken_fragments.cpp on its own and expects
-# the compiler to refuse it, naming the defect (the function it stopped in)
-# and the defect's subject. The fragments cover every defect kind; with no
-# fragment chosen the file compiles.
+# the compiler to refuse it, naming the defect and the defect's subject:
+#  - checked by is_sound(root), somewhere in the message;
+#  - checked by is_sound<root>(), in the first error line, the subject spelt
+#    out character by character ('a', 'l', 'l').
+# resolve<root>() refuses a defective definition the same way, and with no
+# fragment chosen the file compiles in every form. The fragments cover every
+# defect kind.
 # Usage: compile_fragments_test.sh <c++ compiler> <source dir of the engine> <fragments.cpp> <check.hpp>
 set -uo pipefail
 cxx=$1 include=$2 fragments=$3 check_header=$4
@@ -15,9 +19,30 @@ records=1
 printf '#include <version>\n#ifndef __cpp_lib_expected\n#error\n#endif\n' |
     "$cxx" "${flags[@]}" -x c++ - 2>/dev/null || records=0
 
-if ! out=$("$cxx" "${flags[@]}" "$fragments" 2>&1); then
-    fail "the sound definitions do not compile:"; echo "$out"
-fi
+for form in call template resolve; do
+    if ! out=$("$cxx" "${flags[@]}" -DFORM_"$form" "$fragments" 2>&1); then
+        fail "the sound definitions do not compile in the $form form:"; echo "$out"
+    fi
+done
+
+# "all" -> 'a', 'l', 'l': how both compilers print a pack of characters.
+spelt() {
+    local text=$1 out="" i
+    for ((i = 0; i < ${#text}; i++)); do out+="${out:+, }'${text:i:1}'"; done
+    printf '%s' "$out"
+}
+
+# The first error line of compiling fragment $1 in form $2 names kind $3 and
+# shows subject $4 spelt out.
+first_line_names() {
+    local fragment=$1 form=$2 kind=$3 subject=$4 out first
+    out=$("$cxx" "${flags[@]}" -DFORM_"$form" -DBROKEN_"$fragment" "$fragments" 2>&1)
+    first=$(grep -m1 'error:' <<<"$out")
+    if ! grep -Fq "DefectKind::${kind}, $(spelt "$subject")>" <<<"$first"; then
+        fail "$fragment ($form): the first error does not name $kind and '$subject':"; echo "$first"
+        return 1
+    fi
+}
 
 declare -A covered=()
 while IFS='|' read -r fragment kind subject; do
@@ -30,16 +55,20 @@ while IFS='|' read -r fragment kind subject; do
         fail "$fragment compiles"
         continue
     fi
-    # GCC: "in 'constexpr' expansion of 'cmdline::defect::NAME(subject)'";
-    # clang: "in call to 'NAME({3, &"all"[0]})'".
-    if ! grep -Eq "defect::${kind}\(|in call to '${kind}\(" <<<"$out"; then
+    # g++: "... < (& cmdline::defect_in_definition<cmdline::DefectKind::NAME>)) is not a constant expression";
+    # clang: "in call to 'stop_at<cmdline::DefectKind::NAME>({3, &"all"[0]})'".
+    # A record is checked where its table is built, by is_sound<...>() whatever the form.
+    if ! grep -Eq "DefectKind::${kind}[>,]" <<<"$out"; then
         fail "$fragment: the message does not name $kind"; echo "$out" | head -40
-    elif ! grep -Fq "$subject" <<<"$out"; then
-        fail "$fragment: the message does not show $subject"; echo "$out" | head -40
-    else
+    elif ! grep -Fq -e "\"$subject\"" -e "$(spelt "$subject")" <<<"$out"; then
+        fail "$fragment: the message does not show \"$subject\""; echo "$out" | head -40
+    elif first_line_names "$fragment" template "$kind" "$subject"; then
         echo "ok   $fragment: $kind $subject"
     fi
-done < <(sed -nE 's|^#(el)?if defined\(BROKEN_([a-z_]+)\)  // defect: ([a-z_]+) subject: (".*")$|\2\|\3\|\4|p' "$fragments")
+done < <(sed -nE 's|^#(el)?if defined\(BROKEN_([a-z_]+)\)  // defect: ([a-z_]+) subject: "(.*)"$|\2\|\3\|\4|p' "$fragments")
+
+# resolve<root>() asks is_sound<root>(): one fragment shows it.
+first_line_names duplicate_long_name resolve duplicate_long_name all && echo "ok   resolve refuses duplicate_long_name"
 
 # Every kind the check knows has a fragment.
 kinds=$(sed -n '/^enum class DefectKind/,/^};/p' "$check_header" | sed -nE 's/^    ([a-z_]+),.*/\1/p')

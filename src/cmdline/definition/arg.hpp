@@ -65,9 +65,7 @@ public:
     constexpr Arg counted() const {
         Arg a = *this;
         a.action_ = Action::count;
-        // By name, not address: GCC's sanitizer builds cannot compare addresses
-        // in constant evaluation.
-        if (a.kind_of_value_->name == kinds::boolean.name) a.kind_of_value_ = &kinds::u64;
+        if (same_kind(*a.kind_of_value_, kinds::boolean)) a.kind_of_value_ = &kinds::u64;
         return a;
     }
     // Declared on a command, accepted there and anywhere below it, before or

@@ -10,46 +10,7 @@ std::string path_of(const check_detail::Where& where) {
     return out;
 }
 
-constexpr std::string_view defect_names[] = {
-    "unknown-conflict-id",
-    "conflict-overflow",
-    "unknown-group-member",
-    "duplicate-id",
-    "duplicate-long-name",
-    "duplicate-short-name",
-    "duplicate-subcommand-name",
-    "bad-default",
-    "required-with-default",
-    "list-not-last",
-    "generated-collision",
-    "too-deep",
-    "self-conflict",
-    "duplicate-group-member",
-    "empty-required-group",
-    "duplicate-group-name",
-    "required-positional-beside-subcommands",
-    "nameless-option",
-    "bad-long-name",
-    "bad-short-name",
-    "bad-subcommand-name",
-    "optional-before-required",
-    "default-on-flag",
-    "trailing-on-option",
-    "set-true-not-flag",
-    "append-on-flag",
-    "named-positional",
-    "value-name-on-flag",
-    "bad-env-name",
-    "global-positional",
-    "shadowed-global",
-    "counted-not-flag",
-    "bad-count-kind",
-};
-static_assert(std::size(defect_names) == static_cast<std::size_t>(DefectKind::bad_count_kind) + 1);
-
 }  // namespace
-
-std::string_view to_string(DefectKind kind) { return defect_names[static_cast<std::size_t>(kind)]; }
 
 std::vector<Defect> check_definition(const Command& root) {
     std::vector<Defect> out;

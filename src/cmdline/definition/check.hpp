@@ -4,10 +4,15 @@
 // reported by a parse.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "cmdline/definition/command.hpp"
@@ -18,42 +23,100 @@
 namespace cmdline {
 
 enum class DefectKind : std::uint8_t {
-    unknown_conflict_id,      // conflicts_with names no argument of the command
-    conflict_overflow,        // more conflicts than an argument's table holds
-    unknown_group_member,     // a group names no argument of the command
+    unknown_conflict_id,
+    conflict_overflow,
+    unknown_group_member,
     duplicate_id,
     duplicate_long_name,
     duplicate_short_name,
-    duplicate_subcommand_name,  // a name or alias (hidden ones included) used twice
-    bad_default,              // a default text that does not convert to the argument's type
-    required_with_default,    // a default that could never apply
-    list_not_last,            // a list or trailing positional followed by another positional
-    generated_collision,      // user entries take every name of a generated one
-    too_deep,                 // subcommands nested deeper than a parse can follow
-    self_conflict,            // an argument that conflicts with itself could never be given
-    duplicate_group_member,   // a group naming one argument twice
-    empty_required_group,     // a required group no command line can satisfy
+    duplicate_subcommand_name,
+    bad_default,
+    required_with_default,
+    list_not_last,
+    generated_collision,
+    too_deep,
+    self_conflict,
+    duplicate_group_member,
+    empty_required_group,
     duplicate_group_name,
-    required_positional_beside_subcommands,  // the subcommands could never be reached
-    nameless_option,          // an option or flag with neither a long nor a short name
-    bad_long_name,            // a long name the scan cannot read back ('=', blanks, a leading '-', ...)
-    bad_short_name,           // a short name other than a printable ASCII character, '-' or '='
-    bad_subcommand_name,      // a name or alias empty, led by '-', or holding blanks
-    optional_before_required, // an optional positional that a later required one makes required
-    default_on_flag,          // a flag's default is never read
-    trailing_on_option,       // only a list positional can be trailing
-    set_true_not_flag,        // set_true takes no value; only a flag can have it
-    append_on_flag,           // a flag takes no value to append
-    named_positional,         // a positional is never reached by a name
-    value_name_on_flag,       // a flag shows no value
-    bad_env_name,             // an environment variable name holding '=' or a NUL byte
-    global_positional,        // a positional is only ever read at its own command
-    shadowed_global,          // a command below a global argument takes its name, so it is never reached there
-    counted_not_flag,         // only a flag is counted; a value has nothing to count
-    bad_count_kind,           // a counted flag whose kind is not an unsigned integer
+    required_positional_beside_subcommands,
+    nameless_option,
+    bad_long_name,
+    bad_short_name,
+    bad_subcommand_name,
+    optional_before_required,
+    default_on_flag,
+    trailing_on_option,
+    set_true_not_flag,
+    append_on_flag,
+    named_positional,
+    value_name_on_flag,
+    bad_env_name,
+    global_positional,
+    shadowed_global,
+    counted_not_flag,
+    bad_count_kind,
 };
 
-std::string_view to_string(DefectKind kind);
+struct DefectKindInfo {
+    DefectKind kind;
+    std::string_view name;     // kebab case, as describe() prints it
+    std::string_view meaning;  // what the definer got wrong, in a line
+};
+
+// Every defect kind with its name and meaning, in declaration order: the one
+// catalogue the names, the descriptions and the compile-time messages read.
+inline constexpr DefectKindInfo defect_kinds[] = {
+    {DefectKind::unknown_conflict_id, "unknown-conflict-id", "conflicts_with names no argument of the command"},
+    {DefectKind::conflict_overflow, "conflict-overflow", "more conflicts than an argument's table holds"},
+    {DefectKind::unknown_group_member, "unknown-group-member", "a group names no argument of the command"},
+    {DefectKind::duplicate_id, "duplicate-id", "two arguments of a command share an id"},
+    {DefectKind::duplicate_long_name, "duplicate-long-name", "two options of a command share a long name"},
+    {DefectKind::duplicate_short_name, "duplicate-short-name", "two options of a command share a short name"},
+    {DefectKind::duplicate_subcommand_name, "duplicate-subcommand-name",
+     "a subcommand name or alias (hidden ones included) used twice"},
+    {DefectKind::bad_default, "bad-default", "a default text that does not convert to the argument's type"},
+    {DefectKind::required_with_default, "required-with-default", "a default that could never apply"},
+    {DefectKind::list_not_last, "list-not-last", "a list or trailing positional followed by another positional"},
+    {DefectKind::generated_collision, "generated-collision", "user entries take every name of a generated one"},
+    {DefectKind::too_deep, "too-deep", "subcommands nested deeper than a parse can follow"},
+    {DefectKind::self_conflict, "self-conflict", "an argument that conflicts with itself could never be given"},
+    {DefectKind::duplicate_group_member, "duplicate-group-member", "a group naming one argument twice"},
+    {DefectKind::empty_required_group, "empty-required-group", "a required group no command line can satisfy"},
+    {DefectKind::duplicate_group_name, "duplicate-group-name", "two groups of a command share a name"},
+    {DefectKind::required_positional_beside_subcommands, "required-positional-beside-subcommands",
+     "a required positional beside subcommands, which could then never be reached"},
+    {DefectKind::nameless_option, "nameless-option", "an option or flag with neither a long nor a short name"},
+    {DefectKind::bad_long_name, "bad-long-name",
+     "a long name the scan cannot read back ('=', blanks, a leading '-', ...)"},
+    {DefectKind::bad_short_name, "bad-short-name", "a short name other than a printable ASCII character, '-' or '='"},
+    {DefectKind::bad_subcommand_name, "bad-subcommand-name", "a name or alias empty, led by '-', or holding blanks"},
+    {DefectKind::optional_before_required, "optional-before-required",
+     "an optional positional that a later required one makes required"},
+    {DefectKind::default_on_flag, "default-on-flag", "a flag's default is never read"},
+    {DefectKind::trailing_on_option, "trailing-on-option", "only a list positional can be trailing"},
+    {DefectKind::set_true_not_flag, "set-true-not-flag", "set_true takes no value; only a flag can have it"},
+    {DefectKind::append_on_flag, "append-on-flag", "a flag takes no value to append"},
+    {DefectKind::named_positional, "named-positional", "a positional is never reached by a name"},
+    {DefectKind::value_name_on_flag, "value-name-on-flag", "a flag shows no value"},
+    {DefectKind::bad_env_name, "bad-env-name", "an environment variable name holding '=' or a NUL byte"},
+    {DefectKind::global_positional, "global-positional", "a positional is only ever read at its own command"},
+    {DefectKind::shadowed_global, "shadowed-global",
+     "a command below a global argument takes its name, so it is never reached there"},
+    {DefectKind::counted_not_flag, "counted-not-flag", "only a flag is counted; a value has nothing to count"},
+    {DefectKind::bad_count_kind, "bad-count-kind", "a counted flag whose kind is not an unsigned integer"},
+};
+
+// The catalogue is indexed by kind.
+static_assert([] {
+    for (std::size_t i = 0; i < std::size(defect_kinds); ++i) {
+        if (static_cast<std::size_t>(defect_kinds[i].kind) != i) return false;
+    }
+    return static_cast<std::size_t>(DefectKind::bad_count_kind) + 1 == std::size(defect_kinds);
+}());
+
+// Kebab-case name of a kind, e.g. "duplicate-long-name".
+constexpr std::string_view to_string(DefectKind kind) { return defect_kinds[static_cast<std::size_t>(kind)].name; }
 
 struct Defect {
     DefectKind kind;
@@ -71,12 +134,22 @@ std::string describe(const std::vector<Defect>& defects);
 constexpr std::size_t count_defects(const Command& root);
 
 // True when `root` has no defect. In a constant expression a defect stops
-// the evaluation in a function named for it, so the compiler's message says
-// which defect and shows its subject:
+// the evaluation at a comparison naming the defect and showing its subject:
 //   static_assert(cmdline::is_sound(my_root));
-//   // error: ... in 'constexpr' expansion of 'cmdline::defect::duplicate_long_name(subject)'
-//   //        ... ("all"[0]) ... is not a constant expression
+//   // g++:   error: '(((const char*)"all") < (& cmdline::defect_in_definition<
+//   //                   cmdline::DefectKind::duplicate_long_name>))' is not a constant expression
+//   // clang: note: in call to 'stop_at<cmdline::DefectKind::duplicate_long_name>({3, &"all"[0]})'
+// The compiler's first line is still its own remark on the static_assert.
 constexpr bool is_sound(const Command& root);
+
+// The same check for a constant definition, refused while the call is
+// compiled, so that the compiler's first error names the defect and spells
+// its subject out:
+//   static_assert(cmdline::is_sound<my_root>());
+//   // error: ... incomplete type 'cmdline::defect_in<cmdline::DefectKind::duplicate_long_name, 'a', 'l', 'l'>'
+// resolve<Root>() (table.hpp) asks it too.
+template <const Command& Root>
+constexpr bool is_sound();
 
 // ---- the rules, written once for both uses ----------------------------------
 
@@ -101,11 +174,10 @@ constexpr bool is_readable_env_name(std::string_view name) {
 }
 
 // A kind every value of which is a count: a count is written back as that
-// many words, and a value the environment gives must be one too. By name,
-// as Arg::counted() picks its kind.
+// many words, and a value the environment gives must be one too.
 constexpr bool is_count_kind(const ValueKind& kind) {
-    return kind.name == kinds::u8.name || kind.name == kinds::u16.name || kind.name == kinds::u32.name ||
-           kind.name == kinds::u64.name;
+    return same_kind(kind, kinds::u8) || same_kind(kind, kinds::u16) || same_kind(kind, kinds::u32) ||
+           same_kind(kind, kinds::u64);
 }
 
 // The generated flags lost to user arguments, by the rule the entries follow.
@@ -300,98 +372,59 @@ constexpr void check_command(const Where& where, std::size_t depth, Report& repo
     for (const Command& sub : where.command.subcommands()) check_command(Where{sub, &where}, depth + 1, report);
 }
 
-// Fails a constant evaluation on purpose, showing `subject`: comparing the
-// addresses of unrelated objects is not a constant expression, and the
-// compiler prints the string the subject views when it says so.
-constexpr void stop_constant_evaluation(std::string_view subject) {
-    if (!std::is_constant_evaluated()) return;
-    const char unrelated = 0;
-    if (subject.data() < &unrelated) return;
-}
-
 }  // namespace check_detail
 
-// One function per defect kind, named for it: a constant evaluation that
-// meets a defect stops inside the one named for that defect.
-namespace defect {
+// Named in the compiler's message where a constant evaluation of
+// is_sound(root) meets a defect of this kind.
+template <DefectKind Kind>
+inline constexpr char defect_in_definition = 0;
 
-constexpr void unknown_conflict_id(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void conflict_overflow(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void unknown_group_member(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void duplicate_id(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void duplicate_long_name(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void duplicate_short_name(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void duplicate_subcommand_name(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void bad_default(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void required_with_default(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void list_not_last(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void generated_collision(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void too_deep(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void self_conflict(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void duplicate_group_member(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void empty_required_group(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void duplicate_group_name(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void required_positional_beside_subcommands(std::string_view subject) {
-    check_detail::stop_constant_evaluation(subject);
-}
-constexpr void nameless_option(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void bad_long_name(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void bad_short_name(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void bad_subcommand_name(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void optional_before_required(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void default_on_flag(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void trailing_on_option(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void set_true_not_flag(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void append_on_flag(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void named_positional(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void value_name_on_flag(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void bad_env_name(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void global_positional(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void shadowed_global(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void counted_not_flag(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-constexpr void bad_count_kind(std::string_view subject) { check_detail::stop_constant_evaluation(subject); }
-
-}  // namespace defect
+// Never defined: is_sound<Root>() names it with the first defect's kind and
+// the characters of its subject.
+template <DefectKind Kind, char... Subject>
+struct defect_in;
 
 namespace check_detail {
 
-constexpr void stop_at(DefectKind kind, std::string_view subject) {
-    switch (kind) {
-        case DefectKind::unknown_conflict_id: return defect::unknown_conflict_id(subject);
-        case DefectKind::conflict_overflow: return defect::conflict_overflow(subject);
-        case DefectKind::unknown_group_member: return defect::unknown_group_member(subject);
-        case DefectKind::duplicate_id: return defect::duplicate_id(subject);
-        case DefectKind::duplicate_long_name: return defect::duplicate_long_name(subject);
-        case DefectKind::duplicate_short_name: return defect::duplicate_short_name(subject);
-        case DefectKind::duplicate_subcommand_name: return defect::duplicate_subcommand_name(subject);
-        case DefectKind::bad_default: return defect::bad_default(subject);
-        case DefectKind::required_with_default: return defect::required_with_default(subject);
-        case DefectKind::list_not_last: return defect::list_not_last(subject);
-        case DefectKind::generated_collision: return defect::generated_collision(subject);
-        case DefectKind::too_deep: return defect::too_deep(subject);
-        case DefectKind::self_conflict: return defect::self_conflict(subject);
-        case DefectKind::duplicate_group_member: return defect::duplicate_group_member(subject);
-        case DefectKind::empty_required_group: return defect::empty_required_group(subject);
-        case DefectKind::duplicate_group_name: return defect::duplicate_group_name(subject);
-        case DefectKind::required_positional_beside_subcommands:
-            return defect::required_positional_beside_subcommands(subject);
-        case DefectKind::nameless_option: return defect::nameless_option(subject);
-        case DefectKind::bad_long_name: return defect::bad_long_name(subject);
-        case DefectKind::bad_short_name: return defect::bad_short_name(subject);
-        case DefectKind::bad_subcommand_name: return defect::bad_subcommand_name(subject);
-        case DefectKind::optional_before_required: return defect::optional_before_required(subject);
-        case DefectKind::default_on_flag: return defect::default_on_flag(subject);
-        case DefectKind::trailing_on_option: return defect::trailing_on_option(subject);
-        case DefectKind::set_true_not_flag: return defect::set_true_not_flag(subject);
-        case DefectKind::append_on_flag: return defect::append_on_flag(subject);
-        case DefectKind::named_positional: return defect::named_positional(subject);
-        case DefectKind::value_name_on_flag: return defect::value_name_on_flag(subject);
-        case DefectKind::bad_env_name: return defect::bad_env_name(subject);
-        case DefectKind::global_positional: return defect::global_positional(subject);
-        case DefectKind::shadowed_global: return defect::shadowed_global(subject);
-        case DefectKind::counted_not_flag: return defect::counted_not_flag(subject);
-        case DefectKind::bad_count_kind: return defect::bad_count_kind(subject);
-    }
+struct FirstDefect {
+    bool found = false;
+    DefectKind kind{};
+    std::string_view subject;
+};
+
+constexpr FirstDefect first_defect(const Command& root) {
+    FirstDefect first;
+    auto report = [&](DefectKind kind, const Where&, std::string_view subject, char) {
+        if (!first.found) first = {true, kind, subject};
+    };
+    check_command(Where{root, nullptr}, 0, report);
+    return first;
+}
+
+// Fails a constant evaluation on purpose: comparing the addresses of
+// unrelated objects is not a constant expression, and the compiler prints
+// both, the object named for the defect and the string the subject views.
+template <DefectKind Kind>
+constexpr void stop_at(std::string_view subject) {
+    if (!std::is_constant_evaluated()) return;
+    if (subject.data() < &defect_in_definition<Kind>) return;
+}
+
+// The stop for each kind, indexed by kind: a kind found while evaluating
+// becomes the template argument of the stop named for it.
+template <std::size_t... I>
+constexpr auto stops_by_kind(std::index_sequence<I...>) {
+    return std::array<void (*)(std::string_view), sizeof...(I)>{&stop_at<static_cast<DefectKind>(I)>...};
+}
+inline constexpr auto stops = stops_by_kind(std::make_index_sequence<std::size(defect_kinds)>());
+
+// Enough of a subject to recognise it in a message.
+inline constexpr std::size_t subject_shown = 64;
+
+template <const Command& Root, std::size_t... I>
+constexpr bool refuse(std::index_sequence<I...>) {
+    constexpr FirstDefect first = first_defect(Root);
+    return sizeof(defect_in<first.kind, first.subject[I]...>) == 0;
 }
 
 }  // namespace check_detail
@@ -404,13 +437,20 @@ constexpr std::size_t count_defects(const Command& root) {
 }
 
 constexpr bool is_sound(const Command& root) {
-    bool sound = true;
-    auto report = [&](DefectKind kind, const check_detail::Where&, std::string_view subject, char) {
-        if (sound) check_detail::stop_at(kind, subject);
-        sound = false;
-    };
-    check_detail::check_command(check_detail::Where{root, nullptr}, 0, report);
-    return sound;
+    const check_detail::FirstDefect first = check_detail::first_defect(root);
+    if (first.found) check_detail::stops[static_cast<std::size_t>(first.kind)](first.subject);
+    return !first.found;
+}
+
+template <const Command& Root>
+constexpr bool is_sound() {
+    constexpr check_detail::FirstDefect first = check_detail::first_defect(Root);
+    if constexpr (first.found) {
+        constexpr std::size_t shown = std::min(first.subject.size(), check_detail::subject_shown);
+        return check_detail::refuse<Root>(std::make_index_sequence<shown>());
+    } else {
+        return true;
+    }
 }
 
 }  // namespace cmdline

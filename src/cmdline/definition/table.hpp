@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "cmdline/definition/arg.hpp"
+#include "cmdline/definition/check.hpp"
 #include "cmdline/definition/command.hpp"
 #include "cmdline/definition/entries.hpp"
 #include "cmdline/definition/spelling.hpp"
@@ -651,8 +652,11 @@ private:
 };
 
 // The table of a constant definition, built by the compiler.
+// A defective definition is refused here, the compiler's first error naming
+// the defect and its subject (see is_sound<Root>()).
 template <const Command& Root>
 constexpr auto resolve() {
+    static_assert(is_sound<Root>());
     constexpr TableSizes sizes = table_detail::measure(Root);
     StaticTable<sizes> table;
     table_detail::Builder(Root, table.parts()).run();

@@ -39,6 +39,32 @@ struct KindWord {
     std::string_view help = {};
 };
 
+// Which kind a kind is. Each built-in kind has its own id; every
+// enumeration shares one_of and every kind of a user's type shares own, and
+// these are told apart by the tag of their identity.
+enum class KindId : std::uint8_t { text, path, boolean, u8, u16, u32, u64, i8, i16, i32, i64, f64, one_of, own };
+
+// What tells kinds apart, in a constant expression as at run time: values,
+// not addresses (GCC's sanitizer builds cannot compare the addresses of
+// distinct template instances while evaluating a constant).
+struct KindIdentity {
+    KindId id;
+    std::string_view tag = {};  // which enumeration or user type; empty for a built-in kind
+
+    friend constexpr bool operator==(const KindIdentity&, const KindIdentity&) = default;
+};
+
+namespace kind_detail {
+
+// A text naming the template argument, as the compiler spells it: the tag of
+// a kind made for that type or table.
+template <class T>
+constexpr std::string_view type_tag() { return __PRETTY_FUNCTION__; }
+template <const auto& Object>
+constexpr std::string_view object_tag() { return __PRETTY_FUNCTION__; }
+
+}  // namespace kind_detail
+
 struct ValueKind;
 
 // Checks `text` against `kind`. On a malformed text a kind may explain the
@@ -49,7 +75,8 @@ using ValueCheck = ValueFault (*)(const ValueKind& kind, std::string_view text, 
 using ValueText = std::string (*)(std::string_view text);
 
 struct ValueKind {
-    std::string_view name;      // "u32", "text": names the kind where results are read with another
+    KindIdentity identity;
+    std::string_view label;     // "u32", "one of": names the kind where results are read with another
     std::string_view expected;  // "an unsigned integer from 0 to 255"; empty for an enumeration
     ValueCheck check = nullptr;
     Offer offer = Offer::text;
@@ -64,6 +91,8 @@ struct ValueKind {
     // The text a value is written back as, in a word of a command line.
     std::string text_of(std::string_view text) const { return canonical ? canonical(text) : std::string(text); }
 };
+
+constexpr bool same_kind(const ValueKind& a, const ValueKind& b) { return a.identity == b.identity; }
 
 // What a value of `kind` must look like, for an error message: the kind's
 // wording, or for an enumeration "one of a, b, c".
@@ -192,30 +221,38 @@ inline constexpr KindWord boolean_words[] = {{"true"}, {"false"}};
 namespace kinds {
 
 // UTF-8 text, as typed.
-inline constexpr ValueKind text{"text", "text", &kind_detail::check_text};
+inline constexpr ValueKind text{{KindId::text}, "text", "text", &kind_detail::check_text};
 // A file name: the bytes as typed, neither resolved nor checked.
-inline constexpr ValueKind path{"path", "a path", &kind_detail::check_path, Offer::files};
-inline constexpr ValueKind boolean{"boolean", "'true' or 'false'", &kind_detail::check_word, Offer::words,
-                                   kind_detail::boolean_words};
+inline constexpr ValueKind path{{KindId::path}, "path", "a path", &kind_detail::check_path, Offer::files};
+inline constexpr ValueKind boolean{{KindId::boolean}, "boolean", "'true' or 'false'", &kind_detail::check_word,
+                                   Offer::words, kind_detail::boolean_words};
 
-inline constexpr ValueKind u8{"u8", "an unsigned integer from 0 to 255", &kind_detail::check_integer<std::uint8_t>,
-                              Offer::number, {}, false, &kind_detail::integer_text<std::uint8_t>};
-inline constexpr ValueKind u16{"u16", "an unsigned integer from 0 to 65535",
-                               &kind_detail::check_integer<std::uint16_t>, Offer::number, {}, false, &kind_detail::integer_text<std::uint16_t>};
-inline constexpr ValueKind u32{"u32", "an unsigned integer from 0 to 4294967295",
-                               &kind_detail::check_integer<std::uint32_t>, Offer::number, {}, false, &kind_detail::integer_text<std::uint32_t>};
-inline constexpr ValueKind u64{"u64", "an unsigned integer from 0 to 18446744073709551615",
-                               &kind_detail::check_integer<std::uint64_t>, Offer::number, {}, false, &kind_detail::integer_text<std::uint64_t>};
-inline constexpr ValueKind i8{"i8", "an integer from -128 to 127", &kind_detail::check_integer<std::int8_t>,
-                              Offer::number, {}, false, &kind_detail::integer_text<std::int8_t>};
-inline constexpr ValueKind i16{"i16", "an integer from -32768 to 32767", &kind_detail::check_integer<std::int16_t>,
-                               Offer::number, {}, false, &kind_detail::integer_text<std::int16_t>};
-inline constexpr ValueKind i32{"i32", "an integer from -2147483648 to 2147483647",
-                               &kind_detail::check_integer<std::int32_t>, Offer::number, {}, false, &kind_detail::integer_text<std::int32_t>};
-inline constexpr ValueKind i64{"i64", "an integer from -9223372036854775808 to 9223372036854775807",
-                               &kind_detail::check_integer<std::int64_t>, Offer::number, {}, false, &kind_detail::integer_text<std::int64_t>};
-inline constexpr ValueKind f64{"f64", "a finite decimal number", &kind_detail::check_decimal, Offer::number,
-                               {}, false, &kind_detail::decimal_text};
+inline constexpr ValueKind u8{{KindId::u8}, "u8", "an unsigned integer from 0 to 255",
+                              &kind_detail::check_integer<std::uint8_t>, Offer::number, {}, false,
+                              &kind_detail::integer_text<std::uint8_t>};
+inline constexpr ValueKind u16{{KindId::u16}, "u16", "an unsigned integer from 0 to 65535",
+                               &kind_detail::check_integer<std::uint16_t>, Offer::number, {}, false,
+                               &kind_detail::integer_text<std::uint16_t>};
+inline constexpr ValueKind u32{{KindId::u32}, "u32", "an unsigned integer from 0 to 4294967295",
+                               &kind_detail::check_integer<std::uint32_t>, Offer::number, {}, false,
+                               &kind_detail::integer_text<std::uint32_t>};
+inline constexpr ValueKind u64{{KindId::u64}, "u64", "an unsigned integer from 0 to 18446744073709551615",
+                               &kind_detail::check_integer<std::uint64_t>, Offer::number, {}, false,
+                               &kind_detail::integer_text<std::uint64_t>};
+inline constexpr ValueKind i8{{KindId::i8}, "i8", "an integer from -128 to 127",
+                              &kind_detail::check_integer<std::int8_t>, Offer::number, {}, false,
+                              &kind_detail::integer_text<std::int8_t>};
+inline constexpr ValueKind i16{{KindId::i16}, "i16", "an integer from -32768 to 32767",
+                               &kind_detail::check_integer<std::int16_t>, Offer::number, {}, false,
+                               &kind_detail::integer_text<std::int16_t>};
+inline constexpr ValueKind i32{{KindId::i32}, "i32", "an integer from -2147483648 to 2147483647",
+                               &kind_detail::check_integer<std::int32_t>, Offer::number, {}, false,
+                               &kind_detail::integer_text<std::int32_t>};
+inline constexpr ValueKind i64{{KindId::i64}, "i64", "an integer from -9223372036854775808 to 9223372036854775807",
+                               &kind_detail::check_integer<std::int64_t>, Offer::number, {}, false,
+                               &kind_detail::integer_text<std::int64_t>};
+inline constexpr ValueKind f64{{KindId::f64}, "f64", "a finite decimal number", &kind_detail::check_decimal,
+                               Offer::number, {}, false, &kind_detail::decimal_text};
 
 }  // namespace kinds
 
@@ -223,6 +260,7 @@ inline constexpr ValueKind f64{"f64", "a finite decimal number", &kind_detail::c
 //   constexpr cmdline::KindWord modes[] = {{"fast", "Skip checks"}, {"safe"}};
 //   Arg::option("mode").value_kind(cmdline::one_of<modes>)
 template <const auto& Words>
-inline constexpr ValueKind one_of{"one of", {}, &kind_detail::check_word, Offer::words, Words, true};
+inline constexpr ValueKind one_of{{KindId::one_of, kind_detail::object_tag<Words>()}, "one of", {},
+                                  &kind_detail::check_word, Offer::words, Words, true};
 
 }  // namespace cmdline

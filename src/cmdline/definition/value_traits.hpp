@@ -144,7 +144,8 @@ struct enum_traits {
         for (std::size_t i = 0; i < out.size(); ++i) out[i] = {Names[i].word, Names[i].help};
         return out;
     }();
-    static constexpr ValueKind kind{"one of", {}, &kind_detail::check_word, Offer::words, words, true};
+    static constexpr ValueKind kind{{KindId::one_of, kind_detail::object_tag<Names>()}, "one of", {},
+                                    &kind_detail::check_word, Offer::words, words, true};
     static constexpr std::expected<E, std::string> parse(std::string_view text) {
         for (const auto& n : Names) {
             if (n.word == text) return n.value;
@@ -200,8 +201,9 @@ std::string text_by_parse(std::string_view text) {
 }
 
 template <class T>
-inline constexpr ValueKind user_kind{"a value of its own type", value_traits<T>::expected, &check_user<T>,
-                                     offer_of<T>(), {}, false, &text_by_parse<T>};
+inline constexpr ValueKind user_kind{{KindId::own, kind_detail::type_tag<T>()}, "a value of its own type",
+                                     value_traits<T>::expected, &check_user<T>, offer_of<T>(), {}, false,
+                                     &text_by_parse<T>};
 
 }  // namespace traits_detail
 

@@ -8,7 +8,7 @@
 namespace cmdline {
 namespace {
 
-std::string_view kind_name(const ValueKind& kind, bool many) { return many ? "list" : kind.name; }
+std::string_view kind_name(const ValueKind& kind, bool many) { return many ? "list" : kind.label; }
 
 Error mismatch(std::string_view id, std::string_view what) {
     Error e;
@@ -94,32 +94,32 @@ ValueSource Matches::source(std::string_view id) const {
     return v ? v->source : ValueSource::absent;
 }
 
-std::expected<const MatchedValue*, Error> Matches::lookup(std::string_view id, const ValueKind& kind,
+std::expected<const MatchedValue*, Error> Matches::lookup(std::string_view id, const ValueKind* kind,
                                                           bool many) const {
     const MatchedValue* v = find(id);
     if (!v) {
         if (checked_) return std::unexpected(mismatch(id, "is not defined"));
         return nullptr;
     }
-    if (v->many != many || v->kind != &kind) {
+    if (v->many != many || (kind && !same_kind(*v->kind, *kind))) {
         std::string what = "is defined as ";
         what += kind_name(*v->kind, v->many);
         what += " but read as ";
-        what += kind_name(kind, many);
+        what += kind ? kind_name(*kind, many) : "text";
         return std::unexpected(mismatch(id, what));
     }
     return v->has_value() ? v : nullptr;
 }
 
 Matches::TextResult Matches::text(std::string_view id) const {
-    auto v = lookup(id, kinds::text, false);
+    auto v = lookup(id, nullptr, false);
     if (!v) return std::unexpected(std::move(v.error()));
     if (!*v) return std::nullopt;
     return (*v)->text;
 }
 
 Matches::TextResult Matches::path(std::string_view id) const {
-    auto v = lookup(id, kinds::path, false);
+    auto v = lookup(id, &kinds::path, false);
     if (!v) return std::unexpected(std::move(v.error()));
     if (!*v) return std::nullopt;
     return (*v)->text;

@@ -82,6 +82,8 @@ public:
     // Each returns no value when the argument has none; a definition_mismatch
     // error when the id is not defined or is defined with another kind.
     using TextResult = std::expected<std::optional<std::string_view>, Error>;
+    // The text of a single value of any kind, as given (a flag's "true" or
+    // "false", an enumeration's word); a list is not a single value.
     TextResult text(std::string_view id) const;
     TextResult path(std::string_view id) const;
     std::expected<std::optional<std::uint64_t>, Error> u64(std::string_view id) const { return get<std::uint64_t>(id); }
@@ -92,7 +94,7 @@ public:
     // The value of a single argument as a T, read through T's kind.
     template <SupportedValue T>
     std::expected<std::optional<T>, Error> get(std::string_view id) const {
-        auto v = lookup(id, kind_of<T>(), false);
+        auto v = lookup(id, &kind_of<T>(), false);
         if (!v) return std::unexpected(std::move(v.error()));
         if (!*v) return std::nullopt;
         auto parsed = value_traits<T>::parse((*v)->text);
@@ -122,7 +124,8 @@ private:
     friend class MatchesBuilder;
 
     MatchedValue& entry(std::string_view id, const ValueKind& kind, bool many);
-    std::expected<const MatchedValue*, Error> lookup(std::string_view id, const ValueKind& kind, bool many) const;
+    // `kind` null: a value of any kind.
+    std::expected<const MatchedValue*, Error> lookup(std::string_view id, const ValueKind* kind, bool many) const;
     static Error unreadable(std::string_view id);
     // Owns a text for the results' lifetime; nodes never move, so views stay valid.
     std::string_view keep(std::string text) { return owned_.emplace_front(std::move(text)); }

@@ -589,15 +589,17 @@ constexpr Command make_command() {
 
 // A record whose definition the engine's check finds sound; checked where the
 // table is built, so a defect in a record fails the build with the defect's
-// name and subject in the compiler's message.
+// name and subject in the compiler's first error.
 template <Record R>
-inline constexpr bool record_is_sound = is_sound(make_command<R>());
+inline constexpr Command record_command = make_command<R>();
+template <Record R>
+inline constexpr bool record_is_sound = is_sound<record_command<R>>();
 
 template <class Variant>
 constexpr CommandTable<Variant> make_command_table() {
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         static_assert((record_is_sound<std::variant_alternative_t<I, Variant>> && ...),
-                      "a command record's definition has a defect: the note naming cmdline::defect:: says which");
+                      "a command record's definition has a defect: the first error names it");
     }(std::make_index_sequence<std::variant_size_v<Variant>>{});
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
         return CommandTable<Variant>{make_command<std::variant_alternative_t<I, Variant>>()...};
@@ -638,8 +640,9 @@ std::optional<Error> read(T& out, std::size_t index, const Field& field, const M
     using Value = typename Shape::value_type;
     const std::string_view id = field.name();
     const MatchedValue* v = m.find_at(index, id);
-    bool kind_fits = v && v->kind == &kind_of<Value>();
-    if constexpr (std::is_same_v<Value, std::string>) kind_fits = kind_fits || (v && v->kind == &field.arg.value_kind());
+    bool kind_fits = v && same_kind(*v->kind, kind_of<Value>());
+    if constexpr (std::is_same_v<Value, std::string>)
+        kind_fits = kind_fits || (v && same_kind(*v->kind, field.arg.value_kind()));
     if (v && (!kind_fits || v->many != Shape::list))
         return mismatch(id, "is read with another type");
     if (!v && m.is_from_definition()) return mismatch(id, "is not defined");
