@@ -66,7 +66,7 @@ void show(const Command& c, int depth) {
     for (const Arg& a : c.args()) {
         std::fprintf(stderr, "%*s  %s%s id=%s kind=%s%s%s%s%s%s%s%s\n", depth * 2, "", cmdline::display_name(a).c_str(),
                      a.short_name() != 0 && !a.long_name().empty() ? (std::string(" -") + a.short_name()).c_str() : "",
-                     std::string(a.id()).c_str(), std::string(a.value_kind().name).c_str(),
+                     std::string(a.id()).c_str(), std::string(a.value_kind().label).c_str(),
                      a.is_required() ? " required" : "", a.takes_many() ? " many" : "",
                      a.is_trailing() ? " trailing" : "",
                      a.has_default() ? (" default=" + std::string(a.default_text())).c_str() : "",
