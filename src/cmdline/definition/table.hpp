@@ -130,7 +130,6 @@ struct CommandRow {
     std::uint32_t depth = 0;
     bool generated = false;  // the generated `help` command, shared by every parent
     bool help_subcommand = false;
-    bool hidden = false;
     bool help_when_empty = false;      // nothing after its name answers with its help
     bool subcommand_required = false;  // words but no subcommand chosen is an error
     bool has_subcommands = false;      // defined ones; the generated `help` aside
@@ -411,7 +410,6 @@ private:
         c.about = command.about();
         c.long_about = command.long_about();
         c.version = command.version();
-        c.hidden = command.is_hidden();
         c.help_when_empty = command.is_help_when_empty();
         c.subcommand_required = command.is_subcommand_required();
         c.has_subcommands = command.has_subcommands();
