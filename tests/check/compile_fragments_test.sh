@@ -7,9 +7,9 @@
 # resolve<root>() refuses a defective definition the same way, and with no
 # fragment chosen the file compiles in every form. The fragments cover every
 # defect kind.
-# Usage: compile_fragments_test.sh <c++ compiler> <source dir of the engine> <fragments.cpp> <check.hpp>
+# Usage: compile_fragments_test.sh <c++ compiler> <source dir of the engine> <fragments.cpp> <defect.hpp>
 set -uo pipefail
-cxx=$1 include=$2 fragments=$3 check_header=$4
+cxx=$1 include=$2 fragments=$3 defect_header=$4
 flags=(-std=c++2b -fsyntax-only -I"$include")
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -71,8 +71,8 @@ done < <(sed -nE 's|^#(el)?if defined\(BROKEN_([a-z_]+)\)  // defect: ([a-z_]+) 
 first_line_names duplicate_long_name resolve duplicate_long_name all && echo "ok   resolve refuses duplicate_long_name"
 
 # Every kind the check knows has a fragment.
-kinds=$(sed -n '/^enum class DefectKind/,/^};/p' "$check_header" | sed -nE 's/^    ([a-z_]+),.*/\1/p')
-[[ -n $kinds ]] || fail "no defect kinds read from $check_header"
+kinds=$(sed -n '/^enum class DefectKind/,/^};/p' "$defect_header" | sed -nE 's/^    ([a-z_]+),.*/\1/p')
+[[ -n $kinds ]] || fail "no defect kinds read from $defect_header"
 for kind in $kinds; do
     [[ -n ${covered[$kind]:-} ]] || fail "no fragment for $kind"
 done

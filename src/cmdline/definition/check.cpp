@@ -1,10 +1,12 @@
 #include "cmdline/definition/check.hpp"
 
+#include <string>
+#include <utility>
 
 namespace cmdline {
 namespace {
 
-std::string path_of(const check_detail::Where& where) {
+std::string path_of(const walk_detail::Where& where) {
     std::string out = where.parent ? path_of(*where.parent) + ' ' : std::string();
     out += where.command.name();
     return out;
@@ -12,9 +14,10 @@ std::string path_of(const check_detail::Where& where) {
 
 }  // namespace
 
-std::vector<Defect> check_definition(const Command& root) {
-    std::vector<Defect> out;
-    auto report = [&](DefectKind kind, const check_detail::Where& where, std::string_view subject, char short_name) {
+namespace walk_detail {
+
+TableSizes measure_and_collect(const Command& root, std::vector<Defect>& defects) {
+    auto report = [&](DefectKind kind, const Where& where, std::string_view subject, char short_name) {
         std::string text;
         if (short_name != 0) {
             text = {'-', short_name};
@@ -23,9 +26,16 @@ std::vector<Defect> check_definition(const Command& root) {
         } else {
             text = subject;
         }
-        out.push_back({kind, path_of(where), std::move(text)});
+        defects.push_back({kind, path_of(where), std::move(text)});
     };
-    check_detail::check_command(check_detail::Where{root, nullptr}, 0, report);
+    return Walk(root, {}, report).run();
+}
+
+}  // namespace walk_detail
+
+std::vector<Defect> check_definition(const Command& root) {
+    std::vector<Defect> out;
+    walk_detail::measure_and_collect(root, out);
     return out;
 }
 

@@ -1,7 +1,12 @@
 #include "cmdline/definition/table.hpp"
 
+#include <expected>
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
+
+#include "cmdline/definition/resolve.hpp"
 
 namespace cmdline {
 namespace {
@@ -31,8 +36,9 @@ std::span<T> make_part(std::byte* block, std::size_t at, std::size_t count) {
 
 }  // namespace
 
-Table::Table(const Command& root) {
-    const TableSizes n = table_detail::measure(root);
+Table::Table(const Command& root) : Table(root, walk_detail::measure(root)) {}
+
+Table::Table(const Command& root, const TableSizes& n) {
     Layout layout;
     const std::size_t commands = layout.place<CommandRow>(n.commands);
     const std::size_t rows = layout.place<ArgRow>(n.rows);
@@ -67,8 +73,23 @@ Table::Table(const Command& root) {
         make_part<std::uint64_t>(b, long_keys, n.longs),
         make_part<std::uint64_t>(b, name_keys, n.names),
     };
-    table_detail::Builder(root, parts).run();
+    walk_detail::fill(root, parts);
     view_ = TableView(parts.as_const());
+}
+
+namespace walk_detail {
+
+struct TableMaker {
+    static Table make(const Command& root, const TableSizes& sizes) { return Table(root, sizes); }
+};
+
+}  // namespace walk_detail
+
+std::expected<Table, std::vector<Defect>> resolve_table(const Command& root) {
+    std::vector<Defect> defects;
+    const TableSizes sizes = walk_detail::measure_and_collect(root, defects);
+    if (!defects.empty()) return std::unexpected(std::move(defects));
+    return walk_detail::TableMaker::make(root, sizes);
 }
 
 }  // namespace cmdline

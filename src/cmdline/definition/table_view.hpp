@@ -1,0 +1,311 @@
+// The resolved table's rows and the view every reader looks them up
+// through: every argument of every command as one row holding what any
+// reader of the definition needs (its spellings, whether it is a generated
+// entry and which user entry took its names, its value kind, action,
+// requiredness and default, and what it excludes), with each command's long
+// names, short names and subcommand names kept sorted so a lookup is a binary
+// search rather than a walk over the definition. The rows are made by the
+// one walk over a definition (walk.hpp); table.hpp holds the tables.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <type_traits>
+
+#include "cmdline/definition/arg.hpp"
+#include "cmdline/definition/entries.hpp"
+
+namespace cmdline {
+
+// The order names are kept in for lookup (any fixed order serves a binary
+// search): by a key packing the length and the first seven characters, so
+// that a comparison is one of two integers and a name of up to seven
+// characters is told apart by its key alone; longer names by their text.
+inline constexpr std::size_t name_key_chars = 7;
+constexpr std::uint64_t name_key(std::string_view name) {
+    std::uint64_t key = static_cast<std::uint64_t>(name.size() < 255 ? name.size() : 255) << 56;
+    const std::size_t n = name.size() < name_key_chars ? name.size() : name_key_chars;
+    for (std::size_t i = 0; i < n; ++i) key |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+    return key;
+}
+constexpr bool name_less(std::uint64_t a_key, std::string_view a, std::uint64_t b_key, std::string_view b) {
+    if (a_key != b_key) return a_key < b_key;
+    if (a.size() <= name_key_chars) return false;  // the keys hold the whole names
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+// An index that names no row, group or command.
+inline constexpr std::uint32_t no_index = static_cast<std::uint32_t>(-1);
+
+// A text of the table's pool.
+struct TextRef {
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;
+};
+
+// One argument that a row excludes: a conflict, declared on either side, or
+// a group that allows at most one of its members.
+struct Exclusion {
+    std::uint32_t other = no_index;  // the excluded row
+    std::uint32_t group = no_index;  // the group rule it comes from; no_index for a declared conflict
+    bool declared_here = false;      // a conflict this row declared (else the other row did)
+};
+
+struct ArgRow {
+    std::string_view id;                // "timeout"; "help" or "version" for a generated flag
+    std::uint32_t command = 0;          // its command's index
+    std::uint32_t slot = no_index;      // position among its command's own arguments; no_index when generated
+    Generated generated = Generated::none;
+    // A generated flag whose long (short) name a user argument took: that argument's row.
+    std::uint32_t yields_long_to = no_index;
+    std::uint32_t yields_short_to = no_index;
+    std::string_view long_name;  // as typed after "--"; empty when none (always for a positional)
+    std::uint64_t long_key = 0;  // name_key(long_name)
+    char short_name = 0;         // 0 when none
+    ArgKind kind = ArgKind::positional;
+    const ValueKind* value_kind = nullptr;  // what its values must look like and read as
+    Action action = Action::set;
+    bool required = false;
+    bool has_default = false;
+    bool trailing = false;
+    bool global = false;  // accepted below its command too; its value stays its command's
+    std::string_view default_text;
+    std::string_view help;
+    std::string_view env;          // the environment variable it falls back to; empty when none
+    ValueCompleter completer = nullptr;
+    TextRef typed;       // "--name", or "-c"; empty for a positional
+    TextRef display;     // "<ID>", "[MODE]...", "--timeout <TIMEOUT>", "--all"
+    TextRef value_name;  // "TIMEOUT"; empty for a flag
+    std::uint32_t first_exclusion = 0;
+    std::uint32_t exclusion_count = 0;
+
+    constexpr bool takes_value() const { return kind != ArgKind::flag; }
+    constexpr bool takes_many() const { return action == Action::append; }
+    // May be given more than once: a list or a counted flag.
+    constexpr bool repeatable() const { return action == Action::append || action == Action::count; }
+};
+
+struct GroupRow {
+    std::string_view name;
+    std::uint32_t command = 0;
+    std::uint32_t first_member = 0;  // into the members: rows, in the group's order
+    std::uint32_t member_count = 0;
+    bool multiple = true;
+    bool required = false;
+};
+
+// A name under which a subcommand is found.
+struct SubcommandName {
+    std::string_view name;
+    std::uint32_t command = 0;   // the subcommand's index
+    std::uint32_t position = 0;  // among the subcommands in definition order; one past the defined ones for `help`
+    bool alias = false;
+    bool visible = true;  // offered: neither the subcommand nor this alias is hidden
+    bool generated = false;
+    std::uint64_t key = 0;  // name_key(name)
+};
+
+struct CommandRow {
+    std::string_view name;
+    std::string_view about;
+    std::string_view long_about;
+    std::string_view version;  // empty when it has none
+    std::uint32_t parent = no_index;  // no_index for the root and the generated `help`
+    std::uint32_t depth = 0;
+    bool generated = false;  // the generated `help` command, shared by every parent
+    bool help_subcommand = false;
+    bool help_when_empty = false;      // nothing after its name answers with its help
+    bool subcommand_required = false;  // words but no subcommand chosen is an error
+    bool has_subcommands = false;      // defined ones; the generated `help` aside
+    bool any_global = false;           // an argument of its own is global
+    bool any_env = false;              // an argument of its own falls back to the environment
+    std::uint32_t first_row = 0;
+    std::uint32_t arg_count = 0;  // the command's own arguments, first, in definition order
+    std::uint32_t row_count = 0;  // and after them the generated flags
+    std::uint32_t first_long = 0;
+    std::uint32_t long_count = 0;
+    std::uint32_t first_short = 0;
+    std::uint32_t short_count = 0;
+    std::uint32_t first_positional = 0;
+    std::uint32_t positional_count = 0;
+    std::uint32_t first_name = 0;  // subcommand names in definition order; the same range of the sorted order
+    std::uint32_t name_count = 0;
+    std::uint32_t first_group = 0;
+    std::uint32_t group_count = 0;
+};
+
+// How many of each a table holds.
+struct TableSizes {
+    std::size_t commands = 0;
+    std::size_t rows = 0;
+    std::size_t exclusions = 0;
+    std::size_t groups = 0;
+    std::size_t members = 0;
+    std::size_t names = 0;
+    std::size_t longs = 0;
+    std::size_t shorts = 0;
+    std::size_t positionals = 0;
+    std::size_t chars = 0;
+};
+
+// The parts of a table, as views; what every lookup reads.
+template <bool Const>
+struct TableParts {
+    template <class T>
+    using part = std::span<std::conditional_t<Const, const T, T>>;
+    part<CommandRow> commands;
+    part<ArgRow> rows;
+    part<Exclusion> exclusions;
+    part<GroupRow> groups;
+    part<std::uint32_t> members;
+    part<SubcommandName> names;
+    part<std::uint32_t> name_order;  // indices of names, sorted by name within each command
+    part<std::uint32_t> longs;       // rows, sorted by long name within each command
+    part<std::uint32_t> shorts;      // rows, sorted by short name within each command
+    part<std::uint32_t> positionals;
+    part<char> chars;
+    part<std::uint64_t> long_keys;  // name_key of each entry of longs, in that order
+    part<std::uint64_t> name_keys;  // name_key of each entry of name_order, in that order
+
+    constexpr TableParts<true> as_const() const
+        requires(!Const)
+    {
+        return {commands, rows,   exclusions,  groups,    members,  names, name_order,
+                longs,    shorts, positionals, chars,     long_keys, name_keys};
+    }
+};
+
+class TableView {
+public:
+    constexpr TableView() = default;
+    constexpr explicit TableView(TableParts<true> parts) : p_(parts) {}
+
+    constexpr std::span<const CommandRow> commands() const { return p_.commands; }
+    constexpr std::span<const ArgRow> rows() const { return p_.rows; }
+    constexpr const CommandRow& command(std::uint32_t index) const { return p_.commands[index]; }
+    constexpr const ArgRow& row(std::uint32_t index) const { return p_.rows[index]; }
+    constexpr std::uint32_t index_of(const ArgRow& row) const { return static_cast<std::uint32_t>(&row - p_.rows.data()); }
+
+    // Every row of a command: its own arguments, then its generated flags.
+    constexpr std::span<const ArgRow> rows_of(std::uint32_t command) const {
+        const CommandRow& c = p_.commands[command];
+        return p_.rows.subspan(c.first_row, c.row_count);
+    }
+    constexpr std::span<const std::uint32_t> positionals_of(std::uint32_t command) const {
+        const CommandRow& c = p_.commands[command];
+        return p_.positionals.subspan(c.first_positional, c.positional_count);
+    }
+    constexpr std::span<const GroupRow> groups_of(std::uint32_t command) const {
+        const CommandRow& c = p_.commands[command];
+        return p_.groups.subspan(c.first_group, c.group_count);
+    }
+    constexpr const GroupRow& group(std::uint32_t index) const { return p_.groups[index]; }
+    constexpr std::span<const std::uint32_t> members_of(const GroupRow& group) const {
+        return p_.members.subspan(group.first_member, group.member_count);
+    }
+    constexpr std::span<const Exclusion> exclusions_of(const ArgRow& row) const {
+        return p_.exclusions.subspan(row.first_exclusion, row.exclusion_count);
+    }
+    // Subcommand names in definition order: defined subcommands with their aliases, then `help`.
+    constexpr std::span<const SubcommandName> subcommand_names(std::uint32_t command) const {
+        const CommandRow& c = p_.commands[command];
+        return p_.names.subspan(c.first_name, c.name_count);
+    }
+    constexpr const SubcommandName& subcommand_name(std::uint32_t index) const { return p_.names[index]; }
+    // The subcommand at `position`, as SubcommandName numbers them (an
+    // error's command path holds these); no_index when there is none.
+    constexpr std::uint32_t subcommand_at(std::uint32_t command, std::uint32_t position) const {
+        for (const SubcommandName& name : subcommand_names(command)) {
+            if (name.position == position) return name.command;
+        }
+        return no_index;
+    }
+    constexpr std::string_view text(TextRef ref) const { return {p_.chars.data() + ref.offset, ref.size}; }
+
+    // True when giving `b` is rejected once `a` is given (the relation binds both ways).
+    constexpr bool excludes(const ArgRow& a, const ArgRow& b) const {
+        const std::uint32_t other = index_of(b);
+        for (const Exclusion& e : exclusions_of(a)) {
+            if (e.other == other) return true;
+        }
+        return false;
+    }
+    // True when a row that `row` excludes is one `given(const ArgRow&)`
+    // holds as given: whoever avoids an exclusion asks it here.
+    template <class Given>
+    constexpr bool excluded_by(const ArgRow& row, Given given) const {
+        for (const Exclusion& e : exclusions_of(row)) {
+            if (given(p_.rows[e.other])) return true;
+        }
+        return false;
+    }
+
+    // The row typed as "--name" in a command; the first defined wins, then a
+    // generated flag. no_index when none.
+    constexpr std::uint32_t lookup_long(std::uint32_t command, std::string_view name) const {
+        const CommandRow& c = p_.commands[command];
+        return find_by_key(p_.long_keys.subspan(c.first_long, c.long_count), p_.longs.subspan(c.first_long, c.long_count),
+                           name, [&](std::uint32_t r) { return p_.rows[r].long_name; });
+    }
+    constexpr std::uint32_t lookup_short(std::uint32_t command, char name) const {
+        const CommandRow& c = p_.commands[command];
+        const auto order = p_.shorts.subspan(c.first_short, c.short_count);
+        const auto it = std::lower_bound(order.begin(), order.end(), name,
+                                         [&](std::uint32_t r, char n) { return p_.rows[r].short_name < n; });
+        return it != order.end() && p_.rows[*it].short_name == name ? *it : no_index;
+    }
+    // The name entry that `word` selects among a command's subcommands (any
+    // name or alias, hidden or not, or the generated `help`); no_index when none.
+    constexpr std::uint32_t lookup_subcommand(std::uint32_t command, std::string_view word) const {
+        const CommandRow& c = p_.commands[command];
+        return find_by_key(p_.name_keys.subspan(c.first_name, c.name_count),
+                           p_.name_order.subspan(c.first_name, c.name_count), word,
+                           [&](std::uint32_t i) { return p_.names[i].name; });
+    }
+
+    const ArgRow* find_long(std::uint32_t command, std::string_view name) const {
+        const std::uint32_t r = lookup_long(command, name);
+        return r == no_index ? nullptr : &p_.rows[r];
+    }
+    const ArgRow* find_short(std::uint32_t command, char name) const {
+        const std::uint32_t r = lookup_short(command, name);
+        return r == no_index ? nullptr : &p_.rows[r];
+    }
+    const SubcommandName* find_subcommand(std::uint32_t command, std::string_view word) const {
+        const std::uint32_t i = lookup_subcommand(command, word);
+        return i == no_index ? nullptr : &p_.names[i];
+    }
+
+private:
+    // The entry of `order` named `name`, `keys` holding each entry's key in
+    // the same order: a binary search that reads only the keys, then the
+    // entries of an equal key, whose text is read only where the key cannot
+    // hold the whole name. The first defined wins a tie.
+    template <class NameOf>
+    static constexpr std::uint32_t find_by_key(std::span<const std::uint64_t> keys, std::span<const std::uint32_t> order,
+                                               std::string_view name, NameOf name_of) {
+        const std::uint64_t key = name_key(name);
+        std::size_t first = 0;
+        std::size_t count = keys.size();
+        while (count > 0) {
+            const std::size_t half = count / 2;
+            if (keys[first + half] < key) {
+                first += half + 1;
+                count -= half + 1;
+            } else {
+                count = half;
+            }
+        }
+        for (; first < keys.size() && keys[first] == key; ++first) {
+            if (name.size() <= name_key_chars || name_of(order[first]) == name) return order[first];
+        }
+        return no_index;
+    }
+
+    TableParts<true> p_;
+};
+
+}  // namespace cmdline

@@ -1,0 +1,592 @@
+// The one walk over a definition: the only code that reads a Command and its
+// Args. It visits each command once, depth first, and at each one both
+// makes its rows and reports its defects, so a fact of an argument is read,
+// resolved and judged in one place. Everything else reads the table.
+//
+// A table is sized before it is filled (a constant one must know its sizes
+// as a type), so the walk runs as two passes of the same code: with empty
+// parts it counts, with parts of those sizes it fills. The defects are
+// reported through a sink; the counting pass is where resolve asks for them,
+// and a pass given IgnoreDefects skips the rules altogether.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "cmdline/definition/arg.hpp"
+#include "cmdline/definition/command.hpp"
+#include "cmdline/definition/defect.hpp"
+#include "cmdline/definition/entries.hpp"
+#include "cmdline/definition/lexicon.hpp"
+#include "cmdline/definition/seen_names.hpp"
+#include "cmdline/definition/spelling.hpp"
+#include "cmdline/definition/table_view.hpp"
+#include "cmdline/definition/value_kind.hpp"
+
+namespace cmdline::walk_detail {
+
+// The chain of commands above the one being walked: its path names it in a
+// defect, and the globals above it may be shadowed by its own names.
+struct Where {
+    const Command& command;
+    const Where* parent;
+};
+
+// The sink for a pass that judges nothing: the rules are not even run.
+struct IgnoreDefects {
+    constexpr void operator()(DefectKind, const Where&, std::string_view, char) const {}
+};
+template <class Report>
+inline constexpr bool judges = !std::is_same_v<Report, IgnoreDefects>;
+
+constexpr std::size_t count_commands(const Command& command) {
+    std::size_t n = 1;
+    for (const Command& sub : command.subcommands()) n += count_commands(sub);
+    return n;
+}
+
+constexpr bool any_help_subcommand(const Command& command) {
+    if (has_help_subcommand(command)) return true;
+    for (const Command& sub : command.subcommands()) {
+        if (any_help_subcommand(sub)) return true;
+    }
+    return false;
+}
+
+// The position of the first argument of `command` with this id; the argument count when none.
+constexpr std::size_t slot_of_id(const Command& command, std::string_view id) {
+    const auto args = command.args();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i].id() == id) return i;
+    }
+    return args.size();
+}
+
+constexpr bool in_group(const ArgGroup& group, std::string_view id) {
+    for (std::string_view member : group.members) {
+        if (member == id) return true;
+    }
+    return false;
+}
+
+// An environment variable name a lookup reads as given: '=' ends a name in
+// the environment block and a NUL ends it for getenv, so either would read
+// another variable.
+constexpr bool is_readable_env_name(std::string_view name) {
+    for (char c : name) {
+        if (c == '=' || c == '\0') return false;
+    }
+    return true;
+}
+
+// A kind every value of which is a count: a count is written back as that
+// many words, and a value the environment gives must be one too.
+constexpr bool is_count_kind(const ValueKind& kind) {
+    return same_kind(kind, kinds::u8) || same_kind(kind, kinds::u16) || same_kind(kind, kinds::u32) ||
+           same_kind(kind, kinds::u64);
+}
+
+// A name of `command` the scan finds before an ancestor's global one: a
+// user argument's, or a generated flag's it offers.
+constexpr bool takes_long_name(const Command& command, std::string_view name) {
+    if (user_long_slot(command, name) != command.args().size()) return true;
+    return (name == generated_long_name(Generated::help) && offers(command, Generated::help)) ||
+           (name == generated_long_name(Generated::version) && offers(command, Generated::version));
+}
+constexpr bool takes_short_name(const Command& command, char name) {
+    if (user_short_slot(command, name) != command.args().size()) return true;
+    return (name == generated_short_name(Generated::help) && offers(command, Generated::help)) ||
+           (name == generated_short_name(Generated::version) && offers(command, Generated::version));
+}
+
+// Every name and alias of a command's subcommands.
+constexpr std::size_t count_subcommand_names(const Command& command) {
+    std::size_t n = 0;
+    for (const Command& sub : command.subcommands()) n += 1 + sub.aliases().size();
+    return n;
+}
+
+// Counts a text, or copies it into the pool.
+struct PoolSink {
+    std::span<char> chars;
+    std::size_t& used;
+    constexpr void text(std::string_view piece) {
+        if (chars.empty()) {
+            used += piece.size();
+            return;
+        }
+        for (char c : piece) chars[used++] = c;
+    }
+    constexpr void upper(std::string_view piece) {
+        if (chars.empty()) {
+            used += piece.size();
+            return;
+        }
+        for (char c : piece) chars[used++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+};
+
+// Report is called as report(kind, where, subject, short_name) for each
+// defect, in definition order: the subject is an id or a name; short_name is
+// set where a short name is concerned, with the id of its argument as the
+// subject.
+template <class Report>
+class Walk {
+    static constexpr bool judging = judges<Report>;
+
+public:
+    constexpr Walk(const Command& root, TableParts<false> parts, Report& report)
+        : root_(root), p_(parts), fill_(!parts.commands.empty()), report_(report) {}
+
+    constexpr TableSizes run() {
+        const std::size_t user_commands = count_commands(root_);
+        help_index_ = any_help_subcommand(root_) ? static_cast<std::uint32_t>(user_commands) : no_index;
+        add_command(root_, no_index, 0, nullptr);
+        if (help_index_ != no_index) {
+            const std::uint32_t at = add_command(help_subcommand, no_index, 0, nullptr);
+            if (fill_) p_.commands[at].generated = true;
+        }
+        if (fill_) sort_lookups();
+        return n_;
+    }
+
+private:
+    constexpr void report(DefectKind kind, const Where& where, std::string_view subject, char short_name = '\0') {
+        report_(kind, where, subject, short_name);
+    }
+
+    constexpr TextRef spell(const Arg& arg, void (*write)(const Arg&, PoolSink&)) {
+        const std::size_t start = n_.chars;
+        PoolSink sink{fill_ ? p_.chars : std::span<char>(), n_.chars};
+        write(arg, sink);
+        return {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(n_.chars - start)};
+    }
+
+    static constexpr std::uint32_t next(std::size_t& count) { return static_cast<std::uint32_t>(count++); }
+
+    constexpr std::uint32_t add_command(const Command& command, std::uint32_t parent, std::uint32_t depth,
+                                        const Where* above) {
+        const Where here{command, above};
+        if constexpr (judging) {
+            if (depth > max_command_depth) report(DefectKind::too_deep, here, command.name());
+        }
+        const std::uint32_t index = next(n_.commands);
+        CommandRow c;
+        c.name = command.name();
+        c.about = command.about();
+        c.long_about = command.long_about();
+        c.version = command.version();
+        c.help_when_empty = command.is_help_when_empty();
+        c.subcommand_required = command.is_subcommand_required();
+        c.has_subcommands = command.has_subcommands();
+        c.parent = parent;
+        c.depth = depth;
+        c.help_subcommand = has_help_subcommand(command);
+
+        // Rows: the command's own arguments, then its generated flags.
+        c.first_row = static_cast<std::uint32_t>(n_.rows);
+        c.first_long = static_cast<std::uint32_t>(n_.longs);
+        c.first_short = static_cast<std::uint32_t>(n_.shorts);
+        c.first_positional = static_cast<std::uint32_t>(n_.positionals);
+        c.first_group = static_cast<std::uint32_t>(n_.groups);
+        const auto args = command.args();
+        c.arg_count = static_cast<std::uint32_t>(args.size());
+        if constexpr (judging) {
+            for (SeenNames* seen : {&seen_ids_, &seen_longs_, &seen_shorts_}) seen->start(args.size());
+        }
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const Arg& a = args[i];
+            c.any_global = c.any_global || a.is_global();
+            c.any_env = c.any_env || !a.env().empty();
+            add_row(index, a, static_cast<std::uint32_t>(i));
+            if constexpr (judging) judge_argument(here, i);
+        }
+        for (Generated which : {Generated::help, Generated::version}) {
+            const GeneratedForm form = generated_form(command, which);
+            if (form == GeneratedForm::absent) {
+                if constexpr (judging) {
+                    if (offers(command, which)) judge_generated_collision(here, which);
+                }
+                continue;
+            }
+            const std::uint32_t r = add_row(index, generated_arg(which, form), no_index);
+            if (!fill_) continue;
+            ArgRow& row = p_.rows[r];
+            row.generated = which;
+            const std::size_t long_slot = user_long_slot(command, generated_long_name(which));
+            const std::size_t short_slot = user_short_slot(command, generated_short_name(which));
+            if (long_slot < args.size()) row.yields_long_to = c.first_row + static_cast<std::uint32_t>(long_slot);
+            if (short_slot < args.size()) row.yields_short_to = c.first_row + static_cast<std::uint32_t>(short_slot);
+        }
+        c.row_count = static_cast<std::uint32_t>(n_.rows) - c.first_row;
+        c.long_count = static_cast<std::uint32_t>(n_.longs) - c.first_long;
+        c.short_count = static_cast<std::uint32_t>(n_.shorts) - c.first_short;
+        c.positional_count = static_cast<std::uint32_t>(n_.positionals) - c.first_positional;
+        if constexpr (judging) judge_shadowed_globals(here);
+
+        const auto groups = command.groups();
+        for (std::size_t g = 0; g < groups.size(); ++g) add_group(here, index, c, g);
+        c.group_count = static_cast<std::uint32_t>(n_.groups) - c.first_group;
+        if (excludes_any(command)) {
+            for (std::uint32_t i = 0; i < c.arg_count; ++i) add_exclusions(command, c, i);
+        }
+
+        // Subcommand names; each subcommand's index follows from the sizes of the subtrees before it.
+        c.first_name = static_cast<std::uint32_t>(n_.names);
+        const auto subs = command.subcommands();
+        if constexpr (judging) seen_subcommands_.start(count_subcommand_names(command));
+        std::uint32_t child = index + 1;
+        for (std::uint32_t i = 0; i < subs.size(); ++i) {
+            const Command& sub = subs[i];
+            add_name({sub.name(), child, i, false, !sub.is_hidden(), false});
+            for (const Alias& a : sub.aliases()) add_name({a.name, child, i, true, !sub.is_hidden() && !a.hidden, false});
+            if constexpr (judging) judge_subcommand_names(here, sub);
+            child += static_cast<std::uint32_t>(count_commands(sub));
+        }
+        if constexpr (judging) {
+            for (const Command& sub : subs) {
+                if (sub.answers_to(help_subcommand.name()))
+                    report(DefectKind::generated_collision, here, help_subcommand.name());
+            }
+        }
+        if (c.help_subcommand)
+            add_name({help_subcommand.name(), help_index_, static_cast<std::uint32_t>(subs.size()), false, true, true});
+        c.name_count = static_cast<std::uint32_t>(n_.names) - c.first_name;
+
+        if (fill_) p_.commands[index] = c;
+        for (std::uint32_t i = 0; i < subs.size(); ++i) add_command(subs[i], index, depth + 1, &here);
+        return index;
+    }
+
+    constexpr std::uint32_t add_row(std::uint32_t command_index, const Arg& arg, std::uint32_t slot) {
+        const std::uint32_t r = next(n_.rows);
+        ArgRow row;
+        row.id = arg.id();
+        row.command = command_index;
+        row.slot = slot;
+        row.kind = arg.kind();
+        row.value_kind = &arg.value_kind();
+        row.action = arg.action();
+        row.required = arg.is_required();
+        row.has_default = arg.has_default();
+        row.trailing = arg.is_trailing();
+        row.global = arg.is_global();
+        row.default_text = arg.default_text();
+        row.help = arg.help();
+        row.env = arg.env();
+        row.completer = arg.value_completer();
+        row.display = spell(arg, write_display_name<PoolSink>);
+        if (arg.is_positional()) {
+            const std::uint32_t at = next(n_.positionals);
+            if (fill_) p_.positionals[at] = r;
+        } else {
+            row.long_name = arg.long_name();
+            row.long_key = name_key(row.long_name);
+            row.short_name = arg.short_name();
+            row.typed = spell(arg, write_option_spelling<PoolSink>);
+            if (!row.long_name.empty()) {
+                const std::uint32_t at = next(n_.longs);
+                if (fill_) p_.longs[at] = r;
+            }
+            if (row.short_name != 0) {
+                const std::uint32_t at = next(n_.shorts);
+                if (fill_) p_.shorts[at] = r;
+            }
+        }
+        if (arg.takes_value()) row.value_name = spell(arg, write_value_name<PoolSink>);
+        if (fill_) p_.rows[r] = row;
+        return r;
+    }
+
+    // A group's members that name no argument are left out of its row, and reported.
+    constexpr void add_group(const Where& here, std::uint32_t command_index, const CommandRow& c, std::size_t index) {
+        const Command& command = here.command;
+        const auto groups = command.groups();
+        const ArgGroup& group = groups[index];
+        if constexpr (judging) {
+            for (std::size_t j = 0; j < index; ++j) {
+                if (groups[j].name == group.name) report(DefectKind::duplicate_group_name, here, group.name);
+            }
+            if (group.required && group.members.empty()) report(DefectKind::empty_required_group, here, group.name);
+        }
+        const std::uint32_t g = next(n_.groups);
+        GroupRow row{group.name, command_index, static_cast<std::uint32_t>(n_.members), 0, group.multiple, group.required};
+        for (std::size_t m = 0; m < group.members.size(); ++m) {
+            const std::string_view member = group.members[m];
+            const std::size_t slot = slot_of_id(command, member);
+            if constexpr (judging) {
+                if (slot == command.args().size()) report(DefectKind::unknown_group_member, here, member);
+                for (std::size_t k = 0; k < m; ++k) {
+                    if (group.members[k] == member) report(DefectKind::duplicate_group_member, here, member);
+                }
+            }
+            if (slot == command.args().size()) continue;
+            const std::uint32_t at = next(n_.members);
+            if (fill_) p_.members[at] = c.first_row + static_cast<std::uint32_t>(slot);
+        }
+        row.member_count = static_cast<std::uint32_t>(n_.members) - row.first_member;
+        if (fill_) p_.groups[g] = row;
+    }
+
+    static constexpr bool excludes_any(const Command& command) {
+        for (const Arg& a : command.args()) {
+            if (!a.conflicts().empty()) return true;
+        }
+        for (const ArgGroup& g : command.groups()) {
+            if (!g.multiple) return true;
+        }
+        return false;
+    }
+
+    // What the argument at `slot` excludes: the conflicts it declares (in
+    // their order), those declared on it (in definition order), then the
+    // members of each group allowing at most one that it belongs to.
+    constexpr void add_exclusions(const Command& command, const CommandRow& c, std::uint32_t slot) {
+        const auto args = command.args();
+        const Arg& arg = args[slot];
+        const std::uint32_t first = static_cast<std::uint32_t>(n_.exclusions);
+        for (std::string_view other : arg.conflicts()) {
+            const std::size_t o = slot_of_id(command, other);
+            if (o < args.size()) add_exclusion({c.first_row + static_cast<std::uint32_t>(o), no_index, true});
+        }
+        for (std::size_t d = 0; d < args.size(); ++d) {
+            for (std::string_view other : args[d].conflicts()) {
+                if (other == arg.id() && slot_of_id(command, other) == slot)
+                    add_exclusion({c.first_row + static_cast<std::uint32_t>(d), no_index, false});
+            }
+        }
+        const auto groups = command.groups();
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            if (groups[g].multiple || !in_group(groups[g], arg.id())) continue;
+            for (std::string_view member : groups[g].members) {
+                const std::size_t o = slot_of_id(command, member);
+                if (o == args.size() || o == slot) continue;
+                add_exclusion({c.first_row + static_cast<std::uint32_t>(o), c.first_group + static_cast<std::uint32_t>(g), false});
+            }
+        }
+        if (!fill_) return;
+        ArgRow& row = p_.rows[c.first_row + slot];
+        row.first_exclusion = first;
+        row.exclusion_count = static_cast<std::uint32_t>(n_.exclusions) - first;
+    }
+
+    constexpr void add_exclusion(Exclusion e) {
+        const std::uint32_t at = next(n_.exclusions);
+        if (fill_) p_.exclusions[at] = e;
+    }
+
+    constexpr void add_name(SubcommandName name) {
+        const std::uint32_t at = next(n_.names);
+        if (!fill_) return;
+        name.key = name_key(name.name);
+        p_.names[at] = name;
+        p_.name_order[at] = at;
+    }
+
+    // Ties keep definition order, so a name defined twice (a defect) finds the first.
+    constexpr void sort_lookups() {
+        for (const CommandRow& c : p_.commands) {
+            auto longs = p_.longs.subspan(c.first_long, c.long_count);
+            std::sort(longs.begin(), longs.end(), [&](std::uint32_t a, std::uint32_t b) {
+                const ArgRow& x = p_.rows[a];
+                const ArgRow& y = p_.rows[b];
+                return name_less(x.long_key, x.long_name, y.long_key, y.long_name) || (x.long_name == y.long_name && a < b);
+            });
+            auto shorts = p_.shorts.subspan(c.first_short, c.short_count);
+            std::sort(shorts.begin(), shorts.end(), [&](std::uint32_t a, std::uint32_t b) {
+                return p_.rows[a].short_name < p_.rows[b].short_name || (p_.rows[a].short_name == p_.rows[b].short_name && a < b);
+            });
+            for (std::uint32_t i = 0; i < c.long_count; ++i)
+                p_.long_keys[c.first_long + i] = p_.rows[p_.longs[c.first_long + i]].long_key;
+            auto names = p_.name_order.subspan(c.first_name, c.name_count);
+            std::sort(names.begin(), names.end(), [&](std::uint32_t a, std::uint32_t b) {
+                const SubcommandName& x = p_.names[a];
+                const SubcommandName& y = p_.names[b];
+                return name_less(x.key, x.name, y.key, y.name) || (x.name == y.name && a < b);
+            });
+            for (std::uint32_t i = 0; i < c.name_count; ++i)
+                p_.name_keys[c.first_name + i] = p_.names[p_.name_order[c.first_name + i]].key;
+        }
+    }
+
+    // ---- the rules, each judged where the walk reads what it concerns ----
+
+    // The argument at `slot`, against the ones before it (each met twice is
+    // reported once for every earlier one) and on its own.
+    constexpr void judge_argument(const Where& here, std::size_t slot) {
+        const Command& command = here.command;
+        const auto args = command.args();
+        const Arg& a = args[slot];
+        for (std::uint32_t n = seen_ids_.meet(a.id()); n != 0; --n) report(DefectKind::duplicate_id, here, a.id());
+        if (!a.is_positional()) {
+            if (!a.long_name().empty()) {
+                for (std::uint32_t n = seen_longs_.meet(a.long_name()); n != 0; --n)
+                    report(DefectKind::duplicate_long_name, here, a.long_name());
+            }
+            if (a.short_name() != 0) {
+                for (std::uint32_t n = seen_shorts_.meet(a.short_name()); n != 0; --n)
+                    report(DefectKind::duplicate_short_name, here, a.id(), a.short_name());
+            }
+        }
+        for (std::string_view other : a.conflicts()) {
+            if (other == a.id()) {
+                report(DefectKind::self_conflict, here, a.id());
+            } else if (!command.has_arg(other)) {
+                report(DefectKind::unknown_conflict_id, here, other);
+            }
+        }
+        if (a.conflicts_overflowed()) report(DefectKind::conflict_overflow, here, a.id());
+        if (a.has_default()) {
+            if (a.is_required()) report(DefectKind::required_with_default, here, a.id());
+            if (!a.value_kind().accepts(a.default_text())) report(DefectKind::bad_default, here, a.id());
+        }
+        judge_settings(here, a);
+        if (!a.is_positional()) return;
+        for (std::size_t j = 0; j < slot; ++j) {
+            if (args[j].is_positional() && (args[j].takes_many() || args[j].is_trailing())) {
+                report(DefectKind::list_not_last, here, a.id());
+                break;
+            }
+        }
+        if (a.is_required() && command.has_subcommands())
+            report(DefectKind::required_positional_beside_subcommands, here, a.id());
+        if (!a.is_required() && !a.takes_many()) {
+            for (std::size_t k = slot + 1; k < args.size(); ++k) {
+                if (args[k].is_positional() && args[k].is_required()) {
+                    report(DefectKind::optional_before_required, here, a.id());
+                    break;
+                }
+            }
+        }
+    }
+
+    // What an argument of one kind was given that only another kind reads.
+    constexpr void judge_settings(const Where& here, const Arg& a) {
+        switch (a.kind()) {
+            case ArgKind::positional:
+                if (!a.long_name().empty() || a.short_name() != 0) report(DefectKind::named_positional, here, a.id());
+                if (a.action() == Action::set_true) report(DefectKind::set_true_not_flag, here, a.id());
+                break;
+            case ArgKind::flag:
+                if (a.has_default()) report(DefectKind::default_on_flag, here, a.id());
+                if (a.is_trailing()) report(DefectKind::trailing_on_option, here, a.id());
+                if (a.action() == Action::append) report(DefectKind::append_on_flag, here, a.id());
+                if (!a.value_name().empty()) report(DefectKind::value_name_on_flag, here, a.id());
+                break;
+            case ArgKind::option:
+                if (a.is_trailing()) report(DefectKind::trailing_on_option, here, a.id());
+                if (a.action() == Action::set_true) report(DefectKind::set_true_not_flag, here, a.id());
+                break;
+        }
+        if (!is_readable_env_name(a.env())) report(DefectKind::bad_env_name, here, a.id());
+        if (a.is_counted()) {
+            if (a.kind() != ArgKind::flag) {
+                report(DefectKind::counted_not_flag, here, a.id());
+            } else if (!is_count_kind(a.value_kind())) {
+                report(DefectKind::bad_count_kind, here, a.id());
+            }
+        }
+        if (a.is_positional()) {
+            // Positional words go to the command being read; a global one would
+            // only have its checks put off to the end of the words.
+            if (a.is_global()) report(DefectKind::global_positional, here, a.id());
+            return;
+        }
+        if (a.long_name().empty() && a.short_name() == 0) report(DefectKind::nameless_option, here, a.id());
+        if (!a.long_name().empty() && !is_readable_long_name(a.long_name()))
+            report(DefectKind::bad_long_name, here, a.id());
+        if (a.short_name() != 0 && !is_readable_short_name(a.short_name()))
+            report(DefectKind::bad_short_name, here, a.id());
+    }
+
+    // A generated flag the command offers but whose names user arguments
+    // all took: each argument holding its long name is reported.
+    constexpr void judge_generated_collision(const Where& here, Generated which) {
+        for (const Arg& a : here.command.args()) {
+            if (!a.is_positional() && a.long_name() == generated_long_name(which))
+                report(DefectKind::generated_collision, here, a.id());
+        }
+    }
+
+    // The global arguments of every command above this one, against this
+    // command's own names: the scan looks a name up here first, so a global
+    // whose name is taken here could not be given here, and help and
+    // completion would list both.
+    constexpr void judge_shadowed_globals(const Where& here) {
+        for (const Where* above = here.parent; above != nullptr; above = above->parent) {
+            for (const Arg& g : above->command.args()) {
+                if (!g.is_global() || g.is_positional()) continue;
+                if (!g.long_name().empty() && takes_long_name(here.command, g.long_name()))
+                    report(DefectKind::shadowed_global, here, g.long_name());
+                if (g.short_name() != 0 && takes_short_name(here.command, g.short_name()))
+                    report(DefectKind::shadowed_global, here, g.id(), g.short_name());
+            }
+        }
+    }
+
+    // The names of a subcommand, each against every name before it.
+    constexpr void judge_subcommand_names(const Where& here, const Command& sub) {
+        for (std::size_t k = 0; k <= sub.aliases().size(); ++k) {
+            const std::string_view name = k == 0 ? sub.name() : sub.aliases()[k - 1].name;
+            if (!is_readable_subcommand_name(name)) report(DefectKind::bad_subcommand_name, here, name);
+            if (seen_subcommands_.meet(name) != 0) report(DefectKind::duplicate_subcommand_name, here, name);
+        }
+    }
+
+    const Command& root_;
+    TableParts<false> p_;
+    bool fill_;
+    Report& report_;
+    std::uint32_t help_index_ = no_index;
+    TableSizes n_;
+    // The names met so far in the command being judged.
+    SeenNames seen_ids_;
+    SeenNames seen_longs_;
+    SeenNames seen_shorts_;
+    SeenNames seen_subcommands_;
+};
+
+// The first defect a walk meets, for the constant forms.
+struct FirstDefect {
+    bool found = false;
+    DefectKind kind{};
+    std::string_view subject;
+};
+
+// A counting pass that judges too: a table's sizes and its first defect.
+struct Measured {
+    TableSizes sizes;
+    FirstDefect first;
+};
+
+constexpr Measured measure_and_judge(const Command& root) {
+    FirstDefect first;
+    auto report = [&](DefectKind kind, const Where&, std::string_view subject, char) {
+        if (!first.found) first = {true, kind, subject};
+    };
+    const TableSizes sizes = Walk(root, {}, report).run();
+    return {sizes, first};
+}
+
+// A counting pass that collects every defect, at run time (check.cpp).
+TableSizes measure_and_collect(const Command& root, std::vector<Defect>& defects);
+
+// A counting pass that judges nothing.
+constexpr TableSizes measure(const Command& root) {
+    IgnoreDefects ignore;
+    return Walk(root, {}, ignore).run();
+}
+
+// The filling pass, into parts of the sizes a counting pass gave.
+constexpr void fill(const Command& root, TableParts<false> parts) {
+    IgnoreDefects ignore;
+    Walk(root, parts, ignore).run();
+}
+
+}  // namespace cmdline::walk_detail
