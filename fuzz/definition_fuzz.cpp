@@ -4,9 +4,11 @@
 // shapes, names, conflicts, groups, nesting, counted flags, global
 // arguments, environment fallbacks), the next ones the environment those
 // fallbacks read (a table of the fuzzer's own, never the process's); the
-// rest are read as words picked from that tree's vocabulary. A tree the definition check refuses is
-// skipped: the check exists so that no parse ever sees one. For the others
-// any broken invariant traps, so the fuzzer keeps the input:
+// rest are read as words picked from that tree's vocabulary. A tree is
+// resolved first: one the definition check refuses must not resolve, and is
+// skipped (the check exists so that no parse ever sees one); one it accepts
+// must resolve. For the others any broken invariant traps, so the fuzzer
+// keeps the input:
 //   - the parse gives results or an error with a message, never a crash;
 //   - results written back with unparse parse to the same values in the
 //     same environment (a value the environment gave may come back as given
@@ -39,6 +41,7 @@
 
 #include "cmdline/complete/complete.hpp"
 #include "cmdline/definition/check.hpp"
+#include "cmdline/definition/resolve.hpp"
 #include "cmdline/definition/spelling.hpp"
 #include "cmdline/parse/parser.hpp"
 #include "cmdline/unparse/unparse.hpp"
@@ -427,7 +430,17 @@ void check_completion(const Command& root, const std::vector<std::string_view>& 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Bytes in(std::span<const std::uint8_t>(data, size));
     const Command root = make_command<0>(in, 0);
-    if (!cmdline::check_definition(root).empty()) return 0;
+    // The check, the count and the run-time resolution agree: refused with
+    // every defect the check lists, or resolved into a table of every command.
+    const std::vector<cmdline::Defect> defects = cmdline::check_definition(root);
+    const auto resolved = cmdline::resolve_table(root);
+    require(resolved.has_value() == defects.empty());
+    require(cmdline::count_defects(root) == defects.size());
+    if (!resolved) {
+        require(cmdline::describe(resolved.error()) == cmdline::describe(defects));
+        return 0;
+    }
+    require(resolved->view().commands().size() == cmdline::Table(root).view().commands().size());
     Env variables;
     for (std::string_view name : env_names) {
         if (!name.empty() && in.chance(128)) variables.emplace(name, values[in.pick(std::size(values))]);
