@@ -643,7 +643,7 @@ std::optional<Error> read(T& out, std::size_t index, const Field& field, const M
     bool kind_fits = v && same_kind(*v->kind, kind_of<Value>());
     if constexpr (std::is_same_v<Value, std::string>)
         kind_fits = kind_fits || (v && same_kind(*v->kind, field.arg.value_kind()));
-    if (v && (!kind_fits || v->many != Shape::list))
+    if (v && (!kind_fits || v->many() != Shape::list))
         return mismatch(id, "is read with another type");
     if (!v && m.is_from_definition()) return mismatch(id, "is not defined");
     if constexpr (Shape::list) {
@@ -658,15 +658,15 @@ std::optional<Error> read(T& out, std::size_t index, const Field& field, const M
         }
     } else if constexpr (Shape::optional) {
         if (v && v->has_value()) {
-            auto parsed = value_traits<Value>::parse(v->text);
-            if (!parsed) return unreadable(id);
-            out.emplace(std::move(*parsed));
+            auto value = value_as<Value>(*v);
+            if (!value) return unreadable(id);
+            out.emplace(std::move(*value));
         }
     } else {
         if (!v || !v->has_value()) return missing_field(id);
-        auto parsed = value_traits<Value>::parse(v->text);
-        if (!parsed) return unreadable(id);
-        out = std::move(*parsed);
+        auto value = value_as<Value>(*v);
+        if (!value) return unreadable(id);
+        out = std::move(*value);
     }
     return std::nullopt;
 }
