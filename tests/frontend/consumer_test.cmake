@@ -95,10 +95,10 @@ elseif(MODE STREQUAL "program")
   set(prefix "${WORK_DIR}/prefix")
   step(${CMAKE_COMMAND} --install "${BUILD_DIR}" --component program --prefix "${prefix}")
   files_under("${prefix}" installed)
-  # The program, its manual page and its completion scripts, each where
+  # The program, its manual page, its reference and its completion scripts, each where
   # Debian's tools look for them.
   set(expected bin/zorv share/bash-completion/completions/zorv share/fish/vendor_completions.d/zorv.fish
-      share/man/man1/zorv.1 share/zsh/vendor-completions/_zorv)
+      share/doc/zorv/zorv.md share/man/man1/zorv.1 share/zsh/vendor-completions/_zorv)
   list(SORT expected)
   if(NOT installed STREQUAL expected)
     message(FATAL_ERROR "consumer_test: the program component installed:\n${installed}\nexpected\n${expected}")
