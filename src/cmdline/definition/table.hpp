@@ -80,6 +80,7 @@ struct ArgRow {
     char short_name = 0;         // 0 when none
     ArgKind kind = ArgKind::positional;
     const ValueKind* value_kind = nullptr;  // what its values must look like and read as
+    ValueChecks checks;                     // what they must be beyond that: a range, a check
     Action action = Action::set;
     bool required = false;
     bool has_default = false;
@@ -480,6 +481,7 @@ private:
         row.slot = slot;
         row.kind = arg.kind();
         row.value_kind = &arg.value_kind();
+        row.checks = arg.checks();
         row.action = arg.action();
         row.required = arg.is_required();
         row.has_default = arg.has_default();

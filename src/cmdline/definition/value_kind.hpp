@@ -84,6 +84,10 @@ struct ValueKind {
     std::span<const KindWord> words = {};  // the allowed words of a closed set
     bool enumeration = false;              // help lists the words as possible values
     ValueText canonical = nullptr;         // none: a value is written as given
+    // A word of negative-number form ("-3") is a value where one of this
+    // kind stands, not an option: set for a tool's own numeric types (the
+    // built-in numeric kinds take such words by their offer).
+    bool negative_numbers = false;
 
     constexpr ValueFault fault_of(std::string_view text, std::string* why = nullptr) const {
         return check(*this, text, why);

@@ -135,6 +135,12 @@ std::expected<void, Error> Scanner::on_flag(const ArgRow& row) {
             if (auto checked = check_value(table_, row, past, ValueSource::command_line); !checked)
                 return std::unexpected(fail(std::move(checked.error())));
         }
+        // A count the argument bounds (at most 3 `-v`) is checked as it grows.
+        if (row.checks.any()) {
+            if (auto checked = check_value(table_, row, std::to_string(slot.number + 1), ValueSource::command_line);
+                !checked)
+                return std::unexpected(fail(std::move(checked.error())));
+        }
         slot.count_occurrence(here());
         return {};
     }

@@ -33,7 +33,19 @@ std::expected<void, Error> check_value(const TableView& table, const ArgRow& row
     const ValueKind& kind = *row.value_kind;
     std::string why;
     const ValueFault fault = kind.fault_of(value, &why);
-    if (fault == ValueFault::none) return {};
+    if (fault == ValueFault::none) {
+        if (!row.checks.any()) return {};
+        std::optional<std::string> expected = check_fault(kind, row.checks, value);
+        if (!expected) return {};
+        Error e;
+        e.kind = ErrorKind::value_validation;
+        e.word = value;
+        e.argument = table.text(row.display);
+        if (source == ValueSource::environment) e.environment = row.env;
+        e.in_default = source == ValueSource::default_value;
+        e.expected = std::move(*expected);
+        return std::unexpected(std::move(e));
+    }
     Error e;
     e.word = value;
     e.argument = table.text(row.display);

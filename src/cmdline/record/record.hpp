@@ -115,6 +115,16 @@ public:
     constexpr ArgOf complete_with(ValueCompleter completer) const { return Arg::complete_with(completer); }
     constexpr ArgOf global(bool on = true) const { return Arg::global(on); }
     constexpr ArgOf env(std::string_view variable) const { return Arg::env(variable); }
+    template <class Low, class High>
+    constexpr ArgOf range(Low low, High high) const { return Arg::range(low, high); }
+    template <class Low>
+    constexpr ArgOf at_least(Low low) const { return Arg::at_least(low); }
+    template <class High>
+    constexpr ArgOf at_most(High high) const { return Arg::at_most(high); }
+    constexpr ArgOf check(OwnCheck accepts, std::string_view expected) const { return Arg::check(accepts, expected); }
+    constexpr ArgOf existing_file() const { return Arg::existing_file(); }
+    constexpr ArgOf existing_directory() const { return Arg::existing_directory(); }
+    constexpr ArgOf non_empty() const { return Arg::non_empty(); }
 };
 
 using PositionalArg = ArgOf<ArgKind::positional>;
