@@ -72,10 +72,11 @@ if(MODE STREQUAL "find_package")
   endforeach()
   # Only libraries, the grammar's headers under include/zorv/, the engine's
   # under include/cmdline/, and the two packages' configs (the engine's with
-  # its CMake module and pkg-config file); internal headers stay out.
+  # its CMake module and pkg-config file); internal headers stay out (the
+  # scan is public: completion drives it).
   foreach(file IN LISTS installed)
     if(NOT file MATCHES "^(include/zorv/cli/[a-z0-9_]+\\.hpp|include/cmdline/([a-z]+/)?[a-z0-9_]+\\.hpp|lib/(lib[a-z_]+\\.(a|so[.0-9]*)|cmake/zorv_cli/zorv_cli[A-Za-z-]+\\.cmake|cmake/cmdline/[A-Za-z_-]+\\.cmake|pkgconfig/cmdline\\.pc))$"
-       OR file MATCHES "/(command_set|unicode|suggest|scan)\\.hpp$")
+       OR file MATCHES "/(command_set|unicode|suggest)\\.hpp$")
       message(FATAL_ERROR "consumer_test: unexpected file in the library component: ${file}")
     endif()
   endforeach()
