@@ -45,6 +45,5 @@ install(FILES
   DESTINATION ${zorv_cmake_dir}
   COMPONENT library)
 
-if(TARGET zorv)
-  install(TARGETS zorv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
-endif()
+# The zorv program goes with its manual, reference and completion scripts in
+# the `program` component: cmake/docs_and_package.cmake installs them all.

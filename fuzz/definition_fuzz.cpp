@@ -265,10 +265,12 @@ bool same_values(const cmdline::Matches& a, const cmdline::Matches& b) {
     if (va.size() != vb.size()) return false;
     for (std::size_t i = 0; i < va.size(); ++i) {
         const bool written_out =
-            va[i].source == cmdline::ValueSource::environment && vb[i].source == cmdline::ValueSource::command_line;
-        if ((va[i].source != vb[i].source && !written_out) || va[i].id != vb[i].id) return false;
+            va[i].source() == cmdline::ValueSource::environment && vb[i].source() == cmdline::ValueSource::command_line;
+        if ((va[i].source() != vb[i].source() && !written_out) || va[i].id != vb[i].id) return false;
         if (!va[i].has_value()) continue;
-        if (va[i].many) {
+        if (va[i].holds_number()) {
+            if (va[i].number != vb[i].number) return false;
+        } else if (va[i].many()) {
             if (va[i].items.size() != vb[i].items.size()) return false;
             for (std::size_t k = 0; k < va[i].items.size(); ++k) {
                 if (va[i].kind->text_of(va[i].items[k]) != vb[i].kind->text_of(vb[i].items[k])) return false;
@@ -289,7 +291,7 @@ std::vector<std::string_view> views_of(const std::vector<std::string>& words) {
 
 bool holds_environment_value(const cmdline::Matches& m) {
     for (const auto& v : m.values()) {
-        if (v.source == cmdline::ValueSource::environment) return true;
+        if (v.source() == cmdline::ValueSource::environment) return true;
     }
     return m.subcommand() != nullptr && holds_environment_value(*m.subcommand()->matches);
 }
@@ -319,11 +321,12 @@ bool fills_only(const cmdline::Matches& with, const cmdline::Matches& without) {
     const auto vo = without.values();
     if (vw.size() != vo.size()) return false;
     for (std::size_t i = 0; i < vw.size(); ++i) {
-        if (vw[i].source == cmdline::ValueSource::environment) {
-            if (vo[i].source == cmdline::ValueSource::command_line) return false;
+        if (vw[i].source() == cmdline::ValueSource::environment) {
+            if (vo[i].source() == cmdline::ValueSource::command_line) return false;
             continue;
         }
-        if (vw[i].source != vo[i].source || vw[i].text != vo[i].text || vw[i].items != vo[i].items) return false;
+        if (vw[i].source() != vo[i].source() || vw[i].text != vo[i].text || vw[i].number != vo[i].number ||
+            vw[i].items != vo[i].items) return false;
     }
     const auto* sw = with.subcommand();
     const auto* so = without.subcommand();

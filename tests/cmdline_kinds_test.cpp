@@ -253,7 +253,7 @@ TEST(Kinds, EveryUnsignedKindAsACountedFlag) {
         const std::vector<std::string_view> argv = {"counted", "-cc", "child", "-c"};
         const auto parsed = cmdline::parse(*command, argv);
         ASSERT_TRUE(parsed) << parsed.error().message;
-        EXPECT_EQ(parsed->find("c")->text, "3");
+        EXPECT_EQ(parsed->text("c").value(), "3");
         EXPECT_EQ(*cmdline::unparse(*command, *parsed), (std::vector<std::string>{"counted", "-c", "-c", "-c", "child"}));
     }
 }

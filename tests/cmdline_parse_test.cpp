@@ -150,15 +150,15 @@ std::string given(const Matches& m) {
         out += part;
     };
     for (const MatchedValue& v : m.values()) {
-        if (v.source != ValueSource::command_line) continue;
+        if (v.source() != ValueSource::command_line) continue;
         std::string entry(v.id);
         entry += '=';
-        if (v.many) {
+        if (v.many()) {
             entry += join(v.items);
         } else if (v.kind == &kinds::u64 || v.kind == &kinds::u32) {
-            entry += std::to_string(*cmdline::value_traits<std::uint64_t>::parse(v.text));
+            entry += std::to_string(*cmdline::value_as<std::uint64_t>(v));
         } else if (v.kind == &kinds::boolean) {
-            entry += v.text;
+            entry += *cmdline::value_as<bool>(v) ? "true" : "false";
         } else {
             entry += v.text;
         }

@@ -15,6 +15,7 @@
 #include "cmdline/parse.hpp"
 #include "cmdline/record/record.hpp"
 #include "cmdline/record/record_json.hpp"
+#include "cmdline/text/numbers.hpp"
 
 namespace json_test {
 enum class Level { low, high };
@@ -22,6 +23,65 @@ inline constexpr cmdline::EnumName<Level> level_names[] = {{Level::low, "low"}, 
 }  // namespace json_test
 template <>
 struct cmdline::value_traits<json_test::Level> : cmdline::enum_traits<json_test::level_names> {};
+
+namespace json_test {
+// Types of a tool's own: a package with a version constraint, written
+// "name@constraint", and a duration in seconds, written "90s". Both write
+// themselves as JSON; a tag does not, and stays the string of its word.
+struct Package {
+    std::string name;
+    std::string constraint;
+    bool operator==(const Package&) const = default;
+};
+struct Seconds {
+    std::uint64_t count = 0;
+    bool operator==(const Seconds&) const = default;
+};
+struct Tag {
+    std::string name;
+    bool operator==(const Tag&) const = default;
+};
+}  // namespace json_test
+
+template <>
+struct cmdline::value_traits<json_test::Package> {
+    static constexpr std::string_view expected = "a package, 'name' or 'name@constraint'";
+    static std::expected<json_test::Package, std::string> parse(std::string_view text) {
+        const std::size_t at = text.find('@');
+        if (at == 0) return std::unexpected(std::string("a package needs a name"));
+        if (at == std::string_view::npos) return json_test::Package{std::string(text), ""};
+        return json_test::Package{std::string(text.substr(0, at)), std::string(text.substr(at + 1))};
+    }
+    static std::string text(const json_test::Package& p) {
+        return p.constraint.empty() ? p.name : p.name + "@" + p.constraint;
+    }
+    static void json(cmdline::JsonOut& out, const json_test::Package& p) {
+        out.object([&](cmdline::JsonObject& o) {
+            o.member("name", p.name);
+            if (!p.constraint.empty()) o.member("constraint", p.constraint);
+        });
+    }
+};
+template <>
+struct cmdline::value_traits<json_test::Seconds> {
+    static constexpr std::string_view expected = "a duration, '90s'";
+    static std::expected<json_test::Seconds, std::string> parse(std::string_view text) {
+        if (!text.ends_with('s')) return std::unexpected(std::string());
+        const auto n = cmdline::parse_unsigned(text.substr(0, text.size() - 1), 1'000'000'000);
+        if (!n) return std::unexpected(std::string());
+        return json_test::Seconds{*n};
+    }
+    static std::string text(const json_test::Seconds& s) { return std::to_string(s.count) + "s"; }
+    static void json(cmdline::JsonOut& out, const json_test::Seconds& s) { out.value(s.count); }
+};
+template <>
+struct cmdline::value_traits<json_test::Tag> {
+    static constexpr std::string_view expected = "a tag";
+    static std::expected<json_test::Tag, std::string> parse(std::string_view text) {
+        return json_test::Tag{std::string(text)};
+    }
+    static std::string text(const json_test::Tag& t) { return "#" + t.name; }
+};
 
 namespace json_test {
 namespace {
@@ -167,6 +227,39 @@ TEST(RecordJson, NestedSubcommandsAreFlattenedUnderTheirNames) {
         auto matches = cmdline::parse(root, words);
         ASSERT_TRUE(matches) << matches.error().message;
         auto record = cmdline::convert<Root>(*matches);
+        ASSERT_TRUE(record) << record.error().message;
+        EXPECT_EQ(cmdline::to_json(*record), row.json);
+    }
+}
+
+struct Install {
+    static constexpr cmdline::CommandInfo info{"install", "Install packages"};
+    std::vector<Package> packages;
+    std::optional<Seconds> timeout;
+    std::optional<Tag> tag;
+    static constexpr auto fields =
+        cmdline::fields(field(&Install::packages, positional<"packages">()), field(&Install::timeout, option<"timeout">()),
+                        field(&Install::tag, option<"tag">()));
+};
+
+// A type with its own `json` writes itself (here an object and a number),
+// inside lists and optionals too, escaped as every string is; one without it
+// stays the string of its word.
+TEST(RecordJson, TypesOfTheToolsOwnWriteThemselves) {
+    const cmdline::Command root = cmdline::make_command<Install>();
+    struct Row {
+        std::vector<std::string_view> words;
+        std::string_view json;
+    };
+    const Row rows[] = {
+        {{"install", "foo@>=1.2", "bar", "--timeout", "90s", "--tag", "x"},
+         R"({"packages":[{"name":"foo","constraint":">=1.2"},{"name":"bar"}],"timeout":90,"tag":"#x"})"},
+        {{"install", "q\"@1"}, R"({"packages":[{"name":"q\"","constraint":"1"}],"timeout":null,"tag":null})"},
+    };
+    for (const Row& row : rows) {
+        const auto matches = cmdline::parse(root, row.words);
+        ASSERT_TRUE(matches) << matches.error().message;
+        const auto record = cmdline::convert<Install>(*matches);
         ASSERT_TRUE(record) << record.error().message;
         EXPECT_EQ(cmdline::to_json(*record), row.json);
     }

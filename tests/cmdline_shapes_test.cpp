@@ -88,10 +88,49 @@ TEST(Shapes, CountedFlagsCountEveryOccurrenceAtEveryDepth) {
     for (const Case& c : cases) {
         const auto p = parse(c.argv);
         ASSERT_TRUE(p->matches) << testing::PrintToString(c.argv) << ": " << p->matches.error().message;
-        EXPECT_EQ(p->matches->find("verbose")->text, c.count) << testing::PrintToString(c.argv);
+        EXPECT_EQ(p->matches->text("verbose").value(), c.count) << testing::PrintToString(c.argv);
         EXPECT_EQ(p->matches->get<std::uint64_t>("verbose").value(), std::stoull(std::string(c.count)));
+        // A count is held as a number, never as text re-read on each occurrence.
+        EXPECT_EQ(p->matches->find("verbose")->number, std::stoull(std::string(c.count)));
+        EXPECT_TRUE(p->matches->find("verbose")->text.empty());
     }
     EXPECT_EQ(parse({"-r", "x"})->matches->source("verbose"), ValueSource::default_value);
+}
+
+// Each value records where it came from: the word of the command line that
+// gave it (its index in the argument vector), the environment, or the default.
+TEST(Shapes, EachValueKnowsItsOrigin) {
+    using cmdline::ValueOrigin;
+    constexpr std::uint32_t none = ValueOrigin::no_word;
+    struct Case {
+        std::vector<std::string> argv;
+        Env env;
+        std::string_view id;
+        ValueSource source;
+        std::uint32_t word;
+    };
+    const Case cases[] = {
+        {{"-r", "x"}, {}, "repo", ValueSource::command_line, 2},              // the value's word, not the option's
+        {{"-v", "--repo=x"}, {}, "repo", ValueSource::command_line, 2},
+        {{"-rx"}, {}, "repo", ValueSource::command_line, 1},
+        {{}, {{"TOOL_REPO", "x"}}, "repo", ValueSource::environment, none},
+        {{"-v", "-r", "x", "-v"}, {}, "verbose", ValueSource::command_line, 4},  // the last occurrence
+        {{"-r", "x"}, {}, "verbose", ValueSource::default_value, none},
+        {{"-r", "x"}, {}, "level", ValueSource::default_value, none},
+        {{"-r", "x", "--tag", "a", "--tag=b"}, {}, "tag", ValueSource::command_line, 5},  // the last item
+    };
+    for (const Case& c : cases) {
+        const auto p = parse(c.argv, c.env);
+        ASSERT_TRUE(p->matches) << testing::PrintToString(c.argv) << ": " << p->matches.error().message;
+        const cmdline::MatchedValue* v = p->matches->find(c.id);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->origin.source, c.source) << c.id << " in " << testing::PrintToString(c.argv);
+        EXPECT_EQ(v->origin.word, c.word) << c.id << " in " << testing::PrintToString(c.argv);
+    }
+    // Below a subcommand, the index still counts from the program name.
+    const auto deep = parse({"-r", "x", "run", "--count", "7"});
+    ASSERT_TRUE(deep->matches) << deep->matches.error().message;
+    EXPECT_EQ(deep->matches->subcommand()->matches->find("count")->origin.word, 5u);
 }
 
 TEST(Shapes, CountedFlagBeyondItsKindIsAnInvalidValue) {
@@ -104,7 +143,7 @@ TEST(Shapes, CountedFlagBeyondItsKindIsAnInvalidValue) {
     EXPECT_EQ(r.error().kind, ErrorKind::value_validation);
     EXPECT_EQ(r.error().word, "256");
     const std::vector<std::string_view> ok = {"c", std::string_view(many).substr(0, 256)};
-    EXPECT_EQ(cmdline::parse_raw(command, ok)->find("v")->text, "255");
+    EXPECT_EQ(cmdline::parse_raw(command, ok)->text("v").value(), "255");
 }
 
 TEST(Shapes, GlobalsAreTakenBeforeOrAfterAnySubcommandAndReadByTheirCommand) {
@@ -327,8 +366,8 @@ TEST(Shapes, EnvironmentValuesObeyConflictsAndGroups) {
             continue;
         }
         ASSERT_TRUE(r) << r.error().message;
-        EXPECT_EQ(r->find("json")->text, c.json);
-        EXPECT_EQ(r->find("csv")->text, c.csv);
+        EXPECT_EQ(r->text("json").value(), c.json);
+        EXPECT_EQ(r->text("csv").value(), c.csv);
         EXPECT_EQ(r->text("user").value(), c.user);
         EXPECT_EQ(r->text("token").value(), c.token);
         // What the results hold, written back, parses without the environment.

@@ -68,8 +68,9 @@ TEST(ShellQuoted, AWordWithANulByteHasNoShellForm) {
     const Words words{"zorv", std::string("a\0b", 3)};
     const auto line = cmdline::shell_line(words);
     ASSERT_FALSE(line.has_value());
-    EXPECT_EQ(line.error().kind, cmdline::ErrorKind::unrepresentable_value);
-    EXPECT_NE(line.error().message.find("NUL"), std::string::npos) << line.error().message;
+    EXPECT_EQ(line.error().word, 1u);
+    EXPECT_EQ(line.error().message,
+              "'a\\u{0}b' cannot be written on a command line: it holds a NUL byte, which no shell word can carry");
 }
 
 // A first word that a shell reserves runs as a command once quoted; later

@@ -81,13 +81,13 @@ std::expected<Matches, cmdline::Error> parse(const Words& words) {
 // difference shows which argument differs. Numbers by value, not by text.
 void describe(const Matches& m, std::string& out) {
     for (const MatchedValue& v : m.values()) {
-        out += std::string(v.id) + "[" + std::to_string(static_cast<int>(v.source)) + "]=";
-        if (v.many) {
+        out += std::string(v.id) + "[" + std::to_string(static_cast<int>(v.source())) + "]=";
+        if (v.many()) {
             for (std::string_view item : v.items) out += "<" + std::string(item) + ">";
         } else if (v.kind == &kinds::u64 || v.kind == &kinds::u32) {
-            out += std::to_string(*cmdline::value_traits<std::uint64_t>::parse(v.text));
+            out += std::to_string(cmdline::value_as<std::uint64_t>(v).value_or(0));
         } else if (v.kind == &kinds::boolean) {
-            out += v.text;
+            out += cmdline::value_as<bool>(v).value_or(false) ? "true" : "false";
         } else {
             out += "<" + std::string(v.text) + ">";
         }

@@ -6,17 +6,7 @@
 //
 // The example parses and shows what it understood; it stores nothing.
 
-#include <cstdint>
-#include <filesystem>
-#include <optional>
-#include <string>
-#include <tuple>
-#include <variant>
-#include <vector>
-
-#include "cmdline/complete/complete.hpp"
-#include "cmdline/frontend/run.hpp"
-#include "cmdline/record/record.hpp"
+#include "cmdline/cmdline.hpp"
 
 namespace notes {
 

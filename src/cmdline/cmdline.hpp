@@ -1,7 +1,8 @@
 // One include for a tool on the engine: commands described as records, the
-// tool's `main` in one call, the display-ready parse, a record as JSON and
-// as the words of a command line, and the standard headers a record's
-// members are written with (fixed-width integers, optional, string, path,
+// tool's `main` in one call, the display-ready parse, value completers, a
+// record as JSON and as the words of a command line, strict number reading
+// for a tool's own value types, and the standard headers a record's members
+// are written with (fixed-width integers, optional, string, path, tuple,
 // vector, variant). Each header stays usable alone; this only gathers them.
 #pragma once
 
@@ -9,12 +10,15 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
+#include "cmdline/complete/complete.hpp"
 #include "cmdline/frontend/output.hpp"
 #include "cmdline/frontend/run.hpp"
 #include "cmdline/parse.hpp"
 #include "cmdline/record/record.hpp"
 #include "cmdline/record/record_json.hpp"
 #include "cmdline/record/record_to_words.hpp"
+#include "cmdline/text/numbers.hpp"

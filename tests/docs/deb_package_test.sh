@@ -54,6 +54,7 @@ expected=$(grep -v '^$' <<FILES | sort -k3
 -rw-r--r-- root/root ./usr/share/bash-completion/completions/zorv
 -rw-r--r-- root/root ./usr/share/doc/zorv/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/zorv/copyright
+-rw-r--r-- root/root ./usr/share/doc/zorv/zorv.md.gz
 -rw-r--r-- root/root ./usr/share/fish/vendor_completions.d/zorv.fish
 -rw-r--r-- root/root ./usr/share/man/man1/zorv.1.gz
 -rw-r--r-- root/root ./usr/share/zsh/vendor-completions/_zorv

@@ -72,10 +72,11 @@ if(MODE STREQUAL "find_package")
   endforeach()
   # Only libraries, the grammar's headers under include/zorv/, the engine's
   # under include/cmdline/, and the two packages' configs (the engine's with
-  # its CMake module and pkg-config file); internal headers stay out.
+  # its CMake module and pkg-config file); internal headers stay out (the
+  # scan is public: completion drives it).
   foreach(file IN LISTS installed)
     if(NOT file MATCHES "^(include/zorv/cli/[a-z0-9_]+\\.hpp|include/cmdline/([a-z]+/)?[a-z0-9_]+\\.hpp|lib/(lib[a-z_]+\\.(a|so[.0-9]*)|cmake/zorv_cli/zorv_cli[A-Za-z-]+\\.cmake|cmake/cmdline/[A-Za-z_-]+\\.cmake|pkgconfig/cmdline\\.pc))$"
-       OR file MATCHES "/(command_set|unicode|suggest|scan)\\.hpp$")
+       OR file MATCHES "/(command_set|unicode|suggest)\\.hpp$")
       message(FATAL_ERROR "consumer_test: unexpected file in the library component: ${file}")
     endif()
   endforeach()
@@ -95,10 +96,10 @@ elseif(MODE STREQUAL "program")
   set(prefix "${WORK_DIR}/prefix")
   step(${CMAKE_COMMAND} --install "${BUILD_DIR}" --component program --prefix "${prefix}")
   files_under("${prefix}" installed)
-  # The program, its manual page and its completion scripts, each where
+  # The program, its manual page, its reference and its completion scripts, each where
   # Debian's tools look for them.
   set(expected bin/zorv share/bash-completion/completions/zorv share/fish/vendor_completions.d/zorv.fish
-      share/man/man1/zorv.1 share/zsh/vendor-completions/_zorv)
+      share/doc/zorv/zorv.md share/man/man1/zorv.1 share/zsh/vendor-completions/_zorv)
   list(SORT expected)
   if(NOT installed STREQUAL expected)
     message(FATAL_ERROR "consumer_test: the program component installed:\n${installed}\nexpected\n${expected}")

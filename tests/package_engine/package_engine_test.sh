@@ -43,8 +43,8 @@ for expected in include/cmdline/parse.hpp include/cmdline/help/man.hpp lib/libcm
 done
 unexpected=$(grep -vE '^(include/cmdline/([a-z]+/)?[a-z0-9_]+\.hpp|lib/libcmdline\.a|lib/cmake/cmdline/[A-Za-z_-]+\.cmake|lib/pkgconfig/cmdline\.pc)$' <<<"$installed")
 [ -z "$unexpected" ] || problem "unexpected files installed:"$'\n'"$unexpected"
-# The scan and the suggester are the library's own.
-for private in include/cmdline/parse/scan.hpp include/cmdline/text/suggest.hpp; do
+# The suggester is the library's own (the scan is public: completion drives it).
+for private in include/cmdline/text/suggest.hpp; do
   grep -qxF "$private" <<<"$installed" && problem "the private header $private was installed"
 done
 grep -rli zorv "$prefix/include" "$prefix/lib/cmake" "$prefix/lib/pkgconfig" && problem "the engine's package mentions the grammar"
@@ -82,6 +82,7 @@ installed=$(cd "$work/tool-prefix" && find . -type f | sed 's|^\./||' | sort)
 expected=$(sort <<'FILES'
 bin/greet-tool
 share/bash-completion/completions/greet-tool
+share/doc/greet-tool/greet-tool.md
 share/fish/vendor_completions.d/greet-tool.fish
 share/man/man1/greet-tool.1
 share/zsh/vendor-completions/_greet-tool
@@ -102,6 +103,25 @@ for expected in ./usr/bin/greet-tool ./usr/share/doc/greet-tool/copyright ./usr/
 done
 [ -n "$(dpkg-deb -f "$deb" Depends)" ] || problem "the dynamically linked tool's package has no Depends"
 lintian_out=$(lintian --fail-on error,warning "$deb" 2>&1) || problem "lintian on the tool's package:"$'\n'"$lintian_out"
+# The long description, given as one line, is wrapped to fit the control file.
+description=$(dpkg-deb -f "$deb" Description)
+[ "$(wc -l <<<"$description")" -ge 3 ] || problem "the description is not wrapped: '$description'"
+awk 'length > 80 { bad = 1 } END { exit bad }' <<<"$description" || problem "a description line is too long: '$description'"
+
+# ---- what the call refuses ---------------------------------------------------------
+# A target that is no program, and a summary that does not fit the control file:
+# the configure step fails, saying why.
+for broken in library long-summary; do
+  if out=$(cmake -S "$consumer" -B "$work/broken-$broken" "${configure[@]}" -DCMAKE_PREFIX_PATH="$prefix" \
+             -DGREET_BROKEN="$broken" 2>&1); then
+    problem "configuring with GREET_BROKEN=$broken succeeded"
+  fi
+  case $broken in
+    library) want="is a STATIC_LIBRARY, not a program" ;;
+    long-summary) want="of at most 80 characters" ;;
+  esac
+  grep -qF "$want" <<<"$out" || problem "configuring with GREET_BROKEN=$broken did not say '$want':"$'\n'"$out"
+done
 
 [ $failed -eq 0 ] && rm -rf "$work"
 exit $failed

@@ -1,8 +1,8 @@
 # cmdline_add_tool_files: the files that go with a program built on the
 # engine, written at build time by the built program itself, so that they say
 # what it parses: its manual page, its Markdown reference and its tab
-# completion scripts, installed where Debian's tools look for them, and
-# optionally a Debian package of it that lintian accepts.
+# completion scripts, installed with the program where Debian's tools look for
+# them, and optionally a Debian package of it that lintian accepts.
 #
 #   cmdline_add_tool_files(<target>
 #     [NAME <program>]             the program's name (default: OUTPUT_NAME, else <target>)
@@ -23,6 +23,10 @@
 #   <NAME>_COMPLETE=<shell>   prints that shell's completion script
 # A command given as MAN_COMMAND or MARKDOWN_COMMAND (its first word may be a
 # target) is run instead, with SOURCE_DATE_EPOCH set as well.
+#
+# The program itself is installed in the component, in the binary folder.
+# A DESCRIPTION is wrapped for the package's control file (paragraphs are
+# separated by a blank line); a SUMMARY must fit on one line of it.
 #
 # Sets in the caller's scope <target>_MAN_PAGE, <target>_MARKDOWN (unless
 # NO_MARKDOWN), <target>_COMPLETION_SCRIPTS and <target>_MAN_DATE
@@ -94,6 +98,13 @@ function(cmdline_add_tool_files target)
   if(NOT TARGET ${target})
     message(FATAL_ERROR "cmdline_add_tool_files: ${target} is not a target")
   endif()
+  # The files describe a program, and a package of them without it is empty
+  # of what it is for.
+  get_target_property(target_type ${target} TYPE)
+  if(NOT target_type STREQUAL "EXECUTABLE")
+    message(FATAL_ERROR "cmdline_add_tool_files: ${target} is a ${target_type}, not a program: "
+                        "its manual, completion and package describe the program that parses the command line")
+  endif()
   if(NOT arg_NAME)
     get_target_property(arg_NAME ${target} OUTPUT_NAME)
     if(NOT arg_NAME)
@@ -121,6 +132,7 @@ function(cmdline_add_tool_files target)
   set(tool ${target})
   set(out ${CMAKE_CURRENT_BINARY_DIR})
   set(files)
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${arg_COMPONENT})
 
   # ---- manual page and reference ----
   set(page ${out}/man/${arg_NAME}.${arg_SECTION})
@@ -142,6 +154,11 @@ function(cmdline_add_tool_files target)
       _cmdline_tool_files_step(${markdown} "the reference ${arg_NAME}.md" ${env} ${prefix}_GENERATE=markdown ${tool})
     endif()
     list(APPEND files ${markdown})
+    set(doc_name ${arg_PACKAGE_NAME})
+    if(NOT doc_name)
+      set(doc_name ${arg_NAME})
+    endif()
+    install(FILES ${markdown} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${doc_name} COMPONENT ${arg_COMPONENT})
     set(${target}_MARKDOWN ${markdown} PARENT_SCOPE)
   endif()
 
@@ -182,6 +199,44 @@ function(cmdline_add_tool_files target)
   endif()
 endfunction()
 
+# `text` wrapped at `width` columns: paragraphs (separated by a blank line)
+# keep apart, the lines within one are joined and broken between words.
+function(_cmdline_tool_files_wrap out text width)
+  # Semicolons would split the lists below: held as a mark until the end.
+  string(REPLACE ";" "<cmdline-semicolon>" text "${text}")
+  string(REGEX REPLACE "\n[ \t]*\n" ";" paragraphs "${text}")
+  set(result "")
+  foreach(paragraph IN LISTS paragraphs)
+    string(REGEX REPLACE "[ \t\n]+" " " paragraph "${paragraph}")
+    string(STRIP "${paragraph}" paragraph)
+    if(paragraph STREQUAL "")
+      continue()
+    endif()
+    string(REPLACE " " ";" words "${paragraph}")
+    set(line "")
+    set(lines "")
+    foreach(word IN LISTS words)
+      string(LENGTH "${line} ${word}" length)
+      if(line STREQUAL "")
+        set(line "${word}")
+      elseif(length GREATER width)
+        string(APPEND lines "${line}\n")
+        set(line "${word}")
+      else()
+        string(APPEND line " ${word}")
+      endif()
+    endforeach()
+    string(APPEND lines "${line}")
+    if(result STREQUAL "")
+      set(result "${lines}")
+    else()
+      string(APPEND result "\n\n${lines}")
+    endif()
+  endforeach()
+  string(REPLACE "<cmdline-semicolon>" ";" result "${result}")
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
 # The CPack Debian package; reads the arg_ variables of the caller.
 macro(_cmdline_tool_files_package target name component)
   if(NOT arg_PACKAGE_NAME)
@@ -197,6 +252,17 @@ macro(_cmdline_tool_files_package target name component)
   endforeach()
   if(NOT arg_DEB_SECTION)
     set(arg_DEB_SECTION utils)
+  endif()
+  # The control file's Description: the summary on its first line, which
+  # lintian holds to 80 characters, and the long text in lines that fit
+  # within 80 with the space that starts each.
+  string(LENGTH "${arg_SUMMARY}" summary_length)
+  if(summary_length GREATER 80 OR arg_SUMMARY MATCHES "\n")
+    message(FATAL_ERROR "cmdline_add_tool_files: the SUMMARY is the package description's first line, of at "
+                        "most 80 characters on one line; '${arg_SUMMARY}' has ${summary_length}")
+  endif()
+  if(arg_DESCRIPTION)
+    _cmdline_tool_files_wrap(arg_DESCRIPTION "${arg_DESCRIPTION}" 78)
   endif()
   set(debian_component ${component}_debian)
   set(compress ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/compress_man_pages.cmake)

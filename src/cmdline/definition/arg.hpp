@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "cmdline/definition/value_check.hpp"
 #include "cmdline/definition/value_kind.hpp"
 
 namespace cmdline {
@@ -53,6 +54,38 @@ public:
     // What the argument's values are; text unless said otherwise.
     constexpr Arg value_kind(const ValueKind& kind) const { Arg a = *this; a.kind_of_value_ = &kind; return a; }
     constexpr Arg value_type(const ValueKind& kind) const { return value_kind(kind); }
+    // What a value must be beyond its kind; kept whatever kind is set after.
+    // A number from `low` to `high`, both included (an integer kind takes
+    // integer bounds, a decimal one either): help notes "[range: 1..=64]".
+    template <class Low, class High>
+    constexpr Arg range(Low low, High high) const {
+        Arg a = *this;
+        a.checks_.range = {RangeBound::at(low), RangeBound::at(high)};
+        return a;
+    }
+    template <class Low>
+    constexpr Arg at_least(Low low) const {
+        Arg a = *this;
+        a.checks_.range = {RangeBound::at(low), {}};
+        return a;
+    }
+    template <class High>
+    constexpr Arg at_most(High high) const {
+        Arg a = *this;
+        a.checks_.range = {{}, RangeBound::at(high)};
+        return a;
+    }
+    // A check of the tool's own: a value it refuses is an error saying
+    // "expected <expected>".
+    constexpr Arg check(OwnCheck accepts, std::string_view expected) const {
+        Arg a = *this;
+        a.checks_.own = accepts;
+        a.checks_.own_expected = expected;
+        return a;
+    }
+    constexpr Arg existing_file() const { return with_common(CommonCheck::existing_file); }
+    constexpr Arg existing_directory() const { return with_common(CommonCheck::existing_directory); }
+    constexpr Arg non_empty() const { return with_common(CommonCheck::non_empty); }
     constexpr Arg required(bool on = true) const { Arg a = *this; a.required_ = on; return a; }
     constexpr Arg default_text(std::string_view text) const {
         Arg a = *this;
@@ -100,6 +133,7 @@ public:
     // Empty when none was given; help then shows the id in upper case.
     constexpr std::string_view value_name() const { return value_name_; }
     constexpr const ValueKind& value_kind() const { return *kind_of_value_; }
+    constexpr const ValueChecks& checks() const { return checks_; }
     constexpr bool is_required() const { return required_; }
     constexpr bool has_default() const { return has_default_; }
     constexpr std::string_view default_text() const { return default_; }
@@ -122,6 +156,11 @@ public:
 
 private:
     constexpr Arg(std::string_view id, ArgKind kind) : id_(id), kind_(kind) {}
+    constexpr Arg with_common(CommonCheck check) const {
+        Arg a = *this;
+        a.checks_.common = check;
+        return a;
+    }
 
     std::string_view id_;
     std::string_view long_;
@@ -134,6 +173,7 @@ private:
     std::uint8_t conflict_count_ = 0;
     ArgKind kind_;
     const ValueKind* kind_of_value_ = &kinds::text;
+    ValueChecks checks_;
     Action action_ = Action::set;
     char short_ = 0;
     bool required_ = false;

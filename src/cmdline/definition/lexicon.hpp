@@ -58,10 +58,11 @@ constexpr bool has_negative_number_form(std::string_view word) {
 }
 
 // True when `word` has negative-number form and a value of `kind` may be
-// it: the kind is numeric and takes it. (A text kind takes it too, but a
+// it: the kind is numeric (or says it takes such words) and takes it. (A text kind takes it too, but a
 // word led by '-' there is far likelier a mistyped option than a value.)
 constexpr bool takes_negative_number(const ValueKind& kind, std::string_view word) {
-    return has_negative_number_form(word) && kind.offer == Offer::number && kind.accepts(word);
+    return has_negative_number_form(word) && (kind.offer == Offer::number || kind.negative_numbers) &&
+           kind.accepts(word);
 }
 
 // ---- names the scan reads back ----------------------------------------------

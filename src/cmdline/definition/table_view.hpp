@@ -67,6 +67,7 @@ struct ArgRow {
     char short_name = 0;         // 0 when none
     ArgKind kind = ArgKind::positional;
     const ValueKind* value_kind = nullptr;  // what its values must look like and read as
+    ValueChecks checks;                     // what they must be beyond that: a range, a check
     Action action = Action::set;
     bool required = false;
     bool has_default = false;

@@ -6,16 +6,6 @@
 
 namespace cmdline {
 
-std::optional<double> parse_decimal(std::string_view text) {
-    if (!is_decimal_form(text)) return std::nullopt;
-    // from_chars takes no leading '+'.
-    if (text[0] == '+') text.remove_prefix(1);
-    double value = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
 std::string kind_detail::decimal_text(std::string_view text) {
     const auto value = parse_decimal(text);
     if (!value) return std::string(text);

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "cmdline/text/numbers.hpp"
 #include "cmdline/text/utf8.hpp"
 
 namespace cmdline {
@@ -83,6 +84,10 @@ struct ValueKind {
     std::span<const KindWord> words = {};  // the allowed words of a closed set
     bool enumeration = false;              // help lists the words as possible values
     ValueText canonical = nullptr;         // none: a value is written as given
+    // A word of negative-number form ("-3") is a value where one of this
+    // kind stands, not an option: set for a tool's own numeric types (the
+    // built-in numeric kinds take such words by their offer).
+    bool negative_numbers = false;
 
     constexpr ValueFault fault_of(std::string_view text, std::string* why = nullptr) const {
         return check(*this, text, why);
@@ -94,77 +99,23 @@ struct ValueKind {
 
 constexpr bool same_kind(const ValueKind& a, const ValueKind& b) { return a.identity == b.identity; }
 
+// The largest count a counted flag of `kind` holds: its unsigned integer
+// kind's maximum; 0 for any other kind.
+constexpr std::uint64_t count_limit(const ValueKind& kind) {
+    switch (kind.identity.id) {
+        case KindId::u8: return std::numeric_limits<std::uint8_t>::max();
+        case KindId::u16: return std::numeric_limits<std::uint16_t>::max();
+        case KindId::u32: return std::numeric_limits<std::uint32_t>::max();
+        case KindId::u64: return std::numeric_limits<std::uint64_t>::max();
+        default: return 0;
+    }
+}
+
 // What a value of `kind` must look like, for an error message: the kind's
 // wording, or for an enumeration "one of a, b, c".
 std::string expected_wording(const ValueKind& kind);
 
 constexpr bool is_valid_utf8(std::string_view text) { return utf8::is_valid(text); }
-
-// ---- integers ---------------------------------------------------------------------
-
-// Strict unsigned conversion: an optional '+' then one or more ASCII digits,
-// within [0, max]. Nothing else (blanks, '-', "0x", separators, exponents).
-constexpr std::optional<std::uint64_t> parse_unsigned(std::string_view text, std::uint64_t max) {
-    std::size_t i = 0;
-    if (i < text.size() && text[i] == '+') ++i;
-    if (i == text.size()) return std::nullopt;
-    std::uint64_t value = 0;
-    for (; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < '0' || c > '9') return std::nullopt;
-        const std::uint64_t digit = c - '0';
-        if (digit > max || value > (max - digit) / 10) return std::nullopt;
-        value = value * 10 + digit;
-    }
-    return value;
-}
-
-// Strict signed conversion: as parse_unsigned, with an optional '-' in place
-// of the '+', within [min, max].
-constexpr std::optional<std::int64_t> parse_signed(std::string_view text, std::int64_t min, std::int64_t max) {
-    if (!text.empty() && text[0] == '-') {
-        text.remove_prefix(1);
-        if (text.empty() || text[0] == '+') return std::nullopt;
-        // The magnitude of min, computed without overflowing.
-        const std::uint64_t limit = static_cast<std::uint64_t>(-(min + 1)) + 1;
-        const auto magnitude = parse_unsigned(text, limit);
-        if (!magnitude) return std::nullopt;
-        if (*magnitude == 0) return 0;
-        return static_cast<std::int64_t>(-static_cast<std::int64_t>(*magnitude - 1) - 1);
-    }
-    const auto value = parse_unsigned(text, static_cast<std::uint64_t>(max));
-    if (!value) return std::nullopt;
-    return static_cast<std::int64_t>(*value);
-}
-
-// A finite decimal number: an optional sign, digits with at most one '.'
-// (a digit on at least one side), and an optional exponent 'e' or 'E' with
-// an optional sign and digits. No blanks, "inf", "nan" or hexadecimal forms.
-constexpr bool is_decimal_form(std::string_view text) {
-    std::size_t i = 0;
-    auto digits = [&] {
-        const std::size_t start = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-        return i - start;
-    };
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t count = digits();
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        count += digits();
-    }
-    if (count == 0) return false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        if (digits() == 0) return false;
-    }
-    return i == text.size();
-}
-
-// The finite value of a decimal form; none when it is malformed or its
-// magnitude is beyond a double's range.
-std::optional<double> parse_decimal(std::string_view text);
 
 namespace kind_detail {
 

@@ -6,7 +6,9 @@
 //   static constexpr std::string_view expected = "a tag such as '#name'";
 //   static std::expected<T, std::string> parse(std::string_view text);  // error: why, or empty
 //   static std::string text(const T& value);
-// and optionally `static constexpr cmdline::Offer offer` for completion.
+// and optionally `static constexpr cmdline::Offer offer` for completion, and
+// `static constexpr bool negative_numbers = true` when a word such as "-3"
+// is one of its values rather than an option.
 // A C++ enum with a table of names is one line:
 //   inline constexpr cmdline::EnumName<Color> color_names[] = {{Color::red, "red"}, ...};
 //   template <> struct cmdline::value_traits<Color> : cmdline::enum_traits<color_names> {};
@@ -201,9 +203,16 @@ std::string text_by_parse(std::string_view text) {
 }
 
 template <class T>
+constexpr bool takes_negative_numbers() {
+    if constexpr (requires { { value_traits<T>::negative_numbers } -> std::convertible_to<bool>; })
+        return value_traits<T>::negative_numbers;
+    else return false;
+}
+
+template <class T>
 inline constexpr ValueKind user_kind{{KindId::own, kind_detail::type_tag<T>()}, "a value of its own type",
                                      value_traits<T>::expected, &check_user<T>, offer_of<T>(), {}, false,
-                                     &text_by_parse<T>};
+                                     &text_by_parse<T>, takes_negative_numbers<T>()};
 
 }  // namespace traits_detail
 

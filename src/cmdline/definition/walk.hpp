@@ -272,6 +272,7 @@ private:
         row.slot = slot;
         row.kind = arg.kind();
         row.value_kind = &arg.value_kind();
+        row.checks = arg.checks();
         row.action = arg.action();
         row.required = arg.is_required();
         row.has_default = arg.has_default();

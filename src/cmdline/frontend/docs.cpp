@@ -6,7 +6,7 @@
 
 #include "cmdline/complete/shell.hpp"
 #include "cmdline/definition/table.hpp"
-#include "cmdline/definition/value_kind.hpp"
+#include "cmdline/text/numbers.hpp"
 #include "cmdline/help/man.hpp"
 #include "cmdline/help/markdown.hpp"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "cmdline/definition/value_kind.hpp"
+#include "cmdline/text/numbers.hpp"
 
 namespace cmdline {
 namespace {

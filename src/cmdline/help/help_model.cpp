@@ -35,6 +35,7 @@ ArgumentHelp argument_help(const TableView& table, const ArgRow& row) {
     out.shows_default = row.has_default && row.kind != ArgKind::flag;
     if (row.value_kind->enumeration) out.possible_values = row.value_kind->words;
     out.env = row.env;
+    out.range = range_note(row.checks.range);
     return out;
 }
 
@@ -60,6 +61,10 @@ std::string argument_notes(const ArgumentHelp& argument) {
     if (argument.shows_default) {
         if (!out.empty()) out += ' ';
         out += "[default: " + std::string(argument.default_text) + "]";
+    }
+    if (!argument.range.empty()) {
+        if (!out.empty()) out += ' ';
+        out += "[range: " + argument.range + "]";
     }
     if (!argument.possible_values.empty()) {
         if (!out.empty()) out += ' ';

@@ -52,13 +52,14 @@ struct ArgumentHelp {
     bool shows_default = false;  // a default worth a "[default: X]" note (not on flags)
     std::span<const KindWord> possible_values;  // an enumeration's words, for a "[possible values: ...]" note
     std::string_view env;        // the environment variable it falls back to, for an "[env: X]" note
+    std::string range;           // "1..=64", for a "[range: 1..=64]" note; empty when none
 };
 
 // What the argument's tag is spelled from (write_option_tag in spelling.hpp).
 OptionTag option_tag(const ArgumentHelp& argument);
 
-// The notes after an argument's help: "[env: X]", "[default: X]", then
-// "[possible values: a, b, c]"; empty when none applies.
+// The notes after an argument's help: "[env: X]", "[default: X]",
+// "[range: 1..=64]", then "[possible values: a, b, c]"; empty when none applies.
 std::string argument_notes(const ArgumentHelp& argument);
 
 struct HelpModel {

@@ -99,6 +99,10 @@ std::string described(const ArgumentHelp& argument) {
         if (!out.empty()) out += ' ';
         out += "Default: " + markdown_code(argument.default_text, MarkdownContext::table_cell) + ".";
     }
+    if (!argument.range.empty()) {
+        if (!out.empty()) out += ' ';
+        out += "Range: " + markdown_code(argument.range, MarkdownContext::table_cell) + ".";
+    }
     if (!argument.possible_values.empty()) {
         if (!out.empty()) out += ' ';
         out += "Possible values: ";

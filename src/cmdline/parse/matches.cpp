@@ -1,14 +1,22 @@
 #include "cmdline/parse/matches.hpp"
 
+#include <limits>
 #include <string>
 
 #include "cmdline/definition/command.hpp"
 #include "cmdline/definition/table.hpp"
+#include "cmdline/text/numbers.hpp"
 
 namespace cmdline {
 namespace {
 
 std::string_view kind_name(const ValueKind& kind, bool many) { return many ? "list" : kind.label; }
+
+ValueShape shape_of(const ArgRow& row) {
+    if (row.action == Action::count) return ValueShape::count;
+    if (row.kind == ArgKind::flag) return ValueShape::flag;
+    return row.takes_many() ? ValueShape::list : ValueShape::single;
+}
 
 Error mismatch(std::string_view id, std::string_view what) {
     Error e;
@@ -26,7 +34,10 @@ Matches::Matches(const Command& definition) : checked_(true) {
         MatchedValue v;
         v.id = arg.id();
         v.kind = &arg.value_kind();
-        v.many = arg.takes_many();
+        v.shape = arg.is_counted()                 ? ValueShape::count
+                  : arg.kind() == ArgKind::flag   ? ValueShape::flag
+                  : arg.takes_many()              ? ValueShape::list
+                                                  : ValueShape::single;
         values_.push_back(std::move(v));
     }
 }
@@ -38,40 +49,51 @@ Matches::Matches(const TableView& table, std::uint32_t command) : checked_(true)
         MatchedValue v;
         v.id = row.id;
         v.kind = row.value_kind;
-        v.many = row.takes_many();
+        v.shape = shape_of(row);
         values_.push_back(std::move(v));
     }
 }
 
-MatchedValue& Matches::entry(std::string_view id, const ValueKind& kind, bool many) {
+void MatchedValue::assign(ValueOrigin from, std::string_view value) {
+    switch (shape) {
+        case ValueShape::single: text = value; break;
+        case ValueShape::list: items.push_back(value); break;
+        case ValueShape::flag: number = value == "true" ? 1 : 0; break;
+        case ValueShape::count:
+            number = parse_unsigned(value, std::numeric_limits<std::uint64_t>::max()).value_or(0);
+            break;
+    }
+    origin = from;
+}
+
+MatchedValue& Matches::entry(std::string_view id, const ValueKind& kind, ValueShape shape) {
     for (MatchedValue& v : values_) {
         if (v.id == id) return v;
     }
     MatchedValue v;
     v.id = id;
     v.kind = &kind;
-    v.many = many;
+    v.shape = shape;
     return values_.emplace_back(std::move(v));
 }
 
 Matches& Matches::set_text(std::string_view id, std::string_view value) {
-    MatchedValue& v = entry(id, kinds::text, false);
-    v.text = value;
-    v.source = ValueSource::command_line;
+    entry(id, kinds::text, ValueShape::single).assign({ValueSource::command_line}, value);
     return *this;
 }
 
 Matches& Matches::set_path(std::string_view id, std::string_view value) {
-    MatchedValue& v = entry(id, kinds::path, false);
-    v.text = value;
-    v.source = ValueSource::command_line;
+    entry(id, kinds::path, ValueShape::single).assign({ValueSource::command_line}, value);
+    return *this;
+}
+
+Matches& Matches::set_count(std::string_view id, std::uint64_t count) {
+    entry(id, kinds::u64, ValueShape::count).assign_number({ValueSource::command_line}, count);
     return *this;
 }
 
 Matches& Matches::add_item(std::string_view id, std::string_view value) {
-    MatchedValue& v = entry(id, kinds::text, true);
-    v.items.push_back(value);
-    v.source = ValueSource::command_line;
+    entry(id, kinds::text, ValueShape::list).assign({ValueSource::command_line}, value);
     return *this;
 }
 
@@ -91,7 +113,7 @@ const MatchedValue* Matches::find(std::string_view id) const {
 
 ValueSource Matches::source(std::string_view id) const {
     const MatchedValue* v = find(id);
-    return v ? v->source : ValueSource::absent;
+    return v ? v->source() : ValueSource::absent;
 }
 
 std::expected<const MatchedValue*, Error> Matches::lookup(std::string_view id, const ValueKind* kind,
@@ -101,9 +123,9 @@ std::expected<const MatchedValue*, Error> Matches::lookup(std::string_view id, c
         if (checked_) return std::unexpected(mismatch(id, "is not defined"));
         return nullptr;
     }
-    if (v->many != many || (kind && !same_kind(*v->kind, *kind))) {
+    if (v->many() != many || (kind && !same_kind(*v->kind, *kind))) {
         std::string what = "is defined as ";
-        what += kind_name(*v->kind, v->many);
+        what += kind_name(*v->kind, v->many());
         what += " but read as ";
         what += kind ? kind_name(*kind, many) : "text";
         return std::unexpected(mismatch(id, what));
@@ -115,7 +137,14 @@ Matches::TextResult Matches::text(std::string_view id) const {
     auto v = lookup(id, nullptr, false);
     if (!v) return std::unexpected(std::move(v.error()));
     if (!*v) return std::nullopt;
-    return (*v)->text;
+    const MatchedValue& value = **v;
+    switch (value.shape) {
+        case ValueShape::flag: return std::string_view(value.number != 0 ? "true" : "false");
+        case ValueShape::count: return keep(std::to_string(value.number));
+        case ValueShape::single:
+        case ValueShape::list: break;
+    }
+    return value.text;
 }
 
 Matches::TextResult Matches::path(std::string_view id) const {
@@ -131,7 +160,7 @@ Error Matches::unreadable(std::string_view id) {
 
 std::expected<std::span<const std::string_view>, Error> Matches::items(std::string_view id) const {
     const MatchedValue* v = find(id);
-    if (v && !v->many)
+    if (v && !v->many())
         return std::unexpected(mismatch(id, "is not a list"));
     if (!v) {
         if (checked_) return std::unexpected(mismatch(id, "is not defined"));

@@ -1,6 +1,8 @@
-// Parse results: per command, the text of each argument's value by id, and
-// the chosen subcommand with its own results. Typed reads go through the
-// argument's value kind (value_traits.hpp).
+// Parse results: per command, what each argument was given, by id, and the
+// chosen subcommand with its own results. A value is held as the text of its
+// word, read through the argument's value kind (value_traits.hpp); a flag and
+// a counted flag hold a number. Each value records its origin: the word of
+// the command line that gave it, the environment, or the default.
 //
 // Texts are views: into the argument vector that was parsed, or into the
 // definition's default texts. Results must not outlive either.
@@ -13,11 +15,13 @@
 #include <cstdint>
 #include <expected>
 #include <forward_list>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "cmdline/definition/arg.hpp"
@@ -31,16 +35,73 @@ class TableView;
 
 enum class ValueSource : std::uint8_t { absent, command_line, default_value, environment };
 
+// How an argument holds what it is given.
+enum class ValueShape : std::uint8_t {
+    single,  // one value, the text of its word
+    list,    // values, in the order given
+    flag,    // given or not: the number 1 or 0
+    count,   // how many times it was given: a number
+};
+
+// Where a value came from: its source and, for the command line, the
+// position of its word in the argument vector (the program name is 0).
+struct ValueOrigin {
+    static constexpr std::uint32_t no_word = static_cast<std::uint32_t>(-1);
+    ValueSource source = ValueSource::absent;
+    std::uint32_t word = no_word;
+};
+
 struct MatchedValue {
     std::string_view id;
     const ValueKind* kind = &kinds::text;
-    ValueSource source = ValueSource::absent;
-    bool many = false;                    // a list (append) argument
-    std::string_view text;                // a single value (a flag's is "true" or "false", a counted flag's its count), as given
-    std::vector<std::string_view> items;  // list values, in command-line order
+    ValueShape shape = ValueShape::single;
+    ValueOrigin origin;                   // of the last value given
+    std::uint64_t number = 0;             // a flag's 1 or 0, a counted flag's count
+    std::string_view text;                // a single value, as given
+    std::vector<std::string_view> items;  // list values, in the order given
 
-    bool has_value() const { return source != ValueSource::absent; }
+    ValueSource source() const { return origin.source; }
+    bool has_value() const { return origin.source != ValueSource::absent; }
+    bool many() const { return shape == ValueShape::list; }
+    bool holds_number() const { return shape == ValueShape::flag || shape == ValueShape::count; }
+
+    // How a value lands in its slot, whatever gave it: a list's next item,
+    // a single value replacing any before it, a flag's or counted flag's
+    // number read from its kind's text ("true", "false", a count).
+    void assign(ValueOrigin from, std::string_view value);
+    // One more occurrence of a flag or counted flag on the command line.
+    void count_occurrence(ValueOrigin from) {
+        number = shape == ValueShape::count ? number + 1 : 1;
+        origin = from;
+    }
+    void assign_number(ValueOrigin from, std::uint64_t value) {
+        number = value;
+        origin = from;
+    }
 };
+
+// The value of `v` as a T: a flag's or counted flag's number, else the text
+// read through T's traits; no value when the text does not read as one.
+template <SupportedValue T>
+std::optional<T> value_as(const MatchedValue& v, std::string_view text) {
+    if (v.holds_number()) {
+        if constexpr (std::is_same_v<T, bool>) {
+            return v.number != 0;
+        } else if constexpr (std::is_integral_v<T> && std::is_unsigned_v<T>) {
+            if (v.number > std::numeric_limits<T>::max()) return std::nullopt;
+            return static_cast<T>(v.number);
+        } else {
+            return std::nullopt;
+        }
+    }
+    auto parsed = value_traits<T>::parse(text);
+    if (!parsed) return std::nullopt;
+    return std::optional<T>(std::move(*parsed));
+}
+template <SupportedValue T>
+std::optional<T> value_as(const MatchedValue& v) {
+    return value_as<T>(v, v.text);
+}
 
 class Matches;
 
@@ -72,18 +133,23 @@ public:
     // A value of any type with value_traits, as the text of its word.
     template <SupportedValue T>
     Matches& set(std::string_view id, const T& value) {
-        MatchedValue& v = entry(id, kind_of<T>(), false);
-        v.text = keep(value_traits<T>::text(value));
-        v.source = ValueSource::command_line;
+        if constexpr (std::is_same_v<T, bool>) {
+            entry(id, kinds::boolean, ValueShape::flag).assign_number({ValueSource::command_line}, value ? 1 : 0);
+        } else {
+            entry(id, kind_of<T>(), ValueShape::single).assign({ValueSource::command_line}, keep(value_traits<T>::text(value)));
+        }
         return *this;
     }
+    // A counted flag's count.
+    Matches& set_count(std::string_view id, std::uint64_t count);
 
     // ---- reading ------------------------------------------------------------
     // Each returns no value when the argument has none; a definition_mismatch
     // error when the id is not defined or is defined with another kind.
     using TextResult = std::expected<std::optional<std::string_view>, Error>;
-    // The text of a single value of any kind, as given (a flag's "true" or
-    // "false", an enumeration's word); a list is not a single value.
+    // The text of a single value of any kind, as given (an enumeration's
+    // word), or as its kind writes it (a flag's "true" or "false", a count's
+    // digits, made once and kept); a list is not a single value.
     TextResult text(std::string_view id) const;
     TextResult path(std::string_view id) const;
     std::expected<std::optional<std::uint64_t>, Error> u64(std::string_view id) const { return get<std::uint64_t>(id); }
@@ -97,9 +163,9 @@ public:
         auto v = lookup(id, &kind_of<T>(), false);
         if (!v) return std::unexpected(std::move(v.error()));
         if (!*v) return std::nullopt;
-        auto parsed = value_traits<T>::parse((*v)->text);
-        if (!parsed) return std::unexpected(unreadable(id));
-        return std::optional<T>(std::move(*parsed));
+        auto value = value_as<T>(**v);
+        if (!value) return std::unexpected(unreadable(id));
+        return value;
     }
 
     ValueSource source(std::string_view id) const;
@@ -123,16 +189,18 @@ public:
 private:
     friend class MatchesBuilder;
 
-    MatchedValue& entry(std::string_view id, const ValueKind& kind, bool many);
+    MatchedValue& entry(std::string_view id, const ValueKind& kind, ValueShape shape);
     // `kind` null: a value of any kind.
     std::expected<const MatchedValue*, Error> lookup(std::string_view id, const ValueKind* kind, bool many) const;
     static Error unreadable(std::string_view id);
     // Owns a text for the results' lifetime; nodes never move, so views stay valid.
-    std::string_view keep(std::string text) { return owned_.emplace_front(std::move(text)); }
+    std::string_view keep(std::string text) const { return owned_.emplace_front(std::move(text)); }
 
     std::vector<MatchedValue> values_;
     SubcommandMatch sub_;
-    std::forward_list<std::string> owned_;
+    // Texts the results own: values set by hand, and a count's digits once
+    // its text is read (hence mutable: reading results must not copy them).
+    mutable std::forward_list<std::string> owned_;
     bool checked_ = false;  // built from a definition
 };
 
@@ -143,6 +211,7 @@ class MatchesBuilder {
 public:
     explicit MatchesBuilder(Matches& matches) : matches_(matches) {}
     MatchedValue& value_at(std::size_t index) const { return matches_.values_[index]; }
+    std::size_t size() const { return matches_.values_.size(); }
     SubcommandMatch& subcommand_slot() const { return matches_.sub_; }
     // Keeps `text` alive as long as the results.
     std::string_view keep(std::string text) const { return matches_.keep(std::move(text)); }

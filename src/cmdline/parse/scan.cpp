@@ -27,13 +27,12 @@ std::string argument_text(const TableView& table, const ArgRow& row) { return st
 Error with_tip_as_value(Error e) {
     e.suggestion = "-- " + e.word;
     e.suggests_as_value = true;
-    e.message = format_message(e);
     return e;
 }
 
 }  // namespace
 
-Scanner::Scanner(const TableView& table, Matches& root_matches, CommandEnd command_end, const Environment* environment)
+Scanner::Scanner(const TableView& table, Matches& root_matches, CommandEndStep command_end, const Environment* environment)
     : table_(table), command_end_(command_end), environment_(environment) {
     state_.command_index = 0;
     state_.matches = &root_matches;
@@ -121,33 +120,38 @@ bool Scanner::takes_as_positional(std::string_view word) const {
 std::expected<void, Error> Scanner::store(MatchedValue& slot, const ArgRow& row, std::string_view value) const {
     if (auto checked = check_value(table_, row, value, ValueSource::command_line); !checked)
         return std::unexpected(fail(std::move(checked.error())));
-    if (row.takes_many()) {
-        slot.items.push_back(value);
-    } else {
-        slot.text = value;
-    }
-    slot.source = ValueSource::command_line;
+    slot.assign(here(), value);
     return {};
 }
 
 std::expected<void, Error> Scanner::on_flag(const ArgRow& row) {
     MatchedValue& slot = slot_of(row);
     if (row.action == Action::count) {
-        std::uint64_t count = 0;
-        if (slot.source == ValueSource::command_line)
-            count = parse_unsigned(slot.text, std::numeric_limits<std::uint64_t>::max()).value_or(0);
-        const std::string_view text = MatchesBuilder(results_of(row)).keep(std::to_string(count + 1));
-        return store(slot, row, text);
+        // A count past what its kind holds is refused as that count's text would be.
+        if (slot.number >= count_limit(*row.value_kind)) {
+            const std::string past = slot.number == std::numeric_limits<std::uint64_t>::max()
+                                         ? std::string("18446744073709551616")
+                                         : std::to_string(slot.number + 1);
+            if (auto checked = check_value(table_, row, past, ValueSource::command_line); !checked)
+                return std::unexpected(fail(std::move(checked.error())));
+        }
+        // A count the argument bounds (at most 3 `-v`) is checked as it grows.
+        if (row.checks.any()) {
+            if (auto checked = check_value(table_, row, std::to_string(slot.number + 1), ValueSource::command_line);
+                !checked)
+                return std::unexpected(fail(std::move(checked.error())));
+        }
+        slot.count_occurrence(here());
+        return {};
     }
-    if (slot.source == ValueSource::command_line) return std::unexpected(conflict(row));
-    slot.text = "true";
-    slot.source = ValueSource::command_line;
+    if (slot.source() == ValueSource::command_line) return std::unexpected(conflict(row));
+    slot.count_occurrence(here());
     return {};
 }
 
 std::expected<void, Error> Scanner::on_option(const ArgRow& row, std::optional<std::string_view> attached) {
     MatchedValue& slot = slot_of(row);
-    if (slot.source == ValueSource::command_line && !row.takes_many()) return std::unexpected(conflict(row));
+    if (slot.source() == ValueSource::command_line && !row.takes_many()) return std::unexpected(conflict(row));
     if (!attached) {
         state_.pending = &row;
         return {};
@@ -241,7 +245,7 @@ std::expected<void, Error> Scanner::on_help_walk(std::string_view word) {
 
 std::expected<void, Error> Scanner::enter(const SubcommandName& sub) {
     const bool has_global_args = table_.command(state_.command_index).any_global;
-    if (auto r = end_command(state_.command_index, *state_.matches, has_global_args ? Covered::all_but_global : Covered::all);
+    if (auto r = end_command(state_.command_index, *state_.matches, has_global_args ? ArgScope::all_but_global : ArgScope::all);
         !r)
         return r;
     if (frame_count_ < frames_.size()) frames_[frame_count_] = ScanFrame{state_.command_index, state_.matches};
@@ -303,6 +307,7 @@ std::expected<void, Error> Scanner::on_plain(std::string_view word, std::size_t 
 
 std::expected<void, Error> Scanner::step(std::string_view word, std::size_t words_after) {
     ++state_.words_read;
+    ++word_index_;
     if (state_.pending) {
         const ArgRow& row = *state_.pending;
         if (reads_as_option(word) && !takes_as_value(row, word)) {
@@ -339,9 +344,9 @@ std::expected<void, Error> Scanner::step(std::string_view word, std::size_t word
     return on_plain(word, words_after);
 }
 
-std::expected<void, Error> Scanner::end_command(std::uint32_t command, Matches& matches, Covered covered) {
+std::expected<void, Error> Scanner::end_command(std::uint32_t command, Matches& matches, ArgScope scope) {
     if (!command_end_) return {};
-    if (auto r = command_end_(table_, command, matches, CommandEndScope{covered, environment_}); !r)
+    if (auto r = command_end_(table_, command, matches, CommandEndContext{scope, environment_}); !r)
         return std::unexpected(fail(std::move(r.error())));
     return {};
 }
@@ -358,10 +363,10 @@ std::expected<void, Error> Scanner::finish() {
         e.argument = argument_text(table_, *state_.pending);
         return std::unexpected(fail(std::move(e)));
     }
-    if (auto r = end_command(state_.command_index, *state_.matches, Covered::all); !r) return r;
+    if (auto r = end_command(state_.command_index, *state_.matches, ArgScope::all); !r) return r;
     for (const ScanFrame& frame : ancestors()) {
         if (!table_.command(frame.index).any_global) continue;
-        if (auto r = end_command(frame.index, *frame.matches, Covered::global_only); !r) return r;
+        if (auto r = end_command(frame.index, *frame.matches, ArgScope::global_only); !r) return r;
     }
     if (command.subcommand_required) {
         Error e;

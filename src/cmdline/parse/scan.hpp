@@ -22,9 +22,9 @@
 #include "cmdline/definition/command.hpp"
 #include "cmdline/definition/lexicon.hpp"
 #include "cmdline/definition/table.hpp"
+#include "cmdline/parse/command_end.hpp"
 #include "cmdline/parse/error.hpp"
 #include "cmdline/parse/matches.hpp"
-#include "cmdline/parse/validate.hpp"
 
 namespace cmdline {
 
@@ -71,8 +71,8 @@ struct ScanState {
 // It covers the command's own arguments when a subcommand is entered (the
 // global ones may still be given below), and at the end of the words the
 // last command's and then each command's above it global ones.
-using CommandEnd = std::expected<void, Error> (*)(const TableView& table, std::uint32_t command, Matches& matches,
-                                                  const CommandEndScope& scope);
+using CommandEndStep = std::expected<void, Error> (*)(const TableView& table, std::uint32_t command, Matches& matches,
+                                                  const CommandEndContext& context);
 
 // A command above the current one, whose global arguments are still taken.
 struct ScanFrame {
@@ -87,7 +87,7 @@ public:
     // no checks at a command's end, no defaults, nothing asked of the end of
     // the words. The command-end step reads environment fallbacks from
     // `environment` (the process's when null).
-    Scanner(const TableView& table, Matches& root_matches, CommandEnd command_end = nullptr,
+    Scanner(const TableView& table, Matches& root_matches, CommandEndStep command_end = nullptr,
             const Environment* environment = nullptr);
 
     // Reads one word. An error ends the scan.
@@ -126,7 +126,7 @@ private:
     std::expected<void, Error> on_plain(std::string_view word, std::size_t words_after);
     std::expected<void, Error> enter(const SubcommandName& sub);
     std::expected<void, Error> store(MatchedValue& slot, const ArgRow& row, std::string_view value) const;
-    std::expected<void, Error> end_command(std::uint32_t command, Matches& matches, Covered covered);
+    std::expected<void, Error> end_command(std::uint32_t command, Matches& matches, ArgScope scope);
     Error conflict(const ArgRow& row) const;
     // The row a name selects: the current command's, else a global one of
     // the commands above, nearest first. Null when none.
@@ -143,13 +143,18 @@ private:
     // The results of the command, among the current one and those above, that `row` belongs to.
     Matches& results_of(const ArgRow& row) const;
     MatchedValue& slot_of(const ArgRow& row) const { return MatchesBuilder(results_of(row)).value_at(row.slot); }
+    // The origin of a value taken from the word being read.
+    ValueOrigin here() const { return {ValueSource::command_line, word_index_}; }
 
     const TableView& table_;  // outlives the scan
-    CommandEnd command_end_;
+    CommandEndStep command_end_;
     const Environment* environment_;
     ScanState state_;
     std::array<ScanFrame, max_command_depth> frames_;  // the first frame_count_ are set, by depth
     std::size_t frame_count_ = 0;
+    // The word being read, counting from 1: its index in a parse's argument
+    // vector, whose element 0 (the program name) is not stepped.
+    std::uint32_t word_index_ = 0;
 };
 
 }  // namespace cmdline

@@ -17,11 +17,11 @@ std::string similar_word(const ValueKind& kind, std::string_view value) {
     return std::string(suggester.best());
 }
 
-bool covers(Covered covered, const ArgRow& row) {
-    switch (covered) {
-        case Covered::all: return true;
-        case Covered::all_but_global: return !row.global;
-        case Covered::global_only: return row.global;
+bool covers(ArgScope scope, const ArgRow& row) {
+    switch (scope) {
+        case ArgScope::all: return true;
+        case ArgScope::all_but_global: return !row.global;
+        case ArgScope::global_only: return row.global;
     }
     return true;
 }
@@ -33,7 +33,19 @@ std::expected<void, Error> check_value(const TableView& table, const ArgRow& row
     const ValueKind& kind = *row.value_kind;
     std::string why;
     const ValueFault fault = kind.fault_of(value, &why);
-    if (fault == ValueFault::none) return {};
+    if (fault == ValueFault::none) {
+        if (!row.checks.any()) return {};
+        std::optional<std::string> expected = check_fault(kind, row.checks, value);
+        if (!expected) return {};
+        Error e;
+        e.kind = ErrorKind::value_validation;
+        e.word = value;
+        e.argument = table.text(row.display);
+        if (source == ValueSource::environment) e.environment = row.env;
+        e.in_default = source == ValueSource::default_value;
+        e.expected = std::move(*expected);
+        return std::unexpected(std::move(e));
+    }
     Error e;
     e.word = value;
     e.argument = table.text(row.display);
@@ -54,13 +66,13 @@ std::expected<void, Error> check_value(const TableView& table, const ArgRow& row
 }
 
 std::expected<void, Error> validate(const TableView& table, std::uint32_t command, const Matches& matches,
-                                    Covered covered) {
+                                    ArgScope scope) {
     // Results built from a command hold each argument at its slot.
     auto value_of = [&](std::uint32_t row) -> const MatchedValue& { return matches.values()[table.row(row).slot]; };
-    auto given = [&](std::uint32_t row) { return value_of(row).source == ValueSource::command_line; };
+    auto given = [&](std::uint32_t row) { return value_of(row).source() == ValueSource::command_line; };
     // Given on the command line or by a variable (which yields to the command
     // line before this): both count against the definition's exclusions.
-    auto present = [&](std::uint32_t row) { return given(row) || value_of(row).source == ValueSource::environment; };
+    auto present = [&](std::uint32_t row) { return given(row) || value_of(row).source() == ValueSource::environment; };
     auto shown = [&](std::uint32_t row) { return std::string(table.text(table.row(row).display)); };
     const CommandRow& c = table.command(command);
     const std::uint32_t first_row = c.first_row;
@@ -71,7 +83,7 @@ std::expected<void, Error> validate(const TableView& table, std::uint32_t comman
         if (table.row(r).exclusion_count == 0 || !present(r)) continue;
         for (const Exclusion& e : table.exclusions_of(table.row(r))) {
             if (!e.declared_here || e.group != no_index || !present(e.other)) continue;
-            if (covered == Covered::global_only && !table.row(r).global && !table.row(e.other).global)
+            if (scope == ArgScope::global_only && !table.row(r).global && !table.row(e.other).global)
                 continue;
             // The one a variable gave second, naming its variable.
             const bool swap = given(e.other) && !given(r);
@@ -86,7 +98,7 @@ std::expected<void, Error> validate(const TableView& table, std::uint32_t comman
     }
     for (std::uint32_t r = first_row; r < end_row; ++r) {
         const ArgRow& row = table.row(r);
-        if (row.required && !value_of(r).has_value() && covers(covered, row)) {
+        if (row.required && !value_of(r).has_value() && covers(scope, row)) {
             Error e;
             e.kind = ErrorKind::missing_required_argument;
             e.argument = shown(r);
@@ -100,8 +112,8 @@ std::expected<void, Error> validate(const TableView& table, std::uint32_t comman
         // longer be given: at the end of the words.
         bool has_global = false;
         for (std::uint32_t m : members) has_global = has_global || table.row(m).global;
-        if (covered == Covered::all_but_global && has_global) continue;
-        if (covered == Covered::global_only && !has_global) continue;
+        if (scope == ArgScope::all_but_global && has_global) continue;
+        if (scope == ArgScope::global_only && !has_global) continue;
         // Every source counts: a member the environment gave satisfies the
         // group, as it satisfies a required argument, and two members given
         // (on the command line or by the environment, which yields to the
@@ -141,61 +153,52 @@ std::expected<void, Error> validate(const TableView& table, std::uint32_t comman
 }
 
 std::expected<void, Error> fill_from_environment(const TableView& table, std::uint32_t command, Matches& matches,
-                                                 const CommandEndScope& scope) {
+                                                 const CommandEndContext& context) {
     const CommandRow& c = table.command(command);
     if (!c.any_env) return {};
     const MatchesBuilder values(matches);
-    const auto given = [&](const ArgRow& other) { return values.value_at(other.slot).source == ValueSource::command_line; };
+    const auto given = [&](const ArgRow& other) {
+        return values.value_at(other.slot).source() == ValueSource::command_line;
+    };
     for (const ArgRow& row : table.rows_of(command).first(c.arg_count)) {
-        if (row.env.empty() || !covers(scope.covered, row)) continue;
+        if (row.env.empty() || !covers(context.scope, row)) continue;
         MatchedValue& slot = values.value_at(row.slot);
         if (slot.has_value()) continue;
         // The command line wins: an argument that a given one excludes takes
         // nothing from the environment.
         if (table.excluded_by(row, given)) continue;
-        const Environment environment = scope.environment ? *scope.environment : Environment::process();
+        const Environment environment = context.environment ? *context.environment : Environment::process();
         const std::optional<std::string_view> value = environment.get(row.env);
         // An empty variable is unset, as the engine's own variables are.
         if (!value || value->empty()) continue;
         if (auto checked = check_value(table, row, *value, ValueSource::environment); !checked) return checked;
-        if (row.takes_many()) {
-            slot.items.push_back(*value);
-        } else {
-            slot.text = *value;
-        }
-        slot.source = ValueSource::environment;
+        slot.assign({ValueSource::environment}, *value);
     }
     return {};
 }
 
 std::expected<void, Error> fill_defaults(const TableView& table, std::uint32_t command, Matches& matches,
-                                         Covered covered) {
+                                         ArgScope scope) {
     const MatchesBuilder values(matches);
     for (const ArgRow& row : table.rows_of(command).first(table.command(command).arg_count)) {
         MatchedValue& slot = values.value_at(row.slot);
-        if (slot.has_value() || (covered != Covered::all && !covers(covered, row))) continue;
+        if (slot.has_value() || (scope != ArgScope::all && !covers(scope, row))) continue;
         if (row.kind == ArgKind::flag) {
-            slot.text = row.action == Action::count ? "0" : "false";
-            slot.source = ValueSource::default_value;
+            slot.assign_number({ValueSource::default_value}, 0);
         } else if (row.has_default) {
             if (auto checked = check_value(table, row, row.default_text, ValueSource::default_value); !checked)
                 return checked;
-            if (row.takes_many()) {
-                slot.items.push_back(row.default_text);
-            } else {
-                slot.text = row.default_text;
-            }
-            slot.source = ValueSource::default_value;
+            slot.assign({ValueSource::default_value}, row.default_text);
         }
     }
     return {};
 }
 
 std::expected<void, Error> end_of_command(const TableView& table, std::uint32_t command, Matches& matches,
-                                          const CommandEndScope& scope) {
-    if (auto r = fill_from_environment(table, command, matches, scope); !r) return r;
-    if (auto r = validate(table, command, matches, scope.covered); !r) return r;
-    return fill_defaults(table, command, matches, scope.covered);
+                                          const CommandEndContext& context) {
+    if (auto r = fill_from_environment(table, command, matches, context); !r) return r;
+    if (auto r = validate(table, command, matches, context.scope); !r) return r;
+    return fill_defaults(table, command, matches, context.scope);
 }
 
 }  // namespace cmdline

@@ -12,22 +12,11 @@
 
 #include "cmdline/definition/command.hpp"
 #include "cmdline/definition/table.hpp"
-#include "cmdline/parse/environment.hpp"
+#include "cmdline/parse/command_end.hpp"
 #include "cmdline/parse/error.hpp"
 #include "cmdline/parse/matches.hpp"
 
 namespace cmdline {
-
-// Which arguments of a command a step covers: when a subcommand is entered,
-// its parent's global arguments are left for the end of the words, since
-// they may still be given there.
-enum class Covered : std::uint8_t { all, all_but_global, global_only };
-
-// What the end of a command's words is given besides its results.
-struct CommandEndScope {
-    Covered covered = Covered::all;
-    const Environment* environment = nullptr;  // null: the process environment
-};
 
 // Checks `text` against the kind of the argument `row`; an error names the
 // kind's expectation (and a close word of an enumeration).
@@ -37,20 +26,20 @@ std::expected<void, Error> check_value(const TableView& table, const ArgRow& row
 // Conflicts between given arguments, then missing required arguments (the
 // first in declaration order), then argument groups.
 std::expected<void, Error> validate(const TableView& table, std::uint32_t command, const Matches& matches,
-                                    Covered covered = Covered::all);
+                                    ArgScope scope = ArgScope::all);
 
 // Gives each option the command line left out the value of its environment
 // variable, when set; a value its kind rejects is an error naming the variable.
 std::expected<void, Error> fill_from_environment(const TableView& table, std::uint32_t command, Matches& matches,
-                                                 const CommandEndScope& scope = {});
+                                                 const CommandEndContext& context = {});
 
 // Gives each argument without a value its default (false for a flag, 0 for
 // a counted one); a default text its kind rejects is an error.
 std::expected<void, Error> fill_defaults(const TableView& table, std::uint32_t command, Matches& matches,
-                                         Covered covered = Covered::all);
+                                         ArgScope scope = ArgScope::all);
 
 // The three in turn: what ends a command's words in a strict parse.
 std::expected<void, Error> end_of_command(const TableView& table, std::uint32_t command, Matches& matches,
-                                          const CommandEndScope& scope = {});
+                                          const CommandEndContext& context = {});
 
 }  // namespace cmdline

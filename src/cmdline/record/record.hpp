@@ -115,6 +115,16 @@ public:
     constexpr ArgOf complete_with(ValueCompleter completer) const { return Arg::complete_with(completer); }
     constexpr ArgOf global(bool on = true) const { return Arg::global(on); }
     constexpr ArgOf env(std::string_view variable) const { return Arg::env(variable); }
+    template <class Low, class High>
+    constexpr ArgOf range(Low low, High high) const { return Arg::range(low, high); }
+    template <class Low>
+    constexpr ArgOf at_least(Low low) const { return Arg::at_least(low); }
+    template <class High>
+    constexpr ArgOf at_most(High high) const { return Arg::at_most(high); }
+    constexpr ArgOf check(OwnCheck accepts, std::string_view expected) const { return Arg::check(accepts, expected); }
+    constexpr ArgOf existing_file() const { return Arg::existing_file(); }
+    constexpr ArgOf existing_directory() const { return Arg::existing_directory(); }
+    constexpr ArgOf non_empty() const { return Arg::non_empty(); }
 };
 
 using PositionalArg = ArgOf<ArgKind::positional>;
@@ -643,7 +653,7 @@ std::optional<Error> read(T& out, std::size_t index, const Field& field, const M
     bool kind_fits = v && same_kind(*v->kind, kind_of<Value>());
     if constexpr (std::is_same_v<Value, std::string>)
         kind_fits = kind_fits || (v && same_kind(*v->kind, field.arg.value_kind()));
-    if (v && (!kind_fits || v->many != Shape::list))
+    if (v && (!kind_fits || v->many() != Shape::list))
         return mismatch(id, "is read with another type");
     if (!v && m.is_from_definition()) return mismatch(id, "is not defined");
     if constexpr (Shape::list) {
@@ -658,15 +668,15 @@ std::optional<Error> read(T& out, std::size_t index, const Field& field, const M
         }
     } else if constexpr (Shape::optional) {
         if (v && v->has_value()) {
-            auto parsed = value_traits<Value>::parse(v->text);
-            if (!parsed) return unreadable(id);
-            out.emplace(std::move(*parsed));
+            auto value = value_as<Value>(*v);
+            if (!value) return unreadable(id);
+            out.emplace(std::move(*value));
         }
     } else {
         if (!v || !v->has_value()) return missing_field(id);
-        auto parsed = value_traits<Value>::parse(v->text);
-        if (!parsed) return unreadable(id);
-        out = std::move(*parsed);
+        auto value = value_as<Value>(*v);
+        if (!value) return unreadable(id);
+        out = std::move(*value);
     }
     return std::nullopt;
 }

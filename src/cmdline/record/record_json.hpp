@@ -6,8 +6,11 @@
 // One object holding each field under its id, in declaration order:
 //   - integers, doubles and booleans bare (a double that is not finite, which
 //     the parse never yields, as null: JSON has no word for it);
+//   - a type of the tool's own as it writes itself, when its value_traits
+//     has `static void json(cmdline::JsonOut& out, const T& value)` (an
+//     object, a number, a string; see JsonOut below);
 //   - every other value as a JSON string of its word (value_traits<T>::text):
-//     texts, paths, enumerations, types of the tool's own;
+//     texts, paths, enumerations, types of the tool's own without `json`;
 //   - lists as arrays, an absent optional as null;
 //   - a nested subcommand field as its id with the chosen command's name
 //     (never the alias it was called by), followed by the chosen record's own
@@ -61,10 +64,91 @@ inline void append_json_string(std::string& out, std::string_view text) {
 }
 
 namespace json_detail {
+template <class T>
+void append_value(std::string& out, const T& value);
+}  // namespace json_detail
+
+class JsonObject;
+
+// Where a value type writes itself as JSON: exactly one call, a value of any
+// type a record's field may hold (a number, a string, an optional, a list, a
+// type with its own `json`), or an object or an array built member by member.
+//
+//   template <> struct cmdline::value_traits<Package> {
+//       ...  // parse, text, expected, as for any value type
+//       static void json(cmdline::JsonOut& out, const Package& p) {
+//           out.object([&](cmdline::JsonObject& o) {
+//               o.member("name", p.name);
+//               o.member("constraint", p.constraint);  // {"name":"foo","constraint":">=1.2"}
+//           });
+//       }
+//   };
+class JsonOut {
+public:
+    explicit JsonOut(std::string& out) : out_(out) {}
+    template <class T>
+    void value(const T& v) {
+        json_detail::append_value(out_, v);
+    }
+    // A text as a JSON string, escaped as every string of the line is.
+    void string(std::string_view text) { append_json_string(out_, text); }
+    // `members(JsonObject&)` adds the object's members, in order.
+    template <class Fn>
+    void object(Fn&& members);
+    // Each element of `items` as a value of the array.
+    template <class Range>
+    void array(const Range& items) {
+        out_ += '[';
+        bool first = true;
+        for (const auto& item : items) {
+            if (!first) out_ += ',';
+            first = false;
+            value(item);
+        }
+        out_ += ']';
+    }
+
+private:
+    std::string& out_;
+};
+
+class JsonObject {
+public:
+    explicit JsonObject(std::string& out) : out_(out) {}
+    template <class T>
+    void member(std::string_view key, const T& value) {
+        if (!first_) out_ += ',';
+        first_ = false;
+        append_json_string(out_, key);
+        out_ += ':';
+        json_detail::append_value(out_, value);
+    }
+
+private:
+    std::string& out_;
+    bool first_ = true;
+};
+
+template <class Fn>
+void JsonOut::object(Fn&& members) {
+    out_ += '{';
+    JsonObject object(out_);
+    members(object);
+    out_ += '}';
+}
+
+// A value type that writes itself as JSON.
+template <class T>
+concept writes_own_json = requires(JsonOut& out, const T& value) { value_traits<T>::json(out, value); };
+
+namespace json_detail {
 
 template <class T>
 void append_value(std::string& out, const T& value) {
-    if constexpr (is_optional<T>::value) {
+    if constexpr (writes_own_json<T>) {
+        JsonOut writer(out);
+        value_traits<T>::json(writer, value);
+    } else if constexpr (is_optional<T>::value) {
         if (value) append_value(out, *value);
         else out += "null";
     } else if constexpr (field_shape<T>::list) {

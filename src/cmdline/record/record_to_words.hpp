@@ -46,19 +46,25 @@ std::expected<void, Error> write_field(const T& value, const Arg& arg, MatchedVa
     using Shape = field_shape<std::remove_cvref_t<T>>;
     using Traits = value_traits<typename Shape::value_type>;
     if constexpr (Shape::list) {
-        for (const auto& item : value) slot.items.push_back(texts.keep(Traits::text(item)));
-        if (!slot.items.empty()) slot.source = ValueSource::command_line;
+        for (const auto& item : value) slot.assign({ValueSource::command_line}, texts.keep(Traits::text(item)));
     } else if constexpr (Shape::optional) {
         if (!value) return {};
-        slot.text = texts.keep(Traits::text(*value));
-        slot.source = ValueSource::command_line;
+        slot.assign({ValueSource::command_line}, texts.keep(Traits::text(*value)));
     } else {
-        slot.text = texts.keep(Traits::text(value));
-        const bool as_default = arg.is_counted()               ? slot.text == "0"
-                                : arg.kind() == ArgKind::flag ? slot.text == "false"
-                                                            : arg.has_default() && arg.env().empty() &&
-                                                                  slot.text == arg.value_kind().text_of(arg.default_text());
-        slot.source = as_default ? ValueSource::default_value : ValueSource::command_line;
+        using Value = std::remove_cvref_t<T>;
+        if constexpr (std::is_same_v<Value, bool> || std::is_unsigned_v<Value>) {
+            if (slot.holds_number()) {
+                // A flag's or count's zero is what the parse gives when it is not given.
+                const auto number = static_cast<std::uint64_t>(value);
+                slot.assign_number({number == 0 ? ValueSource::default_value : ValueSource::command_line}, number);
+                return {};
+            }
+        }
+        const std::string_view text = texts.keep(Traits::text(value));
+        // A value equal to the default is left to it, unless a variable could replace it.
+        const bool as_default =
+            arg.has_default() && arg.env().empty() && text == arg.value_kind().text_of(arg.default_text());
+        slot.assign({as_default ? ValueSource::default_value : ValueSource::command_line}, text);
     }
     return {};
 }

@@ -113,13 +113,13 @@ bool is_reserved_word(std::string_view word) {
 
 }  // namespace
 
-std::expected<std::string, Error> shell_quoted(std::string_view word) {
+std::expected<std::string, NoShellForm> shell_quoted(std::string_view word) {
     if (word.find('\0') != std::string_view::npos) {
-        Error e;
-        e.kind = ErrorKind::unrepresentable_value;
-        utf8::append_escaped(e.argument, word, utf8::message_policy);
-        e.expected = "it holds a NUL byte, which no shell word can carry";
-        return std::unexpected(make_error(std::move(e)));
+        NoShellForm fault;
+        fault.message = "'";
+        utf8::append_escaped(fault.message, word, utf8::message_policy);
+        fault.message += "' cannot be written on a command line: it holds a NUL byte, which no shell word can carry";
+        return std::unexpected(std::move(fault));
     }
     std::string out;
     if (needs_no_quotes(word)) out = word;
@@ -128,11 +128,14 @@ std::expected<std::string, Error> shell_quoted(std::string_view word) {
     return out;
 }
 
-std::expected<std::string, Error> shell_line(std::span<const std::string> words) {
+std::expected<std::string, NoShellForm> shell_line(std::span<const std::string> words) {
     std::string line;
     for (std::size_t i = 0; i < words.size(); ++i) {
         auto quoted = shell_quoted(words[i]);
-        if (!quoted) return quoted;
+        if (!quoted) {
+            quoted.error().word = i;
+            return quoted;
+        }
         if (i > 0) line += ' ';
         // First, a reserved word would start a compound command or time one.
         if (i == 0 && is_reserved_word(words[i])) append_single_quoted(line, words[i]);

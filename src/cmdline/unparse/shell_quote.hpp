@@ -10,22 +10,26 @@
 // byte whatever the locale (dash, Debian's /bin/sh, does not).
 #pragma once
 
+#include <cstddef>
 #include <expected>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "cmdline/parse/error.hpp"
-
 namespace cmdline {
 
-// One word as shell input. A word holding a NUL byte has no shell form: an
-// unrepresentable_value error.
-std::expected<std::string, Error> shell_quoted(std::string_view word);
+// A word that no shell input can carry (it holds a NUL byte).
+struct NoShellForm {
+    std::size_t word = 0;  // its index among the words; 0 for a single word
+    std::string message;   // the word, escaped, and why, as one line to show
+};
+
+// One word as shell input.
+std::expected<std::string, NoShellForm> shell_quoted(std::string_view word);
 
 // The words quoted and joined by single spaces. A first word that a shell
 // reserves ("time", "if", "!", "{") is quoted too, so that the line runs it
 // as a command.
-std::expected<std::string, Error> shell_line(std::span<const std::string> words);
+std::expected<std::string, NoShellForm> shell_line(std::span<const std::string> words);
 
 }  // namespace cmdline

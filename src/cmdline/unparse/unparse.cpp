@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/parse/scan.hpp"
+#include "cmdline/definition/lexicon.hpp"
+#include "cmdline/definition/table.hpp"
+#include "cmdline/parse/matches.hpp"
 
 namespace cmdline {
 namespace {
@@ -68,7 +70,7 @@ private:
     static std::expected<const MatchedValue*, Error> value_of(const Matches& matches, const ArgRow& row) {
         const MatchedValue* v = matches.find_at(row.slot, row.id);
         if (!v) return nullptr;
-        if (v->kind != row.value_kind || v->many != row.takes_many()) {
+        if (v->kind != row.value_kind || v->many() != row.takes_many()) {
             Error e;
             e.kind = ErrorKind::definition_mismatch;
             e.argument = row.id;
@@ -108,8 +110,8 @@ private:
             // their own; unless it would then clash with an argument written
             // before it or given on the command line, where the environment
             // fills it again.
-            if (!v || (v->source != ValueSource::command_line && v->source != ValueSource::environment)) continue;
-            if (v->source == ValueSource::environment) {
+            if (!v || (v->source() != ValueSource::command_line && v->source() != ValueSource::environment)) continue;
+            if (v->source() == ValueSource::environment) {
                 if (table_.excluded_by(row, written)) continue;
                 written_from_environment.push_back(&row);
             }
@@ -117,7 +119,7 @@ private:
                 return std::unexpected(unrepresentable(row, "it has neither a long nor a short name"));
             const std::string_view typed = table_.text(row.typed);
             if (row.action == Action::count) {
-                const auto count = parse_unsigned(v->text, std::numeric_limits<std::uint64_t>::max());
+                const auto count = value_as<std::uint64_t>(*v);
                 if (!count) return std::unexpected(unrepresentable(row, "its count is not a number"));
                 // Checked before any word is written: a count from a variable
                 // may be any number, and a command line holds only so many words.
@@ -129,7 +131,7 @@ private:
                 continue;
             }
             if (row.kind == ArgKind::flag) {
-                if (v->text == "true") words_.emplace_back(typed);
+                if (value_as<bool>(*v).value_or(false)) words_.emplace_back(typed);
                 continue;
             }
             if (row.takes_many()) {
@@ -169,7 +171,7 @@ private:
         for (std::size_t i = 0; i < positionals.size(); ++i) {
             auto found = value_of(matches, table_.row(positionals[i]));
             if (!found) return std::unexpected(std::move(found.error()));
-            if (*found && (*found)->source == ValueSource::command_line) end = i + 1;
+            if (*found && (*found)->source() == ValueSource::command_line) end = i + 1;
         }
         const bool has_subcommands = table_.command(command).has_subcommands;
         bool written = false;

@@ -1,0 +1,143 @@
+#include "cmdline/definition/value_check.hpp"
+
+#include <charconv>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "cmdline/text/numbers.hpp"
+
+namespace cmdline {
+namespace {
+
+std::string integer_text(WideInteger value) {
+    const bool negative = value < 0;
+    // The magnitude, as unsigned, so the most negative value has one too.
+    WideUnsigned magnitude = negative ? WideUnsigned{0} - static_cast<WideUnsigned>(value) : static_cast<WideUnsigned>(value);
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    return negative ? "-" + digits : digits;
+}
+
+std::string real_text(double value) {
+    char buffer[32];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, r.ptr);
+}
+
+std::string bound_text(const RangeBound& bound) {
+    return bound.of == RangeBound::Of::integer ? integer_text(bound.integer) : real_text(bound.real);
+}
+
+bool is_integer_kind(const ValueKind& kind) {
+    switch (kind.identity.id) {
+        case KindId::u8:
+        case KindId::u16:
+        case KindId::u32:
+        case KindId::u64:
+        case KindId::i8:
+        case KindId::i16:
+        case KindId::i32:
+        case KindId::i64: return true;
+        default: return false;
+    }
+}
+
+// A value read for comparison with bounds: an integer exactly, a double as itself.
+struct Number {
+    bool integral = true;
+    WideInteger integer = 0;
+    double real = 0;
+};
+
+std::optional<Number> read_number(const ValueKind& kind, std::string_view text) {
+    if (is_integer_kind(kind)) {
+        if (!text.empty() && text[0] == '-') {
+            const auto v = parse_signed(text, std::numeric_limits<std::int64_t>::min(), 0);
+            if (!v) return std::nullopt;
+            return Number{true, *v, 0};
+        }
+        const auto v = parse_unsigned(text, std::numeric_limits<std::uint64_t>::max());
+        if (!v) return std::nullopt;
+        return Number{true, static_cast<WideInteger>(*v), 0};
+    }
+    const auto v = parse_decimal(text);
+    if (!v) return std::nullopt;
+    return Number{false, 0, *v};
+}
+
+// -1, 0 or 1 as `value` is below, at or above `bound`.
+int compare(const Number& value, const RangeBound& bound) {
+    if (value.integral && bound.of == RangeBound::Of::integer)
+        return value.integer < bound.integer ? -1 : value.integer > bound.integer ? 1 : 0;
+    const double v = value.integral ? static_cast<double>(value.integer) : value.real;
+    return v < bound.real ? -1 : v > bound.real ? 1 : 0;
+}
+
+bool in_range(const NumberRange& range, const Number& value) {
+    if (!range.low.is_open() && compare(value, range.low) < 0) return false;
+    if (!range.high.is_open() && compare(value, range.high) > 0) return false;
+    return true;
+}
+
+std::string common_expectation(CommonCheck check) {
+    switch (check) {
+        case CommonCheck::existing_file: return "an existing file";
+        case CommonCheck::existing_directory: return "an existing directory";
+        case CommonCheck::non_empty: return "a non-empty text";
+        case CommonCheck::none: break;
+    }
+    return {};
+}
+
+bool passes(CommonCheck check, std::string_view text) {
+    std::error_code ec;
+    switch (check) {
+        case CommonCheck::existing_file: {
+            const auto status = std::filesystem::status(std::filesystem::path(text), ec);
+            return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+        }
+        case CommonCheck::existing_directory: return std::filesystem::is_directory(std::filesystem::path(text), ec);
+        case CommonCheck::non_empty: return !text.empty();
+        case CommonCheck::none: break;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string range_note(const NumberRange& range) {
+    if (!range.is_set()) return {};
+    std::string out;
+    if (!range.low.is_open()) out += bound_text(range.low);
+    out += "..";
+    if (!range.high.is_open()) out += "=" + bound_text(range.high);
+    return out;
+}
+
+std::string range_expectation(const ValueKind& kind, const NumberRange& range) {
+    std::string out = is_integer_kind(kind) ? "an integer" : "a number";
+    if (!range.low.is_open() && !range.high.is_open()) {
+        out += " from " + bound_text(range.low) + " to " + bound_text(range.high);
+    } else if (!range.low.is_open()) {
+        out += " of at least " + bound_text(range.low);
+    } else if (!range.high.is_open()) {
+        out += " of at most " + bound_text(range.high);
+    }
+    return out;
+}
+
+std::optional<std::string> check_fault(const ValueKind& kind, const ValueChecks& checks, std::string_view text) {
+    if (checks.range.is_set()) {
+        const auto value = read_number(kind, text);
+        if (!value || !in_range(checks.range, *value)) return range_expectation(kind, checks.range);
+    }
+    if (!passes(checks.common, text)) return common_expectation(checks.common);
+    if (checks.own != nullptr && !checks.own(text)) return std::string(checks.own_expected);
+    return std::nullopt;
+}
+
+}  // namespace cmdline

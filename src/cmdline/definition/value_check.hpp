@@ -1,0 +1,111 @@
+// What an argument asks of a value beyond its kind: a range for a number,
+// the common checks a tool would otherwise write (an existing file, an
+// existing directory, a non-empty text) and a tool's own check with what it
+// expects. Declared on the argument with its kind, and read alike by the
+// parse (the error names what was expected), help, the manual and the
+// Markdown reference (a "[range: 1..=64]" note) and the definition check.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "cmdline/definition/value_kind.hpp"
+
+namespace cmdline {
+
+// An integer exact for every 64-bit integer, signed or not.
+__extension__ using WideInteger = __int128;
+__extension__ using WideUnsigned = unsigned __int128;
+
+// One end of a range: open, an integer, or a double.
+struct RangeBound {
+    enum class Of : std::uint8_t { open, integer, real };
+    Of of = Of::open;
+    WideInteger integer = 0;
+    double real = 0;
+
+    template <class T>
+        requires std::is_arithmetic_v<T> && (!std::is_same_v<T, bool>)
+    static constexpr RangeBound at(T value) {
+        RangeBound b;
+        if constexpr (std::is_floating_point_v<T>) {
+            b.of = Of::real;
+            b.real = static_cast<double>(value);
+        } else {
+            b.of = Of::integer;
+            b.integer = static_cast<WideInteger>(value);
+            b.real = static_cast<double>(value);
+        }
+        return b;
+    }
+    constexpr bool is_open() const { return of == Of::open; }
+};
+
+// The values a number may take, both ends included; an open end is unbounded.
+struct NumberRange {
+    RangeBound low;
+    RangeBound high;
+    constexpr bool is_set() const { return !low.is_open() || !high.is_open(); }
+};
+
+// A tool's own check of a value's text (already accepted by its kind): true
+// when it takes it.
+using OwnCheck = bool (*)(std::string_view text);
+
+enum class CommonCheck : std::uint8_t {
+    none,
+    existing_file,       // names something that exists and is not a directory
+    existing_directory,  // names a directory
+    non_empty,           // holds at least one byte
+};
+
+struct ValueChecks {
+    NumberRange range;
+    CommonCheck common = CommonCheck::none;
+    OwnCheck own = nullptr;
+    std::string_view own_expected;  // what the tool's check takes: "an even number"
+
+    constexpr bool any() const { return range.is_set() || common != CommonCheck::none || own != nullptr; }
+};
+
+// True when a range applies to values of `kind`: an integer kind with
+// integer bounds, or the decimal kind with either.
+constexpr bool range_fits(const ValueKind& kind, const NumberRange& range) {
+    switch (kind.identity.id) {
+        case KindId::u8:
+        case KindId::u16:
+        case KindId::u32:
+        case KindId::u64:
+        case KindId::i8:
+        case KindId::i16:
+        case KindId::i32:
+        case KindId::i64:
+            return range.low.of != RangeBound::Of::real && range.high.of != RangeBound::Of::real;
+        case KindId::f64: return true;
+        default: return false;
+    }
+}
+
+// True when some value lies between the bounds.
+constexpr bool range_is_empty(const NumberRange& range) {
+    if (range.low.is_open() || range.high.is_open()) return false;
+    if (range.low.of == RangeBound::Of::integer && range.high.of == RangeBound::Of::integer)
+        return range.low.integer > range.high.integer;
+    return range.low.real > range.high.real;
+}
+
+// The range as help notes it: "1..=64", "0..", "..=64"; empty when none.
+std::string range_note(const NumberRange& range);
+
+// What a value of `kind` outside `range` was expected to be: "an integer
+// from 1 to 64", "a number of at least 0.5".
+std::string range_expectation(const ValueKind& kind, const NumberRange& range);
+
+// Checks `text`, already accepted by `kind`, against `checks`: none when it
+// passes, else what was expected, for an error's "expected ..." part.
+std::optional<std::string> check_fault(const ValueKind& kind, const ValueChecks& checks, std::string_view text);
+
+}  // namespace cmdline
