@@ -159,6 +159,16 @@ constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_bad_count_kind)  // defect: bad_count_kind subject: "verbose"
 constexpr Arg args[] = {Arg::flag("verbose").short_name('v').action(Action::count)};
 constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_range_not_number)  // defect: range_not_number subject: "name"
+constexpr Arg args[] = {Arg::option("name").long_name("name").range(1, 9)};
+constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_empty_range)  // defect: empty_range subject: "jobs"
+constexpr Arg args[] = {Arg::option("jobs").long_name("jobs").value_kind(cmdline::kinds::u32).range(64, 1)};
+constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_default_out_of_range)  // defect: bad_default subject: "jobs"
+constexpr Arg args[] = {
+    Arg::option("jobs").long_name("jobs").value_kind(cmdline::kinds::u32).range(1, 64).default_text("0")};
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_record_duplicate_long_name)  // defect: duplicate_long_name subject: "dry-run"
 // A record's table is checked where it is built.
 struct Push {

@@ -48,6 +48,8 @@ enum class DefectKind : std::uint8_t {
     shadowed_global,
     counted_not_flag,
     bad_count_kind,
+    range_not_number,
+    empty_range,
 };
 
 struct DefectKindInfo {
@@ -67,7 +69,8 @@ inline constexpr DefectKindInfo defect_kinds[] = {
     {DefectKind::duplicate_short_name, "duplicate-short-name", "two options of a command share a short name"},
     {DefectKind::duplicate_subcommand_name, "duplicate-subcommand-name",
      "a subcommand name or alias (hidden ones included) used twice"},
-    {DefectKind::bad_default, "bad-default", "a default text that does not convert to the argument's type"},
+    {DefectKind::bad_default, "bad-default",
+     "a default text that does not convert to the argument's type, or that its checks refuse"},
     {DefectKind::required_with_default, "required-with-default", "a default that could never apply"},
     {DefectKind::list_not_last, "list-not-last", "a list or trailing positional followed by another positional"},
     {DefectKind::generated_collision, "generated-collision", "user entries take every name of a generated one"},
@@ -97,6 +100,9 @@ inline constexpr DefectKindInfo defect_kinds[] = {
      "a command below a global argument takes its name, so it is never reached there"},
     {DefectKind::counted_not_flag, "counted-not-flag", "only a flag is counted; a value has nothing to count"},
     {DefectKind::bad_count_kind, "bad-count-kind", "a counted flag whose kind is not an unsigned integer"},
+    {DefectKind::range_not_number, "range-not-number",
+     "a range on a value that is not a number, or a decimal bound on an integer"},
+    {DefectKind::empty_range, "empty-range", "a range whose low end is above its high end: no value fits"},
 };
 
 // The catalogue is indexed by kind.
@@ -104,7 +110,7 @@ static_assert([] {
     for (std::size_t i = 0; i < std::size(defect_kinds); ++i) {
         if (static_cast<std::size_t>(defect_kinds[i].kind) != i) return false;
     }
-    return static_cast<std::size_t>(DefectKind::bad_count_kind) + 1 == std::size(defect_kinds);
+    return static_cast<std::size_t>(DefectKind::empty_range) + 1 == std::size(defect_kinds);
 }());
 
 // Kebab-case name of a kind, e.g. "duplicate-long-name".

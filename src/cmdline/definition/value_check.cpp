@@ -109,6 +109,11 @@ bool passes(CommonCheck check, std::string_view text) {
 
 }  // namespace
 
+bool default_in_range(const ValueKind& kind, const NumberRange& range, std::string_view text) {
+    const auto value = read_number(kind, text);
+    return !value || in_range(range, *value);
+}
+
 std::string range_note(const NumberRange& range) {
     if (!range.is_set()) return {};
     std::string out;

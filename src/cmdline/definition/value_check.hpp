@@ -7,12 +7,14 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 #include "cmdline/definition/value_kind.hpp"
+#include "cmdline/text/numbers.hpp"
 
 namespace cmdline {
 
@@ -95,6 +97,33 @@ constexpr bool range_is_empty(const NumberRange& range) {
     if (range.low.of == RangeBound::Of::integer && range.high.of == RangeBound::Of::integer)
         return range.low.integer > range.high.integer;
     return range.low.real > range.high.real;
+}
+
+// True when a default text passes the checks that can be told from the
+// definition alone: a range over integers (a decimal one too, at run time)
+// and a non-empty text. The file system and a tool's own function are asked
+// only of values actually read.
+bool default_in_range(const ValueKind& kind, const NumberRange& range, std::string_view text);
+constexpr bool default_passes(const ValueKind& kind, const ValueChecks& checks, std::string_view text) {
+    if (checks.common == CommonCheck::non_empty && text.empty()) return false;
+    if (!checks.range.is_set() || !range_fits(kind, checks.range)) return true;
+    if (kind.identity.id != KindId::f64) {
+        WideInteger value = 0;
+        if (!text.empty() && text[0] == '-') {
+            const auto v = parse_signed(text, std::numeric_limits<std::int64_t>::min(), 0);
+            if (!v) return true;  // the kind refuses it: a defect of its own
+            value = *v;
+        } else {
+            const auto v = parse_unsigned(text, std::numeric_limits<std::uint64_t>::max());
+            if (!v) return true;
+            value = static_cast<WideInteger>(*v);
+        }
+        const RangeBound& low = checks.range.low;
+        const RangeBound& high = checks.range.high;
+        return (low.is_open() || value >= low.integer) && (high.is_open() || value <= high.integer);
+    }
+    if (std::is_constant_evaluated()) return true;  // a double is read at run time only
+    return default_in_range(kind, checks.range, text);
 }
 
 // The range as help notes it: "1..=64", "0..", "..=64"; empty when none.

@@ -445,7 +445,8 @@ private:
         if (a.conflicts_overflowed()) report(DefectKind::conflict_overflow, here, a.id());
         if (a.has_default()) {
             if (a.is_required()) report(DefectKind::required_with_default, here, a.id());
-            if (!a.value_kind().accepts(a.default_text())) report(DefectKind::bad_default, here, a.id());
+            if (!a.value_kind().accepts(a.default_text()) || !default_passes(a.value_kind(), a.checks(), a.default_text()))
+                report(DefectKind::bad_default, here, a.id());
         }
         judge_settings(here, a);
         if (!a.is_positional()) return;
@@ -486,6 +487,13 @@ private:
                 break;
         }
         if (!is_readable_env_name(a.env())) report(DefectKind::bad_env_name, here, a.id());
+        if (a.checks().range.is_set()) {
+            if (!range_fits(a.value_kind(), a.checks().range)) {
+                report(DefectKind::range_not_number, here, a.id());
+            } else if (range_is_empty(a.checks().range)) {
+                report(DefectKind::empty_range, here, a.id());
+            }
+        }
         if (a.is_counted()) {
             if (a.kind() != ArgKind::flag) {
                 report(DefectKind::counted_not_flag, here, a.id());
