@@ -169,8 +169,6 @@ constexpr Parts parts_of(double v) {
     return out;
 }
 
-constexpr bool is_finite(double v) { return (std::bit_cast<std::uint64_t>(v) >> 52 & 0x7ff) != 0x7ff; }
-
 // Compares n * 10^q with m * 2^x exactly.
 constexpr int compare_scaled(Big n, int q, Big m, int x, bool& overflow) {
     if (q >= 0) n.multiply_pow5(static_cast<std::size_t>(q));
@@ -182,6 +180,8 @@ constexpr int compare_scaled(Big n, int q, Big m, int x, bool& overflow) {
 }
 
 }  // namespace detail
+
+constexpr bool is_finite(double v) { return (std::bit_cast<std::uint64_t>(v) >> 52 & 0x7ff) != 0x7ff; }
 
 // A double's text; 24 characters hold the longest ("-2.2250738585072014e-308").
 struct Text {
@@ -195,7 +195,7 @@ struct Text {
 constexpr Text shortest_text(double v) {
     using detail::Big;
     Text out;
-    if (!detail::is_finite(v)) return out;
+    if (!is_finite(v)) return out;
     if (std::bit_cast<std::uint64_t>(v) >> 63) out.append('-');
     if (v == 0) {
         out.append('0');
@@ -300,7 +300,8 @@ constexpr Text shortest_text(double v) {
         else whole = Big::of(p.f >> -p.e);
         char reversed[32]{};
         std::size_t count = 0;
-        while (whole.size != 0 && count < sizeof reversed) reversed[count++] = static_cast<char>('0' + whole.divide(10));
+        while (whole.size != 0 && count < sizeof reversed)
+            reversed[count++] = static_cast<char>('0' + whole.divide(10));
         while (count > 0) out.append(reversed[--count]);
         return out;
     }
@@ -331,7 +332,7 @@ constexpr Text shortest_text(double v) {
 // Whether from_chars reads `text` (with an optional leading '+') as exactly v.
 constexpr bool reads_as(std::string_view text, double v) {
     using detail::Big;
-    if (!is_decimal_form(text) || !detail::is_finite(v)) return false;
+    if (!is_decimal_form(text) || !is_finite(v)) return false;
     std::size_t i = 0;
     bool negative = false;
     if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
