@@ -178,21 +178,15 @@ TEST(RecordDefaults, WhatIsLeftOutKeepsItsInitialValue) {
     EXPECT_EQ(missing.error().argument, "--needed <NEEDED>");
 }
 
-// Results built by hand: an absent argument that is not required keeps the
-// member's initial value, and a required one is still reported missing.
-TEST(RecordDefaults, HandBuiltResultsLeaveAbsentMembersAsInitialised) {
+// Results built by hand hold no defaults: every non-optional value must be
+// there, whatever its initialiser, and the first one absent is named.
+TEST(RecordDefaults, HandBuiltResultsHoldEveryValue) {
     cmdline::Matches m;
     m.set_u32("needed", 4);
     const auto record = cmdline::convert<Traps>(m);
-    ASSERT_TRUE(record) << record.error().message;
-    Traps expected;
-    expected.needed = 4;
-    EXPECT_EQ(*record, expected);
-
-    const auto missing = cmdline::convert<Traps>(cmdline::Matches{});
-    ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().kind, cmdline::ErrorKind::missing_required_argument);
-    EXPECT_EQ(missing.error().argument, "needed");
+    ASSERT_FALSE(record);
+    EXPECT_EQ(record.error().kind, cmdline::ErrorKind::missing_required_argument);
+    EXPECT_EQ(record.error().argument, "limit");
 }
 
 // The compile-time text of a double is what std::to_chars writes, and the

@@ -756,8 +756,13 @@ std::optional<Error> read(T& out, std::size_t index, const Field& field, const M
             out.emplace(std::move(*parsed));
         }
     } else {
-        // Absent and not required: the member keeps its initial value.
-        if (!v || !v->has_value()) return field.arg.is_required() ? std::optional(missing_field(id)) : std::nullopt;
+        // A parse gives every argument its default; one left out without a
+        // default keeps the member's initial value unless it is required.
+        // Results built by hand hold no defaults: each value must be there.
+        if (!v || !v->has_value()) {
+            if (field.arg.is_required() || !m.is_from_definition()) return missing_field(id);
+            return std::nullopt;
+        }
         auto parsed = value_traits<Value>::parse(v->text);
         if (!parsed) return unreadable(id);
         out = std::move(*parsed);
