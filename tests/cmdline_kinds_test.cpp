@@ -75,10 +75,10 @@ struct Shapes {
     std::vector<T> option_list;
     static constexpr auto fields() {
         return std::tuple{
-            cmdline::field(&Shapes::one, cmdline::positional<"one">()),
+            cmdline::field(&Shapes::one, cmdline::positional<"one">().required()),
             cmdline::field(&Shapes::maybe, cmdline::positional<"maybe">()),
             cmdline::field(&Shapes::many, cmdline::positional<"many">()),
-            cmdline::field(&Shapes::required_option, cmdline::option<"required_option">()),
+            cmdline::field(&Shapes::required_option, cmdline::option<"required_option">().required()),
             cmdline::field(&Shapes::optional_option, cmdline::option<"optional_option">()),
             cmdline::field(&Shapes::option_list, cmdline::option<"option_list">()),
         };

@@ -44,7 +44,7 @@ struct Get {
     std::string key;
     std::optional<std::string> fallback;
     static constexpr auto fields() {
-        return std::tuple{cmdline::field(&Get::key, cmdline::positional<"key">()),
+        return std::tuple{cmdline::field(&Get::key, cmdline::positional<"key">().required()),
                           cmdline::field(&Get::fallback, cmdline::option<"fallback">())};
     }
     bool operator==(const Get&) const = default;
@@ -55,12 +55,12 @@ struct Put {
     std::string key;
     std::vector<std::string> values;
     std::uint64_t ttl = 60;
-    Tag tag;
+    Tag tag{"none"};
     bool force = false;
     static constexpr auto fields() {
-        return std::tuple{cmdline::field(&Put::key, cmdline::positional<"key">()),
+        return std::tuple{cmdline::field(&Put::key, cmdline::positional<"key">().required()),
                           cmdline::field(&Put::values, cmdline::positional<"values">()),
-                          cmdline::field(&Put::ttl, cmdline::option<"ttl">().default_text("60")),
+                          cmdline::field(&Put::ttl, cmdline::option<"ttl">()),
                           cmdline::field(&Put::tag, cmdline::option<"tag">().default_text("#none")),
                           cmdline::field(&Put::force, cmdline::flag<"force">().short_name('f'))};
     }

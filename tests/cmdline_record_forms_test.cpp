@@ -30,7 +30,7 @@ struct Sync {
     std::uint16_t jobs = 4;
     bool dry_run = false;
     static constexpr auto fields = cmdline::fields(
-        field(&Sync::source, positional<"source">().value_kind(path_kind)),
+        field(&Sync::source, positional<"source">().value_kind(path_kind).required()),
         field(&Sync::extra, positional<"extra">().value_kind(path_kind)),
         field(&Sync::log, option<"log">().value_kind(path_kind)),
         field(&Sync::dest, option<"dest">().value_kind(path_kind)),
@@ -50,7 +50,7 @@ struct SyncFn {
     bool dry_run = false;
     static constexpr auto fields() {
         return std::tuple{
-            field(&SyncFn::source, positional<"source">().value_kind(path_kind)),
+            field(&SyncFn::source, positional<"source">().value_kind(path_kind).required()),
             field(&SyncFn::extra, positional<"extra">().value_kind(path_kind)),
             field(&SyncFn::log, option<"log">().value_kind(path_kind)),
             field(&SyncFn::dest, option<"dest">().value_kind(path_kind)),

@@ -101,9 +101,10 @@ struct Values {
     std::vector<std::int64_t> numbers;
     std::vector<std::string> words;
     static constexpr auto fields = cmdline::fields(
-        field(&Values::delta, option<"delta">()), field(&Values::level, option<"level">()),
-        field(&Values::on, flag<"on">()), field(&Values::rate, option<"rate">()), field(&Values::mode, option<"mode">()),
-        field(&Values::text, option<"text">()), field(&Values::file, option<"file">()),
+        field(&Values::delta, option<"delta">().required()), field(&Values::level, option<"level">().required()),
+        field(&Values::on, flag<"on">()), field(&Values::rate, option<"rate">()),
+        field(&Values::mode, option<"mode">().required()),
+        field(&Values::text, option<"text">().required()), field(&Values::file, option<"file">().required()),
         field(&Values::limit, option<"limit">()), field(&Values::numbers, option<"numbers">()),
         field(&Values::words, option<"words">()));
 };
@@ -178,7 +179,7 @@ struct Leaf {
     std::string title;
     std::optional<std::uint8_t> count;
     static constexpr auto fields =
-        cmdline::fields(field(&Leaf::title, positional<"title">()), field(&Leaf::count, option<"count">()));
+        cmdline::fields(field(&Leaf::title, positional<"title">().required()), field(&Leaf::count, option<"count">()));
 };
 struct Bare {
     static constexpr cmdline::CommandInfo info{"bare", "No fields"};
@@ -199,7 +200,7 @@ struct Root {
     std::string name;
     bool verbose = false;
     Outer::Variant command;
-    static constexpr auto fields = cmdline::fields(field(&Root::name, option<"name">().global()),
+    static constexpr auto fields = cmdline::fields(field(&Root::name, option<"name">().global().required()),
                                                    field(&Root::verbose, flag<"verbose">()),
                                                    cmdline::nested(&Root::command, "command"));
 };

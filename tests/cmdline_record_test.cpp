@@ -1,5 +1,5 @@
 // The record layer on a small grammar of its own: types make arguments,
-// requiredness follows the type for options as for positionals, names derive
+// requiredness is stated for options as for positionals, names derive
 // from ids, aliases and the nested policy are data, and conversion reads the
 // results the parse produced or results built by hand.
 #include <gtest/gtest.h>
@@ -23,19 +23,19 @@ struct Fetch {
     static constexpr cmdline::CommandInfo info{"fetch", "Fetch things", false, "Fetch"};
     static constexpr cmdline::Alias aliases[] = {{"get", false}, {"pull", true}, {"grab", true}};
     std::string url;                          // a required positional
-    std::uint32_t max_size = 0;               // a required option: no default
+    std::uint32_t max_size = 0;               // a required option: the initialiser never applies
     std::optional<std::uint32_t> retries;     // optional u32
     std::optional<std::filesystem::path> out;
-    std::uint64_t timeout = 0;
+    std::uint64_t timeout = 30;
     bool verbose = false;
     std::vector<std::filesystem::path> mirrors;
     static constexpr auto fields() {
         return std::tuple{
-            cmdline::field(&Fetch::url, cmdline::positional<"url">()),
-            cmdline::field(&Fetch::max_size, cmdline::option<"max_size">()),
+            cmdline::field(&Fetch::url, cmdline::positional<"url">().required()),
+            cmdline::field(&Fetch::max_size, cmdline::option<"max_size">().required()),
             cmdline::field(&Fetch::retries, cmdline::option<"retries">().short_name('r')),
             cmdline::field(&Fetch::out, cmdline::option<"out">()),
-            cmdline::field(&Fetch::timeout, cmdline::option<"timeout">().default_text("30")),
+            cmdline::field(&Fetch::timeout, cmdline::option<"timeout">()),
             cmdline::field(&Fetch::verbose, cmdline::flag<"verbose">().short_name('v')),
             cmdline::field(&Fetch::mirrors, cmdline::positional<"mirrors">()),
         };

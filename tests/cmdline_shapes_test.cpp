@@ -554,7 +554,7 @@ struct Keep {
     std::int32_t offset = -2;
     std::string name = "main";
     Mode mode = Mode::fast;
-    std::uint32_t zero = 0;             // the type's zero value: still required
+    std::uint32_t zero = 0;             // required because it says so
     std::uint8_t shown = 7;             // a default text that reads as the same value
     static constexpr auto fields() {
         return std::tuple{
@@ -568,7 +568,7 @@ struct Keep {
             cmdline::field(&Keep::offset, cmdline::option<"offset">()),
             cmdline::field(&Keep::name, cmdline::option<"name">()),
             cmdline::field(&Keep::mode, cmdline::option<"mode">()),
-            cmdline::field(&Keep::zero, cmdline::option<"zero">()),
+            cmdline::field(&Keep::zero, cmdline::option<"zero">().required()),
             cmdline::field(&Keep::shown, cmdline::option<"shown">().default_text("007")),
         };
     }

@@ -44,7 +44,7 @@ struct Backup {
         field(&Backup::one_file_system,
               flag<"one_file_system">().short_name('x').help("Stay on the file system of each path")),
         field(&Backup::rate_limit, option<"rate_limit">().value_name("MIB_S").help("Upload limit in MiB/s")),
-        field(&Backup::priority, option<"priority">().value_name("N").default_text("0").help("Scheduling priority")));
+        field(&Backup::priority, option<"priority">().value_name("N").help("Scheduling priority")));
 };
 
 struct List {
@@ -75,11 +75,11 @@ struct Restore {
     std::vector<std::string> target;
     std::uint32_t strip_components = 0;
     static constexpr auto fields = cmdline::fields(
-        field(&Restore::archive, positional<"archive">().help("The archive")),
+        field(&Restore::archive, positional<"archive">().required().help("The archive")),
         field(&Restore::target,
               positional<"target">().value_kind(cmdline::kinds::path).trailing().help("Paths to restore")),
         field(&Restore::strip_components,
-              option<"strip_components">().value_name("N").default_text("0").help("Leading path elements to drop")));
+              option<"strip_components">().value_name("N").help("Leading path elements to drop")));
 };
 
 struct Check {
@@ -100,7 +100,7 @@ struct Bk {
     Commands::Variant command;
     static constexpr auto fields = cmdline::fields(
         field(&Bk::verbose, flag<"verbose">().short_name('v').global().help("More output, repeatable")),
-        field(&Bk::repo, option<"repo">().short_name('r').global().env("BK_REPO").help("The repository")),
+        field(&Bk::repo, option<"repo">().required().short_name('r').global().env("BK_REPO").help("The repository")),
         cmdline::nested(&Bk::command, "command"));
 };
 

@@ -51,13 +51,13 @@ struct List {
     static constexpr cmdline::CommandInfo info{"list", "List notes"};
     bool all = false;
     bool done = false;
-    std::uint32_t limit = 0;
+    std::uint32_t limit = 20;
     std::optional<Order> order;
     static constexpr auto fields() {
         return std::tuple{
             cmdline::field(&List::all, cmdline::flag<"all">().help("Open and done notes").conflicts_with("done")),
             cmdline::field(&List::done, cmdline::flag<"done">().help("Done notes only")),
-            cmdline::field(&List::limit, cmdline::option<"limit">().default_text("20").help("At most this many")),
+            cmdline::field(&List::limit, cmdline::option<"limit">().help("At most this many")),
             cmdline::field(&List::order, cmdline::option<"order">().help("The order to list them in")),
         };
     }
@@ -67,7 +67,9 @@ struct List {
 struct Done {
     static constexpr cmdline::CommandInfo info{"done", "Mark a note done"};
     std::uint32_t id = 0;
-    static constexpr auto fields() { return std::tuple{cmdline::field(&Done::id, cmdline::positional<"id">())}; }
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&Done::id, cmdline::positional<"id">().required())};
+    }
     bool operator==(const Done&) const = default;
 };
 

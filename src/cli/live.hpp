@@ -28,7 +28,7 @@ struct Start {
     bool pulse_psyche = false;
     static constexpr auto fields() {
         return std::tuple{
-            field(&Start::id, positional<"id">()),
+            field(&Start::id, positional<"id">().required()),
             field(&Start::period, option<"period">()),
             field(&Start::pulse_psyche,
                   flag<"pulse_psyche">()
@@ -88,7 +88,9 @@ struct Commune {
 struct PulseWait {
     static constexpr CommandInfo info{"PulseWait", "pulse-wait", "Wait for a pulse"};
     std::uint64_t seconds = 0;
-    static constexpr auto fields() { return std::tuple{field(&PulseWait::seconds, positional<"seconds">())}; }
+    static constexpr auto fields() {
+        return std::tuple{field(&PulseWait::seconds, positional<"seconds">().required())};
+    }
     bool operator==(const PulseWait&) const = default;
 };
 
@@ -121,8 +123,8 @@ struct SuppressDrift {
     std::string project;
     static constexpr auto fields() {
         return std::tuple{
-            field(&SuppressDrift::self_id, positional<"self_id">()),
-            field(&SuppressDrift::project, positional<"project">()),
+            field(&SuppressDrift::self_id, positional<"self_id">().required()),
+            field(&SuppressDrift::project, positional<"project">().required()),
         };
     }
     bool operator==(const SuppressDrift&) const = default;
@@ -135,7 +137,7 @@ struct Revive {
     bool pulse_psyche = false;
     static constexpr auto fields() {
         return std::tuple{
-            field(&Revive::id, positional<"id">()),
+            field(&Revive::id, positional<"id">().required()),
             field(&Revive::period, option<"period">()),
             field(&Revive::pulse_psyche, flag<"pulse_psyche">().help(pulse_psyche_see_start)),
         };
@@ -146,7 +148,7 @@ struct Revive {
 struct BootSpine {
     static constexpr CommandInfo info{"BootSpine", "boot-spine", "Start the Spine supervisor"};
     std::string id;
-    static constexpr auto fields() { return std::tuple{field(&BootSpine::id, positional<"id">())}; }
+    static constexpr auto fields() { return std::tuple{field(&BootSpine::id, positional<"id">().required())}; }
     bool operator==(const BootSpine&) const = default;
 };
 
@@ -157,7 +159,7 @@ struct Signoff {
     std::optional<std::string> message;
     static constexpr auto fields() {
         return std::tuple{
-            field(&Signoff::id, positional<"id">()),
+            field(&Signoff::id, positional<"id">().required()),
             field(&Signoff::has_psyche, positional<"has_psyche">()),
             field(&Signoff::message, option<"message">()
                                          .short_name('m')
@@ -174,7 +176,7 @@ struct AmendSignoff {
     std::vector<std::string> message;
     static constexpr auto fields() {
         return std::tuple{
-            field(&AmendSignoff::self_id, positional<"self_id">()),
+            field(&AmendSignoff::self_id, positional<"self_id">().required()),
             field(&AmendSignoff::message, positional<"message">()),
         };
     }
@@ -194,10 +196,10 @@ struct Fork {
     static constexpr auto fields() {
         return std::tuple{
             field(&Fork::src,
-                  positional<"src">().help("Source agent ID \u2014 must have an existing context file in "
-                                         "psyches/tracked/")),
+                  positional<"src">().required().help("Source agent ID \u2014 must have an existing context file in "
+                                                      "psyches/tracked/")),
             field(&Fork::new_id,
-                  positional<"new_id">().help("New agent ID \u2014 must not already have an zorvery perch")),
+                  positional<"new_id">().required().help("New agent ID \u2014 must not already have an zorvery perch")),
             field(&Fork::period, option<"period">()),
             field(&Fork::pulse_psyche, flag<"pulse_psyche">().help(pulse_psyche_see_start)),
         };

@@ -17,7 +17,7 @@ struct Setup {
     std::string mode;
     static constexpr auto fields() {
         return std::tuple{
-            field(&Setup::id, positional<"id">()),
+            field(&Setup::id, positional<"id">().required()),
             field(&Setup::mode, positional<"mode">().default_text("listen")),
         };
     }
@@ -31,21 +31,19 @@ struct Poll {
     bool setup = false;
     bool live = false;
     bool psyche = false;
-    std::uint64_t timeout = 0;
+    std::uint64_t timeout = 500;
     std::optional<std::string> session_id;
     std::optional<std::uint64_t> pulse_interval;
     std::optional<std::string> parent;
     bool once = false;
     static constexpr auto fields() {
         return std::tuple{
-            field(&Poll::id, positional<"id">()),
+            field(&Poll::id, positional<"id">().required()),
             field(&Poll::mode, positional<"mode">().default_text("listen")),
             field(&Poll::setup, flag<"setup">()),
             field(&Poll::live, flag<"live">()),
             field(&Poll::psyche, flag<"psyche">()),
-            field(&Poll::timeout, option<"timeout">()
-                                      .default_text("500")
-                                      .help("TCP accept timeout in milliseconds (default: 500)")),
+            field(&Poll::timeout, option<"timeout">().help("TCP accept timeout in milliseconds (default: 500)")),
             field(&Poll::session_id,
                   option<"session_id">()
                       .help("Use this session ID instead of generating one (accepts Claude Code UUID)")),
@@ -78,7 +76,7 @@ struct Send {
     bool deferred = false;
     static constexpr auto fields() {
         return std::tuple{
-            field(&Send::target, positional<"target">()),
+            field(&Send::target, positional<"target">().required()),
             field(&Send::from, positional<"from">()),
             field(&Send::reply_to, option<"reply_to">()
                                        .help("Reply to a sender (formerly standalone reply command)")),
@@ -97,7 +95,7 @@ struct Ring {
     std::optional<std::string> from;
     static constexpr auto fields() {
         return std::tuple{
-            field(&Ring::target, positional<"target">()),
+            field(&Ring::target, positional<"target">().required()),
             field(&Ring::from, positional<"from">()),
         };
     }
@@ -155,7 +153,7 @@ struct Reply {
     std::optional<std::string> my_id;
     static constexpr auto fields() {
         return std::tuple{
-            field(&Reply::sender, positional<"sender">()),
+            field(&Reply::sender, positional<"sender">().required()),
             field(&Reply::my_id, positional<"my_id">()),
         };
     }

@@ -43,7 +43,7 @@ struct Signoff {
     std::optional<std::string> has_psyche;
     static constexpr auto fields() {
         return std::tuple{
-            field(&Signoff::id, positional<"id">()),
+            field(&Signoff::id, positional<"id">().required()),
             field(&Signoff::has_psyche, positional<"has_psyche">()),
         };
     }
@@ -56,7 +56,7 @@ struct Stash {
     std::optional<std::string> has_psyche;
     static constexpr auto fields() {
         return std::tuple{
-            field(&Stash::id, positional<"id">()),
+            field(&Stash::id, positional<"id">().required()),
             field(&Stash::has_psyche, positional<"has_psyche">()),
         };
     }
@@ -89,8 +89,8 @@ struct NewAlarm {
     std::vector<std::string> message;
     static constexpr auto fields() {
         return std::tuple{
-            field(&NewAlarm::self_id, positional<"self_id">()),
-            field(&NewAlarm::time_spec, positional<"time_spec">()),
+            field(&NewAlarm::self_id, positional<"self_id">().required()),
+            field(&NewAlarm::time_spec, positional<"time_spec">().required()),
             field(&NewAlarm::message_file,
                   option<"message_file">()
                       .help("Optional path to a file whose contents are used as the alarm body. Takes precedence "
@@ -114,9 +114,10 @@ struct VersionRemind {
     static constexpr auto fields() {
         return std::tuple{field(
             &VersionRemind::old,
-            positional<"old">().help("The previous version to roll the sentinel back to (e.g. `1.10.9`). MUST match "
-                                   "the `old` value from the <ruk-version-changelog> block Claude received \u2014 "
-                                   "the subcommand has no way to infer it otherwise"))};
+            positional<"old">().required().help(
+                "The previous version to roll the sentinel back to (e.g. `1.10.9`). MUST match "
+                "the `old` value from the <ruk-version-changelog> block Claude received \u2014 "
+                "the subcommand has no way to infer it otherwise"))};
     }
     bool operator==(const VersionRemind&) const = default;
 };
@@ -177,10 +178,10 @@ struct PsycheWrapper {
     std::string pulse_psyche;
     static constexpr auto fields() {
         return std::tuple{
-            field(&PsycheWrapper::self_id, positional<"self_id">()),
-            field(&PsycheWrapper::period, positional<"period">()),
-            field(&PsycheWrapper::gen, positional<"gen">()),
-            field(&PsycheWrapper::session_name, positional<"session_name">()),
+            field(&PsycheWrapper::self_id, positional<"self_id">().required()),
+            field(&PsycheWrapper::period, positional<"period">().required()),
+            field(&PsycheWrapper::gen, positional<"gen">().required()),
+            field(&PsycheWrapper::session_name, positional<"session_name">().required()),
             field(&PsycheWrapper::pulse_psyche,
                   positional<"pulse_psyche">()
                       .default_text("0")
@@ -199,8 +200,8 @@ struct SpineWrapper {
     std::string touch_id;
     static constexpr auto fields() {
         return std::tuple{
-            field(&SpineWrapper::spine_id, positional<"spine_id">()),
-            field(&SpineWrapper::touch_id, positional<"touch_id">()),
+            field(&SpineWrapper::spine_id, positional<"spine_id">().required()),
+            field(&SpineWrapper::touch_id, positional<"touch_id">().required()),
         };
     }
     bool operator==(const SpineWrapper&) const = default;
@@ -213,8 +214,8 @@ struct TouchWrapper {
     std::string touch_id;
     static constexpr auto fields() {
         return std::tuple{
-            field(&TouchWrapper::spine_id, positional<"spine_id">()),
-            field(&TouchWrapper::touch_id, positional<"touch_id">()),
+            field(&TouchWrapper::spine_id, positional<"spine_id">().required()),
+            field(&TouchWrapper::touch_id, positional<"touch_id">().required()),
         };
     }
     bool operator==(const TouchWrapper&) const = default;
@@ -255,9 +256,9 @@ struct EchoCommune {
                             "type=\"echo_commune\" ...>` envelope to Self's inbox in addition to the existing "
                             "Psyche-bundle delivery. Defaults to false so cadence + Stop-hook fires stay "
                             "Psyche-only")),
-            field(&EchoCommune::session_uuid, positional<"session_uuid">()),
-            field(&EchoCommune::self_id, positional<"self_id">()),
-            field(&EchoCommune::psyche_id, positional<"psyche_id">()),
+            field(&EchoCommune::session_uuid, positional<"session_uuid">().required()),
+            field(&EchoCommune::self_id, positional<"self_id">().required()),
+            field(&EchoCommune::psyche_id, positional<"psyche_id">().required()),
         };
     }
     bool operator==(const EchoCommune&) const = default;

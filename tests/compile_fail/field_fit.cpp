@@ -1,6 +1,7 @@
 // Record fields whose member cannot hold their argument: each case, chosen
 // with -DCASE=n, must fail to compile with the message its test expects.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -36,6 +37,30 @@ struct Bad {
     static constexpr auto arg() {
         return cmdline::option<"member">().value_kind(cmdline::kinds::path).default_text("/tmp");
     }
+#elif CASE == 9
+    std::uint32_t member = 0;  // a zero is a default like any other
+    static constexpr auto arg() { return cmdline::option<"member">().default_text("5"); }
+#elif CASE == 10
+    double member = 0.5;
+    static constexpr auto arg() { return cmdline::option<"member">().default_text("0.25"); }
+#elif CASE == 11
+    double member = 0.1;  // the next double up: read exactly, not within a tolerance
+    static constexpr auto arg() { return cmdline::option<"member">().default_text("0.10000000000000002"); }
+#elif CASE == 12
+    bool member = true;
+    static constexpr auto arg() { return cmdline::flag<"member">(); }
+#elif CASE == 13
+    std::uint8_t member = 1;  // a counted flag
+    static constexpr auto arg() { return cmdline::flag<"member">(); }
+#elif CASE == 14
+    std::optional<std::uint32_t> member = 5;
+    static constexpr auto arg() { return cmdline::option<"member">(); }
+#elif CASE == 15
+    std::vector<std::uint32_t> member{1, 2};
+    static constexpr auto arg() { return cmdline::option<"member">(); }
+#elif CASE == 16
+    double member = std::numeric_limits<double>::infinity();
+    static constexpr auto arg() { return cmdline::option<"member">(); }
 #else
     std::optional<std::uint32_t> member;  // fits: the control case
     static constexpr auto arg() { return cmdline::option<"member">(); }

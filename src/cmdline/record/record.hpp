@@ -8,7 +8,7 @@
 //       std::optional<std::uint32_t> priority;
 //       bool pinned = false;
 //       static constexpr auto fields = cmdline::fields(
-//           cmdline::field(&Add::text, cmdline::positional<"text">()),
+//           cmdline::field(&Add::text, cmdline::positional<"text">().required()),
 //           cmdline::field(&Add::priority, cmdline::option<"priority">().short_name('p')),
 //           cmdline::field(&Add::pinned, cmdline::flag<"pinned">()));
 //       bool operator==(const Add&) const = default;
@@ -18,18 +18,18 @@
 // { return std::tuple{...}; }`; both forms are read alike.
 //
 // A field names its member and the argument that fills it. The argument's
-// value kind, list action and requiredness come from the member's type (a
-// non-optional, non-list value without a default is required, for options
-// as for positionals), so they cannot disagree with the record. A
-// std::string member is the exception for the kind: it holds the text of a
-// value of whatever kind its argument names, as given, so
+// value kind and list action come from the member's type, so they cannot
+// disagree with the record; a member's initialiser is its argument's default
+// (see "defaults from member initialisers" below), and an argument is
+// required only where the field says `.required()`, for options as for
+// positionals. A std::string member is the exception for the kind: it holds
+// the text of a value of whatever kind its argument names, as given, so
 // `.value_kind(cmdline::kinds::path)` reads file names (completion offers
 // files) and keeps the record constant where a std::filesystem::path would
-// not (see "defaults from member initialisers" below); a member
-// that cannot hold its argument (a flag into anything but a bool, a bool
-// filled from a value, an optional with a default) does not compile. Long
-// names default to the kebab-case form of the id. A record may add
-// `static constexpr cmdline::Alias aliases[]`.
+// not; a member that cannot hold its argument (a flag into anything but a
+// bool, a bool filled from a value, an optional with a default) does not
+// compile. Long names default to the kebab-case form of the id. A record may
+// add `static constexpr cmdline::Alias aliases[]`.
 //
 // A closed set of records becomes the subcommands of a command with
 // `RecordSet<A, B, ...>`: its variant, its constant command table and the
@@ -56,6 +56,7 @@
 #include "cmdline/definition/value_traits.hpp"
 #include "cmdline/parse/error.hpp"
 #include "cmdline/parse/matches.hpp"
+#include "cmdline/record/exact_double.hpp"
 
 namespace cmdline {
 
@@ -266,8 +267,6 @@ constexpr ArgField<R, T> field(T R::*member, ArgOf<K> of) {
     if constexpr (Shape::optional) {
         if (arg.has_default()) record_detail::error_an_optional_field_cannot_have_a_default_it_would_never_be_absent();
     }
-    const bool required = !Shape::optional && !Shape::list && K != ArgKind::flag && !arg.has_default();
-    if (required) arg = arg.required();
     return ArgField<R, T>{member, arg};
 }
 
@@ -330,6 +329,25 @@ constexpr std::size_t count_arg_fields() {
 }
 
 // ---- defaults from member initialisers ----------------------------------------------
+//
+// A value member's initial value, read by building the record at compile
+// time, is its argument's default, zero included: `std::uint32_t limit = 0;`
+// shows `[default: 0]`, `double ratio = 0.5;` `[default: 0.5]` (the shortest
+// text that reads back as exactly that double). A default text given beside it
+// must read as the same value, or the record does not compile; it is then
+// shown as written. A field stated `.required()` takes no default. A text
+// member left empty states no initial value: it shows no default, is empty
+// when its argument is absent, and a default text may give it one.
+//
+// An initialiser the parse could only overwrite does not compile: a flag's
+// bool initialised true, a counted flag's integer other than 0, an optional
+// holding a value, a list with items.
+//
+// A record that cannot be built at compile time (one holding a
+// std::filesystem::path), or a value whose text or reading cannot be computed
+// there (a text or a type of the tool's own, under a standard library whose
+// std::string cannot), shows only the default text it is given, unchecked.
+// Either way a member whose argument is absent keeps its initial value.
 
 namespace record_detail {
 
@@ -339,23 +357,21 @@ inline constexpr auto field_at = std::get<I>(fields_of<R>);
 template <Record R, std::size_t I>
 using member_type = std::remove_cvref_t<decltype(std::declval<R&>().*(field_at<R, I>.member))>;
 
-// True when the member starts as something other than its type's zero
-// value (0, empty): that initial value is then the argument's default.
 template <Record R, std::size_t I>
-constexpr bool initial_differs() {
+constexpr member_type<R, I> initial_value() {
     R record{};
-    return !(record.*(field_at<R, I>.member) == member_type<R, I>{});
+    return record.*(field_at<R, I>.member);
 }
 
 template <Record R, std::size_t I>
 constexpr std::string initial_string() {
-    R record{};
-    return std::string(value_traits<member_type<R, I>>::text(record.*(field_at<R, I>.member)));
+    return std::string(value_traits<member_type<R, I>>::text(initial_value<R, I>()));
 }
 
 // The initial value's text made without a std::string, which some standard
 // libraries cannot build at compile time (libstdc++ 12 under clang): an
-// integer's decimal digits, or an enumeration's word.
+// integer's decimal digits, a double's shortest exact text, or an
+// enumeration's word.
 struct ShortText {
     char chars[48]{};
     std::size_t size = 0;
@@ -366,8 +382,7 @@ template <Record R, std::size_t I>
 constexpr ShortText initial_short_text() {
     using M = member_type<R, I>;
     ShortText out;
-    R record{};
-    const M& value = record.*(field_at<R, I>.member);
+    const M value = initial_value<R, I>();
     if constexpr (std::is_integral_v<M> && !std::is_same_v<M, bool>) {
         using U = std::make_unsigned_t<M>;
         bool negative = false;
@@ -382,6 +397,10 @@ constexpr ShortText initial_short_text() {
         if (negative) out.chars[out.size++] = '-';
         while (n > 0) out.chars[out.size++] = reversed[--n];
         out.known = true;
+    } else if constexpr (std::is_same_v<M, double>) {
+        const exact_double::Text text = exact_double::shortest_text(value);
+        for (char c : text.view()) out.chars[out.size++] = c;
+        out.known = text.size != 0;
     } else if constexpr (requires { value_traits<M>::words; }) {
         for (const KindWord& w : value_traits<M>::words) {
             const auto parsed = value_traits<M>::parse(w.word);
@@ -419,39 +438,112 @@ inline constexpr auto initial_text = [] {
     }
 }();
 
-// Whether a default text reads as the member's initial value; true when
-// that cannot be told at compile time.
+// Whether a default text reads as the member's initial value. A double is
+// compared exactly, as from_chars would read the text; any other type
+// through its traits' parse.
 template <Record R, std::size_t I>
 constexpr bool default_agrees(std::string_view text) {
-    R record{};
-    const auto parsed = value_traits<member_type<R, I>>::parse(text);
-    return parsed && *parsed == record.*(field_at<R, I>.member);
+    using M = member_type<R, I>;
+    if constexpr (std::is_same_v<M, double>) {
+        return exact_double::reads_as(text, initial_value<R, I>());
+    } else {
+        const auto parsed = value_traits<M>::parse(text);
+        return parsed && *parsed == initial_value<R, I>();
+    }
+}
+// The agreement can be told at compile time (not for a type whose parse
+// cannot run there, nor for a text under a standard library whose
+// std::string cannot).
+template <class R, std::size_t I>
+concept constant_agreement =
+    std::equality_comparable<member_type<R, I>> &&
+    requires { typename std::bool_constant<default_agrees<R, I>(field_at<R, I>.arg.default_text())>; };
+
+// A text member left empty states no initial value: it shows no default of
+// its own, and a default text may give it one.
+template <class R, std::size_t I>
+constexpr bool is_empty_text() {
+    if constexpr (std::is_same_v<member_type<R, I>, std::string>) return initial_value<R, I>().empty();
+    else return false;
 }
 template <class R, std::size_t I>
-concept constant_parse = requires { typename std::bool_constant<(default_agrees<R, I>(""), true)>; };
+concept constant_empty_text = requires { typename std::bool_constant<is_empty_text<R, I>()>; } && is_empty_text<R, I>();
 
-// Not usable in a constant expression: reached while a record's argument
-// table is built, it stops the build with its name as the message.
-inline void error_a_default_text_disagrees_with_the_member_initialiser() {}
+template <Record R, std::size_t I>
+constexpr bool initially_true() {
+    return initial_value<R, I>();
+}
 
+template <Record R, std::size_t I>
+constexpr bool initially_zero() {
+    return initial_value<R, I>() == 0;
+}
+
+template <Record R, std::size_t I>
+constexpr bool initially_absent() {
+    return !initial_value<R, I>().has_value();
+}
+
+template <Record R, std::size_t I>
+constexpr bool initially_empty() {
+    return initial_value<R, I>().empty();
+}
+
+template <class R, std::size_t I>
+concept constant_initial_absence = requires { typename std::bool_constant<initially_absent<R, I>()>; };
+template <class R, std::size_t I>
+concept constant_initial_empty = requires { typename std::bool_constant<initially_empty<R, I>()>; };
+
+// The argument of field I with its member's initial value as its default.
+// Every member whose initial value the compiler can read is checked here,
+// so an initialiser the parse would silently overwrite does not compile.
 template <Record R, std::size_t I>
 constexpr Arg with_initial_default(Arg arg) {
     using F = std::remove_cvref_t<decltype(field_at<R, I>)>;
-    if constexpr (is_arg_field<F>::value) {
-        using Shape = field_shape<member_type<R, I>>;
-        if constexpr (!Shape::optional && !Shape::list && constant_record<R> &&
-                      std::equality_comparable<member_type<R, I>>) {
-            if (arg.kind() != ArgKind::flag && initial_differs<R, I>()) {
-                if constexpr (constant_initial_text<R, I>) {
-                    if (!arg.has_default()) {
-                        const auto& text = initial_text<R, I>;
-                        return arg.default_text(std::string_view(text.data(), text.size())).required(false);
-                    }
-                }
-                if constexpr (constant_parse<R, I>) {
-                    if (arg.has_default() && !default_agrees<R, I>(arg.default_text()))
-                        error_a_default_text_disagrees_with_the_member_initialiser();
-                }
+    if constexpr (is_arg_field<F>::value && constant_record<R>) {
+        using M = member_type<R, I>;
+        using Shape = field_shape<M>;
+        constexpr const Arg& stated = field_at<R, I>.arg;
+        if constexpr (stated.kind() == ArgKind::flag) {
+            if constexpr (std::is_same_v<M, bool>) {
+                static_assert(!initially_true<R, I>(),
+                              "a flag's bool member is initialised true: a flag given on the command line can only "
+                              "set it, so it could never be false; declare it false, or use a negatable pair");
+            } else if constexpr (std::is_integral_v<M>) {
+                static_assert(initially_zero<R, I>(),
+                              "a counted flag's member is initialised other than 0: the count of times it was given "
+                              "replaces it");
+            }
+        } else if constexpr (Shape::optional) {
+            if constexpr (constant_initial_absence<R, I>) {
+                static_assert(initially_absent<R, I>(),
+                              "an optional member is initialised with a value: it could never be absent, and help "
+                              "would not show the value; make the member its value type, whose initialiser is the "
+                              "default");
+            }
+        } else if constexpr (Shape::list) {
+            if constexpr (constant_initial_empty<R, I>) {
+                static_assert(initially_empty<R, I>(),
+                              "a list member is initialised with items: the parse replaces them with the values "
+                              "given, none when its argument is absent");
+            }
+        } else if constexpr (stated.is_required()) {
+            // Stated required: the initial value never applies, so it shows no default.
+        } else if constexpr (stated.has_default()) {
+            if constexpr (!constant_empty_text<R, I> && constant_agreement<R, I>) {
+                static_assert(default_agrees<R, I>(stated.default_text()),
+                              "a default text disagrees with the member's initialiser: the initialiser is the "
+                              "default; drop the default text or make the two agree");
+            }
+        } else {
+            if constexpr (std::is_same_v<M, double>) {
+                static_assert(exact_double::is_finite(initial_value<R, I>()),
+                              "a double member is initialised to an infinity or NaN: no text reads as it, so it "
+                              "cannot be shown as the default; initialise it to a finite value, or make it required");
+            }
+            if constexpr (constant_initial_text<R, I>) {
+                const auto& text = initial_text<R, I>;
+                if (text.size() > 0) return arg.default_text(std::string_view(text.data(), text.size()));
             }
         }
     }
@@ -460,10 +552,11 @@ constexpr Arg with_initial_default(Arg arg) {
 
 }  // namespace record_detail
 
-// The record's arguments, in field order, as constant data. A value member
-// with an initial value other than its type's zero value is optional, with
-// that value as its default (`std::uint32_t level = 3;`); a default text
-// given as well must read as the same value.
+// The record's arguments, in field order, as constant data. A value member's
+// initial value is its argument's default (`std::uint32_t level = 0;` shows
+// `[default: 0]` and is 0 when --level is absent); a default text given as
+// well must read as the same value. An argument is required only when its
+// field says `.required()`.
 template <Record R>
 constexpr auto make_arg_table() {
     std::array<Arg, count_arg_fields<R>()> out{};
@@ -673,7 +766,13 @@ std::optional<Error> read(T& out, std::size_t index, const Field& field, const M
             out.emplace(std::move(*value));
         }
     } else {
-        if (!v || !v->has_value()) return missing_field(id);
+        // A parse gives every argument its default; one left out without a
+        // default keeps the member's initial value unless it is required.
+        // Results built by hand hold no defaults: each value must be there.
+        if (!v || !v->has_value()) {
+            if (field.arg.is_required() || !m.is_from_definition()) return missing_field(id);
+            return std::nullopt;
+        }
         auto value = value_as<Value>(*v);
         if (!value) return unreadable(id);
         out = std::move(*value);
