@@ -165,6 +165,12 @@ constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_empty_range)  // defect: empty_range subject: "jobs"
 constexpr Arg args[] = {Arg::option("jobs").long_name("jobs").value_kind(cmdline::kinds::u32).range(64, 1)};
 constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_negatable_not_flag)  // defect: negatable_not_flag subject: "mode"
+constexpr Arg args[] = {Arg::option("mode").long_name("mode").negatable()};
+constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_negation_taken)  // defect: duplicate_long_name subject: "no-colour"
+constexpr Arg args[] = {Arg::flag("colour").long_name("colour").negatable(), Arg::flag("plain").long_name("no-colour")};
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_default_out_of_range)  // defect: bad_default subject: "jobs"
 constexpr Arg args[] = {
     Arg::option("jobs").long_name("jobs").value_kind(cmdline::kinds::u32).range(1, 64).default_text("0")};

@@ -80,6 +80,9 @@ Completion options_of(const TableView& table, std::uint32_t command, const Match
     auto offer = [&](const ArgRow& row) {
         const std::string_view word = table.text(row.typed);
         if (word.starts_with(typed)) out.candidates.push_back({std::string(word), first_line(row.help)});
+        const std::string_view negation = table.text(row.negation);
+        if (!negation.empty() && negation.starts_with(typed))
+            out.candidates.push_back({std::string(negation), first_line(row.help)});
     };
     for (const ArgRow& row : table.rows_of(command)) {
         if (row.kind != ArgKind::positional && !excluded(table, matches, row)) offer(row);

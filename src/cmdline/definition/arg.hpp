@@ -83,6 +83,9 @@ public:
         a.checks_.own_expected = expected;
         return a;
     }
+    // A flag with a negation: `--colour` sets it, `--no-colour` clears it, the
+    // last given wins, and its default may be true (`.default_text("true")`).
+    constexpr Arg negatable(bool on = true) const { Arg a = *this; a.negatable_ = on; return a; }
     constexpr Arg existing_file() const { return with_common(CommonCheck::existing_file); }
     constexpr Arg existing_directory() const { return with_common(CommonCheck::existing_directory); }
     constexpr Arg non_empty() const { return with_common(CommonCheck::non_empty); }
@@ -143,6 +146,7 @@ public:
     // May be given more than once: a list or a counted flag.
     constexpr bool is_repeatable() const { return action_ == Action::append || action_ == Action::count; }
     constexpr bool is_global() const { return global_; }
+    constexpr bool is_negatable() const { return negatable_; }
     // The environment variable the option falls back to; empty when none.
     constexpr std::string_view env() const { return env_; }
     constexpr std::span<const std::string_view> conflicts() const {
@@ -181,6 +185,7 @@ private:
     bool trailing_ = false;
     bool conflicts_overflowed_ = false;
     bool global_ = false;
+    bool negatable_ = false;
 };
 
 // A named set of argument ids. `multiple` allows several members at once;

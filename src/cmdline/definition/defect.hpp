@@ -50,6 +50,7 @@ enum class DefectKind : std::uint8_t {
     bad_count_kind,
     range_not_number,
     empty_range,
+    negatable_not_flag,
 };
 
 struct DefectKindInfo {
@@ -103,6 +104,8 @@ inline constexpr DefectKindInfo defect_kinds[] = {
     {DefectKind::range_not_number, "range-not-number",
      "a range on a value that is not a number, or a decimal bound on an integer"},
     {DefectKind::empty_range, "empty-range", "a range whose low end is above its high end: no value fits"},
+    {DefectKind::negatable_not_flag, "negatable-not-flag",
+     "only a flag with a long name, not counted, has a negation ('--no-' and its long name)"},
 };
 
 // The catalogue is indexed by kind.
@@ -110,7 +113,7 @@ static_assert([] {
     for (std::size_t i = 0; i < std::size(defect_kinds); ++i) {
         if (static_cast<std::size_t>(defect_kinds[i].kind) != i) return false;
     }
-    return static_cast<std::size_t>(DefectKind::empty_range) + 1 == std::size(defect_kinds);
+    return static_cast<std::size_t>(DefectKind::negatable_not_flag) + 1 == std::size(defect_kinds);
 }());
 
 // Kebab-case name of a kind, e.g. "duplicate-long-name".

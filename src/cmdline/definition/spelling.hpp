@@ -29,6 +29,13 @@ constexpr void write_option_spelling(const Arg& arg, Sink& out) {
     out.text(arg.long_name());
 }
 
+// How a negatable flag is cleared: "--no-" and its long name.
+template <class Sink>
+constexpr void write_negation(const Arg& arg, Sink& out) {
+    out.text("--no-");
+    out.text(arg.long_name());
+}
+
 // The value name help shows for an argument: its own, or its id in upper case.
 template <class Sink>
 constexpr void write_value_name(const Arg& arg, Sink& out) {
@@ -62,10 +69,12 @@ struct OptionTag {
     char short_name = 0;          // 0 for none
     std::string_view long_name;   // without its dashes; empty for none
     std::string_view value_name;  // empty for a flag
+    bool negatable = false;       // a flag listed with its negation, "--no-" and its long name
 };
 
 // An option's tag as help, the manual and the reference list it:
-// "-s, --long <V>", "--long <V>", "-s <V>", "-h, --help". Each piece goes to
+// "-s, --long <V>", "--long <V>", "-s <V>", "-h, --help", "--colour, --no-colour".
+// Each piece goes to
 // the sink as what it is, for the renderer to mark up its own way:
 // `name(dashes, name)` for each name, `separator(", ")` between the two, and
 // `value(" <", value_name, ">")` after the last. A repeatable option is
@@ -76,6 +85,10 @@ constexpr void write_option_tag(const OptionTag& tag, Sink& out) {
     if (!tag.long_name.empty()) {
         if (tag.short_name != 0) out.separator(", ");
         out.name("--", tag.long_name);
+        if (tag.negatable) {
+            out.separator(", ");
+            out.name("--no-", tag.long_name);
+        }
     }
     if (!tag.value_name.empty()) out.value(" <", tag.value_name, ">");
 }

@@ -73,6 +73,7 @@ struct ArgRow {
     bool has_default = false;
     bool trailing = false;
     bool global = false;  // accepted below its command too; its value stays its command's
+    bool negatable = false;  // a flag cleared by "--no-" and its long name
     std::string_view default_text;
     std::string_view help;
     std::string_view env;          // the environment variable it falls back to; empty when none
@@ -80,13 +81,15 @@ struct ArgRow {
     TextRef typed;       // "--name", or "-c"; empty for a positional
     TextRef display;     // "<ID>", "[MODE]...", "--timeout <TIMEOUT>", "--all"
     TextRef value_name;  // "TIMEOUT"; empty for a flag
+    TextRef negation;    // "--no-colour" for a negatable flag; empty otherwise
     std::uint32_t first_exclusion = 0;
     std::uint32_t exclusion_count = 0;
 
     constexpr bool takes_value() const { return kind != ArgKind::flag; }
     constexpr bool takes_many() const { return action == Action::append; }
-    // May be given more than once: a list or a counted flag.
-    constexpr bool repeatable() const { return action == Action::append || action == Action::count; }
+    // May be given more than once: a list, a counted flag, or a negatable
+    // flag (the last of its names given wins).
+    constexpr bool repeatable() const { return action == Action::append || action == Action::count || negatable; }
 };
 
 struct GroupRow {

@@ -278,6 +278,7 @@ private:
         row.has_default = arg.has_default();
         row.trailing = arg.is_trailing();
         row.global = arg.is_global();
+        row.negatable = arg.is_negatable() && !arg.long_name().empty();
         row.default_text = arg.default_text();
         row.help = arg.help();
         row.env = arg.env();
@@ -291,6 +292,7 @@ private:
             row.long_key = name_key(row.long_name);
             row.short_name = arg.short_name();
             row.typed = spell(arg, write_option_spelling<PoolSink>);
+            if (row.negatable) row.negation = spell(arg, write_negation<PoolSink>);
             if (!row.long_name.empty()) {
                 const std::uint32_t at = next(n_.longs);
                 if (fill_) p_.longs[at] = r;
@@ -476,7 +478,7 @@ private:
                 if (a.action() == Action::set_true) report(DefectKind::set_true_not_flag, here, a.id());
                 break;
             case ArgKind::flag:
-                if (a.has_default()) report(DefectKind::default_on_flag, here, a.id());
+                if (a.has_default() && !a.is_negatable()) report(DefectKind::default_on_flag, here, a.id());
                 if (a.is_trailing()) report(DefectKind::trailing_on_option, here, a.id());
                 if (a.action() == Action::append) report(DefectKind::append_on_flag, here, a.id());
                 if (!a.value_name().empty()) report(DefectKind::value_name_on_flag, here, a.id());
@@ -487,6 +489,19 @@ private:
                 break;
         }
         if (!is_readable_env_name(a.env())) report(DefectKind::bad_env_name, here, a.id());
+        if (a.is_negatable()) {
+            if (a.kind() != ArgKind::flag || a.is_counted() || a.long_name().empty()) {
+                report(DefectKind::negatable_not_flag, here, a.id());
+            } else {
+                // Its negation is a long name of the command too.
+                for (const Arg& other : here.command.args()) {
+                    const std::string_view name = other.long_name();
+                    if (!other.is_positional() && name.size() == a.long_name().size() + 3 && name.starts_with("no-") &&
+                        name.substr(3) == a.long_name())
+                        report(DefectKind::duplicate_long_name, here, name);
+                }
+            }
+        }
         if (a.checks().range.is_set()) {
             if (!range_fits(a.value_kind(), a.checks().range)) {
                 report(DefectKind::range_not_number, here, a.id());

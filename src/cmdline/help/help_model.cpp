@@ -32,7 +32,8 @@ ArgumentHelp argument_help(const TableView& table, const ArgRow& row) {
     out.value_name = table.text(row.value_name);
     out.help = row.help;
     out.default_text = row.default_text;
-    out.shows_default = row.has_default && row.kind != ArgKind::flag;
+    out.shows_default = row.has_default && (row.kind != ArgKind::flag || row.negatable);
+    out.negatable = row.negatable;
     if (row.value_kind->enumeration) out.possible_values = row.value_kind->words;
     out.env = row.env;
     out.range = range_note(row.checks.range);
@@ -52,7 +53,7 @@ void append_globals(const TableView& table, std::uint32_t command, std::vector<A
 }  // namespace
 
 OptionTag option_tag(const ArgumentHelp& argument) {
-    return OptionTag{argument.short_name, argument.long_name, argument.value_name};
+    return OptionTag{argument.short_name, argument.long_name, argument.value_name, argument.negatable};
 }
 
 std::string argument_notes(const ArgumentHelp& argument) {

@@ -53,6 +53,7 @@ struct ArgumentHelp {
     std::span<const KindWord> possible_values;  // an enumeration's words, for a "[possible values: ...]" note
     std::string_view env;        // the environment variable it falls back to, for an "[env: X]" note
     std::string range;           // "1..=64", for a "[range: 1..=64]" note; empty when none
+    bool negatable = false;      // listed with its negation, "--no-" and its long name
 };
 
 // What the argument's tag is spelled from (write_option_tag in spelling.hpp).

@@ -144,7 +144,8 @@ std::expected<void, Error> Scanner::on_flag(const ArgRow& row) {
         slot.count_occurrence(here());
         return {};
     }
-    if (slot.source() == ValueSource::command_line) return std::unexpected(conflict(row));
+    // A negatable flag takes the last of its names given; another flag given twice is a conflict.
+    if (slot.source() == ValueSource::command_line && !row.negatable) return std::unexpected(conflict(row));
     slot.count_occurrence(here());
     return {};
 }
@@ -173,17 +174,34 @@ std::expected<void, Error> Scanner::on_found(const ArgRow& row, std::optional<st
 
 std::expected<void, Error> Scanner::on_long(std::string_view word, const ClassifiedWord& w) {
     const ArgRow* found = find_long(w.name);
+    if (!found && w.name.starts_with("no-")) {
+        // "--no-colour": the negation of a negatable flag.
+        const ArgRow* negated = find_long(w.name.substr(3));
+        if (negated && negated->negatable) {
+            if (w.value) {
+                Error e;
+                e.kind = ErrorKind::unexpected_value;
+                e.word = *w.value;
+                e.argument = std::string(table_.text(negated->negation));
+                return std::unexpected(fail(std::move(e)));
+            }
+            slot_of(*negated).assign_number(here(), 0);
+            return {};
+        }
+    }
     if (!found) {
         // The closest long name of the command, or of a global one above,
         // which count as the command's own.
         Suggester suggester(w.name);
-        for (const ArgRow& row : table_.rows_of(state_.command_index)) {
-            if (!row.long_name.empty()) suggester.consider(row.long_name);
-        }
+        auto consider = [&](const ArgRow& row) {
+            if (row.long_name.empty()) return;
+            suggester.consider(row.long_name);
+            if (row.negatable) suggester.consider(table_.text(row.negation).substr(2));
+        };
+        for (const ArgRow& row : table_.rows_of(state_.command_index)) consider(row);
         for (const ScanFrame& frame : ancestors()) {
             for (const ArgRow& row : table_.rows_of(frame.index)) {
-                if (row.generated == Generated::none && row.global && !row.long_name.empty())
-                    suggester.consider(row.long_name);
+                if (row.generated == Generated::none && row.global) consider(row);
             }
         }
         Error e;

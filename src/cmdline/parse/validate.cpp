@@ -184,7 +184,8 @@ std::expected<void, Error> fill_defaults(const TableView& table, std::uint32_t c
         MatchedValue& slot = values.value_at(row.slot);
         if (slot.has_value() || (scope != ArgScope::all && !covers(scope, row))) continue;
         if (row.kind == ArgKind::flag) {
-            slot.assign_number({ValueSource::default_value}, 0);
+            // A negatable flag may be on unless cleared.
+            slot.assign_number({ValueSource::default_value}, row.has_default && row.default_text == "true" ? 1 : 0);
         } else if (row.has_default) {
             if (auto checked = check_value(table, row, row.default_text, ValueSource::default_value); !checked)
                 return checked;

@@ -126,6 +126,7 @@ public:
     constexpr ArgOf existing_file() const { return Arg::existing_file(); }
     constexpr ArgOf existing_directory() const { return Arg::existing_directory(); }
     constexpr ArgOf non_empty() const { return Arg::non_empty(); }
+    constexpr ArgOf negatable(bool on = true) const { return Arg::negatable(on); }
 };
 
 using PositionalArg = ArgOf<ArgKind::positional>;
@@ -505,10 +506,13 @@ constexpr Arg with_initial_default(Arg arg) {
         using Shape = field_shape<M>;
         constexpr const Arg& stated = field_at<R, I>.arg;
         if constexpr (stated.kind() == ArgKind::flag) {
-            if constexpr (std::is_same_v<M, bool>) {
+            if constexpr (std::is_same_v<M, bool> && stated.is_negatable()) {
+                // `--no-x` clears it: on by default when initialised true.
+                if constexpr (initially_true<R, I>()) return arg.default_text("true");
+            } else if constexpr (std::is_same_v<M, bool>) {
                 static_assert(!initially_true<R, I>(),
                               "a flag's bool member is initialised true: a flag given on the command line can only "
-                              "set it, so it could never be false; declare it false, or use a negatable pair");
+                              "set it, so it could never be false; declare it false, or make it negatable (.negatable(): --no-NAME clears it)");
             } else if constexpr (std::is_integral_v<M>) {
                 static_assert(initially_zero<R, I>(),
                               "a counted flag's member is initialised other than 0: the count of times it was given "

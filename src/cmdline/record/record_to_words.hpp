@@ -54,9 +54,12 @@ std::expected<void, Error> write_field(const T& value, const Arg& arg, MatchedVa
         using Value = std::remove_cvref_t<T>;
         if constexpr (std::is_same_v<Value, bool> || std::is_unsigned_v<Value>) {
             if (slot.holds_number()) {
-                // A flag's or count's zero is what the parse gives when it is not given.
+                // The number the parse gives when it is not given (0, or a negatable
+                // flag's default) is left to it, unless a variable could replace it.
                 const auto number = static_cast<std::uint64_t>(value);
-                slot.assign_number({number == 0 ? ValueSource::default_value : ValueSource::command_line}, number);
+                const std::uint64_t absent = arg.has_default() && arg.default_text() == "true" ? 1 : 0;
+                const bool as_default = number == absent && arg.env().empty();
+                slot.assign_number({as_default ? ValueSource::default_value : ValueSource::command_line}, number);
                 return {};
             }
         }

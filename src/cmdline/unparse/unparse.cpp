@@ -131,7 +131,16 @@ private:
                 continue;
             }
             if (row.kind == ArgKind::flag) {
-                if (value_as<bool>(*v).value_or(false)) words_.emplace_back(typed);
+                if (value_as<bool>(*v).value_or(false)) {
+                    words_.emplace_back(typed);
+                } else if (row.negatable) {
+                    words_.emplace_back(table_.text(row.negation));
+                } else if (!row.env.empty()) {
+                    // Left out, the flag would take whatever the variable says.
+                    return std::unexpected(unrepresentable(
+                        row, "it is off, which no word can say: the flag has no negation, and the environment "
+                             "variable " + std::string(row.env) + " could turn it on"));
+                }
                 continue;
             }
             if (row.takes_many()) {
