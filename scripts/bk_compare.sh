@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # bk on the engine against bk written with CLI11: code lines of each main
 # file, both formatted alike with the project's .clang-format (blank and
-# comment-only lines left out), and the time to compile each main file.
+# comment-only lines left out), the time to compile each main file, and the
+# size of each program once stripped (both linked with --gc-sections).
 #
 #   scripts/bk_compare.sh      uses (and configures if needed) BUILD_DIR, default build
 set -euo pipefail
@@ -9,6 +10,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 engine=$root/examples/bk/main.cpp
 peer=$root/bench/bk_cli11/main.cpp
+
+stripped_size() {
+  local target=$1 file=$2
+  cmake --build "$build" --target "$target" >/dev/null
+  strip -o "$build/$target.stripped" "$build/$file"
+  stat -c %s "$build/$target.stripped"
+}
 
 count_lines() { (cd "$root" && clang-format "$1") | grep -cv '^\s*\(//.*\)\?$'; }
 
@@ -24,13 +32,13 @@ compile_time() {
 }
 
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja >/dev/null
-printf '%-26s %6s %10s\n' file lines "compile s"
-printf '%-26s %6s %10s\n' examples/bk/main.cpp "$(count_lines "$engine")" \
-  "$(compile_time bk examples/bk/CMakeFiles/bk.dir/main.cpp.o)"
+printf '%-26s %6s %10s %15s\n' file lines "compile s" "stripped bytes"
+printf '%-26s %6s %10s %15s\n' examples/bk/main.cpp "$(count_lines "$engine")" \
+  "$(compile_time bk examples/bk/CMakeFiles/bk.dir/main.cpp.o)" "$(stripped_size bk examples/bk/bk)"
 targets=$(cmake --build "$build" --target help)
 if grep -q '^bk_cli11' <<<"$targets"; then
-  printf '%-26s %6s %10s\n' bench/bk_cli11/main.cpp "$(count_lines "$peer")" \
-    "$(compile_time bk_cli11 bench/CMakeFiles/bk_cli11.dir/bk_cli11/main.cpp.o)"
+  printf '%-26s %6s %10s %15s\n' bench/bk_cli11/main.cpp "$(count_lines "$peer")" \
+    "$(compile_time bk_cli11 bench/CMakeFiles/bk_cli11.dir/bk_cli11/main.cpp.o)" "$(stripped_size bk_cli11 bench/bk_cli11)"
 else
-  printf '%-26s %6s %10s\n' bench/bk_cli11/main.cpp "$(count_lines "$peer")" "(no CLI11)"
+  printf '%-26s %6s %10s %15s\n' bench/bk_cli11/main.cpp "$(count_lines "$peer")" "(no CLI11)" -
 fi

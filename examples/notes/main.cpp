@@ -16,6 +16,16 @@ void known_tags(cmdline::ValueCandidates& out) {
     for (std::string_view tag : {"home", "work", "errands"}) out.add(tag);
 }
 
+// A tag is one word of letters, digits and dashes, so that it reads back
+// from a search.
+bool is_tag_word(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text) {
+        if (!(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && !(c >= '0' && c <= '9') && c != '-') return false;
+    }
+    return true;
+}
+
 struct Add {
     static constexpr cmdline::CommandInfo info{"add", "Add a note"};
     static constexpr cmdline::Alias aliases[] = {{"new", true}};  // an old name, still accepted
@@ -27,6 +37,7 @@ struct Add {
         return std::tuple{
             cmdline::field(&Add::priority, cmdline::option<"priority">().short_name('p').help("From 0 (low) up")),
             cmdline::field(&Add::tag, cmdline::option<"tag">().short_name('t').help("A word to find the note by")
+                                          .check(is_tag_word, "a word of letters, digits and dashes")
                                           .complete_with(known_tags)),
             cmdline::field(&Add::attach, cmdline::option<"attach">().help("A file kept with the note")),
             // Everything after the first word of the text is text, dashes included.
@@ -57,7 +68,7 @@ struct List {
         return std::tuple{
             cmdline::field(&List::all, cmdline::flag<"all">().help("Open and done notes").conflicts_with("done")),
             cmdline::field(&List::done, cmdline::flag<"done">().help("Done notes only")),
-            cmdline::field(&List::limit, cmdline::option<"limit">().help("At most this many")),
+            cmdline::field(&List::limit, cmdline::option<"limit">().range(1, 1000).help("At most this many")),
             cmdline::field(&List::order, cmdline::option<"order">().help("The order to list them in")),
         };
     }

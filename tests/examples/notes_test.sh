@@ -34,6 +34,8 @@ done <<'ROWS'
 2;err;error: the argument '--all' cannot be used with '--done';list	--all	--done
 2;err;error: the argument '--done' cannot be used multiple times;list	--done	--done
 2;err;error: invalid value 'x' for '--priority <PRIORITY>';add	-p	x	y
+2;err;error: invalid value '0' for '--limit <LIMIT>': expected an integer from 1 to 1000;list	--limit	0
+2;err;error: invalid value 'two words' for '--tag <TAG>': expected a word of letters, digits and dashes;add	-t	two words	x
 2;err;error: invalid value '4294967296' for '<ID>';done	4294967296
 2;err;error: the following required argument was not provided: <ID>;done
 2;err;error: unrecognized subcommand 'lst';lst
@@ -55,6 +57,7 @@ check() {  # check DESCRIPTION COMMAND...: the command succeeds
     failures=$((failures + 1))
   fi
 }
+check "range note" bash -c '[[ $("$0" list --help) == *"[default: 20] [range: 1..=1000]"* ]]' "$notes"
 check "bash script" bash -c '[[ $(NOTES_COMPLETE=bash "$0") == *"complete -F _notes notes"* ]]' "$notes"
 check "tag values" bash -c '[[ $(NOTES_COMPLETE=zsh "$0" -- add --tag w) == *work* ]]' "$notes"
 check "manual page" bash -c \

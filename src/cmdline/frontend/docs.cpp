@@ -11,24 +11,15 @@
 #include "cmdline/help/markdown.hpp"
 
 namespace cmdline {
-namespace {
-
-// The root's help flag as typed there: "--help", or "-h" when one of the
-// tool's own arguments took the long name; empty when it has none.
-std::string help_flag_of(const Command& root) {
-    const Table resolved(root);
-    const TableView table = resolved.view();
-    for (const ArgRow& row : table.rows_of(0)) {
-        if (row.generated == Generated::help) return std::string(table.text(row.typed));
-    }
-    return {};
+std::vector<ReferenceSection> standard_sections(const Command& root, std::vector<ReferenceSection> own) {
+    const Table table(root);
+    return standard_sections(table.view(), std::move(own));
 }
 
-}  // namespace
-
-std::vector<ReferenceSection> standard_sections(const Command& root, std::vector<ReferenceSection> own) {
-    const std::string name(root.name());
-    const bool versioned = !root.version().empty();
+std::vector<ReferenceSection> standard_sections(const TableView& table, std::vector<ReferenceSection> own) {
+    const CommandRow& root = table.command(0);
+    const std::string name(root.name);
+    const bool versioned = !root.version.empty();
     std::vector<ReferenceSection> out;
     out.push_back({"Exit status",
                    "",
@@ -36,7 +27,7 @@ std::vector<ReferenceSection> standard_sections(const Command& root, std::vector
                        {"0", versioned ? "A command was parsed, or help or the version was asked for."
                                        : "A command was parsed, or help was asked for."},
                        {"1", "The output could not be written, or memory ran out."},
-                       {"2", root.is_help_when_empty()
+                       {"2", root.help_when_empty
                                  ? "The command line was rejected; a bare " + name +
                                        " included (it prints its help on standard error)."
                                  : std::string("The command line was rejected.")},
@@ -56,19 +47,24 @@ std::vector<ReferenceSection> standard_sections(const Command& root, std::vector
                             "candidates."},
                    }});
     for (ReferenceSection& section : own) out.push_back(std::move(section));
-    const std::string help_flag = help_flag_of(root);
+    // The root's help flag as typed there: "--help", or "-h" when one of the
+    // tool's own arguments took the long name; none at all when both were taken.
+    std::string help_flag;
+    for (const ArgRow& row : table.rows_of(0)) {
+        if (row.generated == Generated::help) help_flag = table.text(row.typed);
+    }
     if (help_flag.empty()) {
-        if (root.has_subcommands())
+        if (root.has_subcommands)
             out.push_back({"See also", name + " help <COMMAND> prints the help of one command.", {}});
     } else {
         out.push_back({"See also",
-                       root.has_subcommands()
+                       root.has_subcommands
                            ? name + " " + help_flag + " and " + name +
                                  " help <COMMAND> print the help of the program or of one command."
                            : name + " " + help_flag + " prints the help of the program.",
                        {}});
     }
-    if (versioned) out.push_back({"Version", "This page describes " + name + " " + std::string(root.version()) + ".", {}});
+    if (versioned) out.push_back({"Version", "This page describes " + name + " " + std::string(root.version) + ".", {}});
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cmdline/definition/command.hpp"
+#include "cmdline/definition/table.hpp"
 #include "cmdline/help/reference.hpp"
 
 namespace cmdline {
@@ -18,6 +19,8 @@ namespace cmdline {
 // The shared sections for `root`, with the tool's `own` placed after the
 // environment and before "See also".
 std::vector<ReferenceSection> standard_sections(const Command& root, std::vector<ReferenceSection> own = {});
+// The same from the root's resolved table.
+std::vector<ReferenceSection> standard_sections(const TableView& table, std::vector<ReferenceSection> own = {});
 
 // "<NAME>_GENERATE" for the program named `program`.
 std::string generation_variable(std::string_view program);

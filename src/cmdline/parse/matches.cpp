@@ -54,18 +54,6 @@ Matches::Matches(const TableView& table, std::uint32_t command) : checked_(true)
     }
 }
 
-void MatchedValue::assign(ValueOrigin from, std::string_view value) {
-    switch (shape) {
-        case ValueShape::single: text = value; break;
-        case ValueShape::list: items.push_back(value); break;
-        case ValueShape::flag: number = value == "true" ? 1 : 0; break;
-        case ValueShape::count:
-            number = parse_unsigned(value, std::numeric_limits<std::uint64_t>::max()).value_or(0);
-            break;
-    }
-    origin = from;
-}
-
 MatchedValue& Matches::entry(std::string_view id, const ValueKind& kind, ValueShape shape) {
     for (MatchedValue& v : values_) {
         if (v.id == id) return v;

@@ -27,6 +27,7 @@
 #include "cmdline/definition/arg.hpp"
 #include "cmdline/definition/value_traits.hpp"
 #include "cmdline/parse/error.hpp"
+#include "cmdline/text/numbers.hpp"
 
 namespace cmdline {
 
@@ -68,7 +69,17 @@ struct MatchedValue {
     // How a value lands in its slot, whatever gave it: a list's next item,
     // a single value replacing any before it, a flag's or counted flag's
     // number read from its kind's text ("true", "false", a count).
-    void assign(ValueOrigin from, std::string_view value);
+    void assign(ValueOrigin from, std::string_view value) {
+        switch (shape) {
+            case ValueShape::single: text = value; break;
+            case ValueShape::list: items.push_back(value); break;
+            case ValueShape::flag: number = value == "true" ? 1 : 0; break;
+            case ValueShape::count:
+                number = parse_unsigned(value, std::numeric_limits<std::uint64_t>::max()).value_or(0);
+                break;
+        }
+        origin = from;
+    }
     // One more occurrence of a flag or counted flag on the command line.
     void count_occurrence(ValueOrigin from) {
         number = shape == ValueShape::count ? number + 1 : 1;
