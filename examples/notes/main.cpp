@@ -16,15 +16,8 @@ void known_tags(cmdline::ValueCandidates& out) {
     for (std::string_view tag : {"home", "work", "errands"}) out.add(tag);
 }
 
-// A tag is one word of letters, digits and dashes, so that it reads back
-// from a search.
-bool is_tag_word(std::string_view text) {
-    if (text.empty()) return false;
-    for (char c : text) {
-        if (!(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && !(c >= '0' && c <= '9') && c != '-') return false;
-    }
-    return true;
-}
+// Notes are numbered from 1; a check of the tool's own says so.
+bool is_note_number(std::string_view text) { return text.find_first_not_of('0') != std::string_view::npos; }
 
 struct Add {
     static constexpr cmdline::CommandInfo info{"add", "Add a note"};
@@ -37,7 +30,6 @@ struct Add {
         return std::tuple{
             cmdline::field(&Add::priority, cmdline::option<"priority">().short_name('p').help("From 0 (low) up")),
             cmdline::field(&Add::tag, cmdline::option<"tag">().short_name('t').help("A word to find the note by")
-                                          .check(is_tag_word, "a word of letters, digits and dashes")
                                           .complete_with(known_tags)),
             cmdline::field(&Add::attach, cmdline::option<"attach">().help("A file kept with the note")),
             // Everything after the first word of the text is text, dashes included.
@@ -79,7 +71,8 @@ struct Done {
     static constexpr cmdline::CommandInfo info{"done", "Mark a note done"};
     std::uint32_t id = 0;
     static constexpr auto fields() {
-        return std::tuple{cmdline::field(&Done::id, cmdline::positional<"id">().required())};
+        return std::tuple{cmdline::field(
+            &Done::id, cmdline::positional<"id">().required().check(is_note_number, "a note's number, from 1 up"))};
     }
     bool operator==(const Done&) const = default;
 };

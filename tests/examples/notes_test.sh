@@ -35,7 +35,7 @@ done <<'ROWS'
 2;err;error: the argument '--done' cannot be used multiple times;list	--done	--done
 2;err;error: invalid value 'x' for '--priority <PRIORITY>';add	-p	x	y
 2;err;error: invalid value '0' for '--limit <LIMIT>': expected an integer from 1 to 1000;list	--limit	0
-2;err;error: invalid value 'two words' for '--tag <TAG>': expected a word of letters, digits and dashes;add	-t	two words	x
+2;err;error: invalid value '0' for '<ID>': expected a note's number, from 1 up;done	0
 2;err;error: invalid value '4294967296' for '<ID>';done	4294967296
 2;err;error: the following required argument was not provided: <ID>;done
 2;err;error: unrecognized subcommand 'lst';lst
