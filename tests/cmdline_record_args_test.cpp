@@ -125,8 +125,9 @@ TEST(RecordArgs, ResultsOfARecordConvertBackToIt) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         cmdline::TextStore texts;
-        cmdline::Matches matches(store_command);
-        ASSERT_TRUE(cmdline::fill_matches(row.value, matches, texts).has_value());
+        const cmdline::Table table(store_command);
+        cmdline::Matches matches(table.view(), 0);
+        ASSERT_TRUE(cmdline::fill_matches(row.value, table.view(), 0, matches, texts).has_value());
         const auto back = cmdline::convert<Store>(matches);
         ASSERT_TRUE(back.has_value()) << back.error().message;
         EXPECT_TRUE(*back == row.value);

@@ -28,9 +28,9 @@ std::expected<std::vector<std::string>, ParseError> checked(const Cli& cli, std:
 std::expected<std::vector<std::string>, ParseError> to_args(const Cli& cli) {
     // The results the record stands for, written out from the constant table.
     cmdline::TextStore texts;
-    cmdline::Matches matches(root_command);
+    cmdline::Matches matches(root_table(), 0);
     if (cli.command) {
-        if (auto r = cmdline::choose_subcommand(cli.command->value, matches, texts); !r)
+        if (auto r = cmdline::choose_subcommand(root_table(), 0, cli.command->value, matches, texts); !r)
             return std::unexpected(std::move(r.error()));
     }
     auto words = cmdline::unparse(root_table(), matches);

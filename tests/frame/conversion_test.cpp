@@ -157,8 +157,8 @@ const std::vector<ErrorRow>& error_rows() {
          ParseErrorKind::definition_mismatch, ""},
         {"results of another command's definition",
          [] {
-             const cmdline::Command root = Cli::build_command();
-             return choose("_spine-wrapper", Matches(*root.find_subcommand("doctor")));
+             const cmdline::TableView& table = zorv::root_table();
+             return choose("_spine-wrapper", Matches(table, table.find_subcommand(0, "doctor")->command));
          },
          ParseErrorKind::definition_mismatch, ""},
     };

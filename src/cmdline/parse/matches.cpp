@@ -3,7 +3,6 @@
 #include <limits>
 #include <string>
 
-#include "cmdline/definition/command.hpp"
 #include "cmdline/definition/table.hpp"
 #include "cmdline/text/numbers.hpp"
 
@@ -27,20 +26,6 @@ Error mismatch(std::string_view id, std::string_view what) {
 }
 
 }  // namespace
-
-Matches::Matches(const Command& definition) : checked_(true) {
-    values_.reserve(definition.args().size());
-    for (const Arg& arg : definition.args()) {
-        MatchedValue v;
-        v.id = arg.id();
-        v.kind = &arg.value_kind();
-        v.shape = arg.is_counted()                 ? ValueShape::count
-                  : arg.kind() == ArgKind::flag   ? ValueShape::flag
-                  : arg.takes_many()              ? ValueShape::list
-                                                  : ValueShape::single;
-        values_.push_back(std::move(v));
-    }
-}
 
 Matches::Matches(const TableView& table, std::uint32_t command) : checked_(true) {
     const auto rows = table.rows_of(command).first(table.command(command).arg_count);

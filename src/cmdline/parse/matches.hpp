@@ -31,7 +31,6 @@
 
 namespace cmdline {
 
-class Command;
 class TableView;
 
 enum class ValueSource : std::uint8_t { absent, command_line, default_value, environment };
@@ -127,10 +126,9 @@ struct SubcommandMatch {
 class Matches {
 public:
     Matches() = default;
-    // Results of a parse against `definition`: one entry per argument, and
-    // reading an id the definition lacks is reported as a defect.
-    explicit Matches(const Command& definition);
-    // The same, for the command `command` of a resolved table.
+    // Results of a parse against the command `command` of a resolved table:
+    // one entry per argument, and reading an id the command lacks is
+    // reported as a defect.
     Matches(const TableView& table, std::uint32_t command);
 
     // ---- hand-building ------------------------------------------------------

@@ -42,7 +42,7 @@ private:
 namespace record_words_detail {
 
 template <class T>
-std::expected<void, Error> write_field(const T& value, const Arg& arg, MatchedValue& slot, TextStore& texts) {
+std::expected<void, Error> write_field(const T& value, const ArgRow& row, MatchedValue& slot, TextStore& texts) {
     using Shape = field_shape<std::remove_cvref_t<T>>;
     using Traits = value_traits<typename Shape::value_type>;
     if constexpr (Shape::list) {
@@ -57,16 +57,15 @@ std::expected<void, Error> write_field(const T& value, const Arg& arg, MatchedVa
                 // The number the parse gives when it is not given (0, or a negatable
                 // flag's default) is left to it, unless a variable could replace it.
                 const auto number = static_cast<std::uint64_t>(value);
-                const std::uint64_t absent = arg.has_default() && arg.default_text() == "true" ? 1 : 0;
-                const bool as_default = number == absent && arg.env().empty();
+                const std::uint64_t absent = row.has_default && row.default_text == "true" ? 1 : 0;
+                const bool as_default = number == absent && row.env.empty();
                 slot.assign_number({as_default ? ValueSource::default_value : ValueSource::command_line}, number);
                 return {};
             }
         }
         const std::string_view text = texts.keep(Traits::text(value));
         // A value equal to the default is left to it, unless a variable could replace it.
-        const bool as_default =
-            arg.has_default() && arg.env().empty() && text == arg.value_kind().text_of(arg.default_text());
+        const bool as_default = row.has_default && row.env.empty() && text == row.value_kind->text_of(row.default_text);
         slot.assign({as_default ? ValueSource::default_value : ValueSource::command_line}, text);
     }
     return {};
@@ -75,44 +74,50 @@ std::expected<void, Error> write_field(const T& value, const Arg& arg, MatchedVa
 }  // namespace record_words_detail
 
 template <class Variant>
-std::expected<void, Error> choose_subcommand(const Variant& chosen, Matches& parent, TextStore& texts);
+std::expected<void, Error> choose_subcommand(const TableView& table, std::uint32_t parent_command, const Variant& chosen,
+                                             Matches& parent, TextStore& texts);
 
-// Fills `out`, results built from R's definition, with the fields of `record`.
+// Fills `out`, the results of the command `command` of `table` (R's
+// command), with the fields of `record`.
 template <Record R>
-std::expected<void, Error> fill_matches(const R& record, Matches& out, TextStore& texts) {
+std::expected<void, Error> fill_matches(const R& record, const TableView& table, std::uint32_t command, Matches& out,
+                                        TextStore& texts) {
     std::expected<void, Error> result;
+    const auto rows = table.rows_of(command);
     for_each_field_until<R>([&](const auto& field, std::size_t i) {
         using F = std::remove_cvref_t<decltype(field)>;
         if constexpr (is_nested_field<F>::value) {
             const auto& nested = record.*(field.member);
             if constexpr (is_optional<std::remove_cvref_t<decltype(nested)>>::value) {
-                if (nested) result = choose_subcommand(chosen_variant(*nested), out, texts);
+                if (nested) result = choose_subcommand(table, command, chosen_variant(*nested), out, texts);
             } else {
-                result = choose_subcommand(chosen_variant(nested), out, texts);
+                result = choose_subcommand(table, command, chosen_variant(nested), out, texts);
             }
         } else {
-            result = record_words_detail::write_field(record.*(field.member), arg_table<R>[i],
-                                                      MatchesBuilder(out).value_at(i), texts);
+            result = record_words_detail::write_field(record.*(field.member), rows[i], MatchesBuilder(out).value_at(i),
+                                                      texts);
         }
         return result.has_value();
     });
     return result;
 }
 
-// Makes the record held by `chosen` the subcommand chosen in `parent`, whose
-// subcommands are the variant's command table.
+// Makes the record held by `chosen` the subcommand chosen in `parent`, the
+// results of the command `parent_command` of `table`, whose subcommands are
+// the variant's command table.
 template <class Variant>
-std::expected<void, Error> choose_subcommand(const Variant& chosen, Matches& parent, TextStore& texts) {
+std::expected<void, Error> choose_subcommand(const TableView& table, std::uint32_t parent_command, const Variant& chosen,
+                                             Matches& parent, TextStore& texts) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
         std::expected<void, Error> result;
         auto at = [&]<std::size_t J>(std::integral_constant<std::size_t, J>) {
             if (chosen.index() != J) return false;
-            const Command& definition = command_table<Variant>[J];
+            const std::uint32_t sub = table.subcommand_at(parent_command, static_cast<std::uint32_t>(J));
             SubcommandMatch& slot = MatchesBuilder(parent).subcommand_slot();
-            slot.name = definition.name();
+            slot.name = table.command(sub).name;
             slot.index = static_cast<std::uint32_t>(J);
-            slot.matches = std::make_unique<Matches>(definition);
-            result = fill_matches(std::get<J>(chosen), *slot.matches, texts);
+            slot.matches = std::make_unique<Matches>(table, sub);
+            result = fill_matches(std::get<J>(chosen), table, sub, *slot.matches, texts);
             return true;
         };
         (at(std::integral_constant<std::size_t, I>{}) || ...);
@@ -123,11 +128,16 @@ std::expected<void, Error> choose_subcommand(const Variant& chosen, Matches& par
 // The words of a command line running `parent` (element 0 its name) with the
 // record held by `chosen` as its subcommand.
 template <class Variant>
-std::expected<std::vector<std::string>, Error> args_choosing(const Command& parent, const Variant& chosen) {
+std::expected<std::vector<std::string>, Error> args_choosing(const TableView& table, const Variant& chosen) {
     TextStore texts;
-    Matches matches(parent);
-    if (auto r = choose_subcommand(chosen, matches, texts); !r) return std::unexpected(std::move(r.error()));
-    return unparse(parent, matches);
+    Matches matches(table, 0);
+    if (auto r = choose_subcommand(table, 0, chosen, matches, texts); !r) return std::unexpected(std::move(r.error()));
+    return unparse(table, matches);
+}
+template <class Variant>
+std::expected<std::vector<std::string>, Error> args_choosing(const Command& parent, const Variant& chosen) {
+    const Table table(parent);
+    return args_choosing(table.view(), chosen);
 }
 
 // The words of a command line running R's command on its own (element 0 its name).
@@ -136,8 +146,8 @@ std::expected<std::vector<std::string>, Error> args_of(const R& record) {
     static constexpr Command definition = make_command<R>();
     static constexpr auto table = resolve<definition>();
     TextStore texts;
-    Matches matches(definition);
-    if (auto r = fill_matches(record, matches, texts); !r) return std::unexpected(std::move(r.error()));
+    Matches matches(table.view(), 0);
+    if (auto r = fill_matches(record, table.view(), 0, matches, texts); !r) return std::unexpected(std::move(r.error()));
     return unparse(table.view(), matches);
 }
 
