@@ -89,6 +89,9 @@ struct ArgRow {
     constexpr bool takes_many() const { return action == Action::append; }
     // May be given more than once: a list, a counted flag, or a negatable
     // flag (the last of its names given wins).
+    // What a flag or counted flag holds when it is not given: 1 for a
+    // negatable flag on by default, else 0.
+    constexpr std::uint64_t default_number() const { return has_default && default_text == "true" ? 1 : 0; }
     constexpr bool repeatable() const { return action == Action::append || action == Action::count || negatable; }
 };
 

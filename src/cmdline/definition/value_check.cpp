@@ -32,55 +32,15 @@ std::string bound_text(const RangeBound& bound) {
     return bound.of == RangeBound::Of::integer ? integer_text(bound.integer) : real_text(bound.real);
 }
 
-bool is_integer_kind(const ValueKind& kind) {
-    switch (kind.identity.id) {
-        case KindId::u8:
-        case KindId::u16:
-        case KindId::u32:
-        case KindId::u64:
-        case KindId::i8:
-        case KindId::i16:
-        case KindId::i32:
-        case KindId::i64: return true;
-        default: return false;
-    }
-}
-
-// A value read for comparison with bounds: an integer exactly, a double as itself.
-struct Number {
-    bool integral = true;
-    WideInteger integer = 0;
-    double real = 0;
-};
-
-std::optional<Number> read_number(const ValueKind& kind, std::string_view text) {
+std::optional<RangeValue> read_number(const ValueKind& kind, std::string_view text) {
     if (is_integer_kind(kind)) {
-        if (!text.empty() && text[0] == '-') {
-            const auto v = parse_signed(text, std::numeric_limits<std::int64_t>::min(), 0);
-            if (!v) return std::nullopt;
-            return Number{true, *v, 0};
-        }
-        const auto v = parse_unsigned(text, std::numeric_limits<std::uint64_t>::max());
+        const auto v = read_integer(text);
         if (!v) return std::nullopt;
-        return Number{true, static_cast<WideInteger>(*v), 0};
+        return RangeValue{true, *v, 0};
     }
     const auto v = parse_decimal(text);
     if (!v) return std::nullopt;
-    return Number{false, 0, *v};
-}
-
-// -1, 0 or 1 as `value` is below, at or above `bound`.
-int compare(const Number& value, const RangeBound& bound) {
-    if (value.integral && bound.of == RangeBound::Of::integer)
-        return value.integer < bound.integer ? -1 : value.integer > bound.integer ? 1 : 0;
-    const double v = value.integral ? static_cast<double>(value.integer) : value.real;
-    return v < bound.real ? -1 : v > bound.real ? 1 : 0;
-}
-
-bool in_range(const NumberRange& range, const Number& value) {
-    if (!range.low.is_open() && compare(value, range.low) < 0) return false;
-    if (!range.high.is_open() && compare(value, range.high) > 0) return false;
-    return true;
+    return RangeValue{false, 0, *v};
 }
 
 std::string common_expectation(CommonCheck check) {

@@ -73,9 +73,7 @@ struct ValueChecks {
     constexpr bool any() const { return range.is_set() || common != CommonCheck::none || own != nullptr; }
 };
 
-// True when a range applies to values of `kind`: an integer kind with
-// integer bounds, or the decimal kind with either.
-constexpr bool range_fits(const ValueKind& kind, const NumberRange& range) {
+constexpr bool is_integer_kind(const ValueKind& kind) {
     switch (kind.identity.id) {
         case KindId::u8:
         case KindId::u16:
@@ -84,11 +82,49 @@ constexpr bool range_fits(const ValueKind& kind, const NumberRange& range) {
         case KindId::i8:
         case KindId::i16:
         case KindId::i32:
-        case KindId::i64:
-            return range.low.of != RangeBound::Of::real && range.high.of != RangeBound::Of::real;
-        case KindId::f64: return true;
+        case KindId::i64: return true;
         default: return false;
     }
+}
+
+// True when a range applies to values of `kind`: an integer kind with
+// integer bounds, or the decimal kind with either.
+constexpr bool range_fits(const ValueKind& kind, const NumberRange& range) {
+    if (is_integer_kind(kind)) return range.low.of != RangeBound::Of::real && range.high.of != RangeBound::Of::real;
+    return kind.identity.id == KindId::f64;
+}
+
+// A value read for comparison with bounds: an integer exactly, a double as itself.
+struct RangeValue {
+    bool integral = true;
+    WideInteger integer = 0;
+    double real = 0;
+};
+
+// The integer a text of an integer kind holds; none when it holds none.
+constexpr std::optional<WideInteger> read_integer(std::string_view text) {
+    if (!text.empty() && text[0] == '-') {
+        const auto v = parse_signed(text, std::numeric_limits<std::int64_t>::min(), 0);
+        if (!v) return std::nullopt;
+        return WideInteger{*v};
+    }
+    const auto v = parse_unsigned(text, std::numeric_limits<std::uint64_t>::max());
+    if (!v) return std::nullopt;
+    return static_cast<WideInteger>(*v);
+}
+
+// -1, 0 or 1 as `value` is below, at or above `bound`.
+constexpr int compare(const RangeValue& value, const RangeBound& bound) {
+    if (value.integral && bound.of == RangeBound::Of::integer)
+        return value.integer < bound.integer ? -1 : value.integer > bound.integer ? 1 : 0;
+    const double v = value.integral ? static_cast<double>(value.integer) : value.real;
+    return v < bound.real ? -1 : v > bound.real ? 1 : 0;
+}
+
+constexpr bool in_range(const NumberRange& range, const RangeValue& value) {
+    if (!range.low.is_open() && compare(value, range.low) < 0) return false;
+    if (!range.high.is_open() && compare(value, range.high) > 0) return false;
+    return true;
 }
 
 // True when some value lies between the bounds.
@@ -107,20 +143,10 @@ bool default_in_range(const ValueKind& kind, const NumberRange& range, std::stri
 constexpr bool default_passes(const ValueKind& kind, const ValueChecks& checks, std::string_view text) {
     if (checks.common == CommonCheck::non_empty && text.empty()) return false;
     if (!checks.range.is_set() || !range_fits(kind, checks.range)) return true;
-    if (kind.identity.id != KindId::f64) {
-        WideInteger value = 0;
-        if (!text.empty() && text[0] == '-') {
-            const auto v = parse_signed(text, std::numeric_limits<std::int64_t>::min(), 0);
-            if (!v) return true;  // the kind refuses it: a defect of its own
-            value = *v;
-        } else {
-            const auto v = parse_unsigned(text, std::numeric_limits<std::uint64_t>::max());
-            if (!v) return true;
-            value = static_cast<WideInteger>(*v);
-        }
-        const RangeBound& low = checks.range.low;
-        const RangeBound& high = checks.range.high;
-        return (low.is_open() || value >= low.integer) && (high.is_open() || value <= high.integer);
+    if (is_integer_kind(kind)) {
+        const auto value = read_integer(text);
+        // A text the kind refuses is a defect of its own.
+        return !value || in_range(checks.range, RangeValue{true, *value, 0});
     }
     if (std::is_constant_evaluated()) return true;  // a double is read at run time only
     return default_in_range(kind, checks.range, text);

@@ -87,10 +87,7 @@ constexpr bool is_readable_env_name(std::string_view name) {
 
 // A kind every value of which is a count: a count is written back as that
 // many words, and a value the environment gives must be one too.
-constexpr bool is_count_kind(const ValueKind& kind) {
-    return same_kind(kind, kinds::u8) || same_kind(kind, kinds::u16) || same_kind(kind, kinds::u32) ||
-           same_kind(kind, kinds::u64);
-}
+constexpr bool is_count_kind(const ValueKind& kind) { return count_limit(kind) != 0; }
 
 // A name of `command` the scan finds before an ancestor's global one: a
 // user argument's, or a generated flag's it offers.

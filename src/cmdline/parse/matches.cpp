@@ -1,10 +1,8 @@
 #include "cmdline/parse/matches.hpp"
 
-#include <limits>
 #include <string>
 
 #include "cmdline/definition/table.hpp"
-#include "cmdline/text/numbers.hpp"
 
 namespace cmdline {
 namespace {

@@ -127,18 +127,13 @@ std::expected<void, Error> Scanner::store(MatchedValue& slot, const ArgRow& row,
 std::expected<void, Error> Scanner::on_flag(const ArgRow& row) {
     MatchedValue& slot = slot_of(row);
     if (row.action == Action::count) {
-        // A count past what its kind holds is refused as that count's text would be.
-        if (slot.number >= count_limit(*row.value_kind)) {
-            const std::string past = slot.number == std::numeric_limits<std::uint64_t>::max()
+        // A count past what its kind holds, or past what the argument's checks
+        // allow (at most 3 `-v`), is refused as that count's text would be.
+        if (slot.number >= count_limit(*row.value_kind) || row.checks.any()) {
+            const std::string next = slot.number == std::numeric_limits<std::uint64_t>::max()
                                          ? std::string("18446744073709551616")
                                          : std::to_string(slot.number + 1);
-            if (auto checked = check_value(table_, row, past, ValueSource::command_line); !checked)
-                return std::unexpected(fail(std::move(checked.error())));
-        }
-        // A count the argument bounds (at most 3 `-v`) is checked as it grows.
-        if (row.checks.any()) {
-            if (auto checked = check_value(table_, row, std::to_string(slot.number + 1), ValueSource::command_line);
-                !checked)
+            if (auto checked = check_value(table_, row, next, ValueSource::command_line); !checked)
                 return std::unexpected(fail(std::move(checked.error())));
         }
         slot.count_occurrence(here());

@@ -33,18 +33,12 @@ std::expected<void, Error> check_value(const TableView& table, const ArgRow& row
     const ValueKind& kind = *row.value_kind;
     std::string why;
     const ValueFault fault = kind.fault_of(value, &why);
+    // A value its kind takes is held to the argument's checks.
+    std::optional<std::string> refused_by_checks;
     if (fault == ValueFault::none) {
         if (!row.checks.any()) return {};
-        std::optional<std::string> expected = check_fault(kind, row.checks, value);
-        if (!expected) return {};
-        Error e;
-        e.kind = ErrorKind::value_validation;
-        e.word = value;
-        e.argument = table.text(row.display);
-        if (source == ValueSource::environment) e.environment = row.env;
-        e.in_default = source == ValueSource::default_value;
-        e.expected = std::move(*expected);
-        return std::unexpected(std::move(e));
+        refused_by_checks = check_fault(kind, row.checks, value);
+        if (!refused_by_checks) return {};
     }
     Error e;
     e.word = value;
@@ -56,6 +50,10 @@ std::expected<void, Error> check_value(const TableView& table, const ArgRow& row
     }
     e.kind = ErrorKind::value_validation;
     e.in_default = source == ValueSource::default_value;
+    if (refused_by_checks) {
+        e.expected = std::move(*refused_by_checks);
+        return std::unexpected(std::move(e));
+    }
     if (why.empty()) {
         e.expected = expected_wording(kind);
     } else {
@@ -185,7 +183,7 @@ std::expected<void, Error> fill_defaults(const TableView& table, std::uint32_t c
         if (slot.has_value() || (scope != ArgScope::all && !covers(scope, row))) continue;
         if (row.kind == ArgKind::flag) {
             // A negatable flag may be on unless cleared.
-            slot.assign_number({ValueSource::default_value}, row.has_default && row.default_text == "true" ? 1 : 0);
+            slot.assign_number({ValueSource::default_value}, row.default_number());
         } else if (row.has_default) {
             if (auto checked = check_value(table, row, row.default_text, ValueSource::default_value); !checked)
                 return checked;

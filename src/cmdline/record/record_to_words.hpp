@@ -57,8 +57,7 @@ std::expected<void, Error> write_field(const T& value, const ArgRow& row, Matche
                 // The number the parse gives when it is not given (0, or a negatable
                 // flag's default) is left to it, unless a variable could replace it.
                 const auto number = static_cast<std::uint64_t>(value);
-                const std::uint64_t absent = row.has_default && row.default_text == "true" ? 1 : 0;
-                const bool as_default = number == absent && row.env.empty();
+                const bool as_default = number == row.default_number() && row.env.empty();
                 slot.assign_number({as_default ? ValueSource::default_value : ValueSource::command_line}, number);
                 return {};
             }
