@@ -819,11 +819,15 @@ void for_each_value(const R& record, Fn&& fn) {
     });
 }
 
-// Reads the fields in declaration order; the first that fails ends the
-// conversion and no record comes back.
+template <class Variant>
+std::optional<Error> convert_chosen_into(Variant& out, const Matches& matches);
+
+// Reads the fields into `record` in declaration order; the first that fails
+// ends the reading and is returned. Records and the variants of their
+// subcommands are filled where they stand: a record can be large, and each
+// move of a variant costs a dispatch per alternative.
 template <Record R>
-std::expected<R, Error> convert(const Matches& m) {
-    R record{};
+std::optional<Error> convert_into(R& record, const Matches& m) {
     std::optional<Error> error;
     for_each_field_until<R>([&](const auto& field, std::size_t arg_index) {
         using F = std::remove_cvref_t<decltype(field)>;
@@ -833,21 +837,34 @@ std::expected<R, Error> convert(const Matches& m) {
                 if (!m.subcommand()) return true;  // none chosen: stays empty
             }
             using Held = std::conditional_t<is_optional<T>::value, typename optional_value<T>::type, T>;
-            auto v = convert_chosen<typename nested_variant<T>::type>(m);
-            if (!v) {
-                error = std::move(v.error());
-            } else if constexpr (is_variant<Held>::value) {
-                record.*(field.member) = std::move(*v);
+            using Chosen = typename nested_variant<T>::type;
+            if constexpr (is_variant<Held>::value) {
+                Held* slot;
+                if constexpr (is_optional<T>::value) slot = &(record.*(field.member)).emplace();
+                else slot = &(record.*(field.member));
+                error = convert_chosen_into(*slot, m);
+                if constexpr (is_optional<T>::value) {
+                    if (error) (record.*(field.member)).reset();
+                }
             } else {
-                record.*(field.member) = Held{std::move(*v)};
+                Chosen chosen;
+                error = convert_chosen_into(chosen, m);
+                if (!error) record.*(field.member) = Held{std::move(chosen)};
             }
         } else {
             error = record_detail::read(record.*(field.member), arg_index, field, m);
         }
         return !error.has_value();
     });
-    if (error) return std::unexpected(std::move(*error));
-    return record;
+    return error;
+}
+
+// The record of `m`; no record comes back when a field fails.
+template <Record R>
+std::expected<R, Error> convert(const Matches& m) {
+    std::expected<R, Error> out(std::in_place);
+    if (std::optional<Error> error = convert_into(*out, m)) out = std::unexpected(std::move(*error));
+    return out;
 }
 
 inline Error missing_subcommand_error() {
@@ -874,14 +891,14 @@ bool is_command_name_in(std::string_view name) {
 // position the parse recorded, or, for results built by hand, the one whose
 // command name the results give.
 template <class Variant>
-std::expected<Variant, Error> convert_chosen(const Matches& matches) {
+std::optional<Error> convert_chosen_into(Variant& out, const Matches& matches) {
     const SubcommandMatch* chosen = matches.subcommand();
-    if (!chosen) return std::unexpected(missing_subcommand_error());
-    std::optional<std::expected<Variant, Error>> result;
+    if (!chosen) return missing_subcommand_error();
+    std::optional<Error> error;
+    bool found = false;
     auto build = [&]<class R>(std::type_identity<R>) {
-        auto record = convert<R>(*chosen->matches);
-        if (record) result.emplace(Variant(std::in_place_type<R>, std::move(*record)));
-        else result.emplace(std::unexpected(std::move(record.error())));
+        found = true;
+        error = convert_into(out.template emplace<R>(), *chosen->matches);
     };
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         auto at_index = [&]<std::size_t J>(std::integral_constant<std::size_t, J>) {
@@ -898,8 +915,15 @@ std::expected<Variant, Error> convert_chosen(const Matches& matches) {
         };
         (by_name(std::type_identity<std::variant_alternative_t<I, Variant>>{}) || ...);
     }(std::make_index_sequence<std::variant_size_v<Variant>>{});
-    if (!result) return std::unexpected(unrecognised_subcommand_error(chosen->name));
-    return std::move(*result);
+    if (!found) return unrecognised_subcommand_error(chosen->name);
+    return error;
+}
+
+template <class Variant>
+std::expected<Variant, Error> convert_chosen(const Matches& matches) {
+    std::expected<Variant, Error> out(std::in_place);
+    if (std::optional<Error> error = convert_chosen_into(*out, matches)) out = std::unexpected(std::move(*error));
+    return out;
 }
 
 // A closed set of records as the subcommands of a command.
