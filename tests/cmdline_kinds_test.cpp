@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -43,6 +44,11 @@ template <>
 struct cmdline::value_traits<paint::Size> {
     static constexpr std::string_view expected = "a size such as 3x4";
     static std::expected<paint::Size, std::string> parse(std::string_view text) {
+        // A parse that fails in the ways a tool's own code can: throwing, or
+        // saying why with bytes a terminal would act on.
+        if (text == "boom") throw std::runtime_error("the size parser gave up");
+        if (text == "thud") throw 42;
+        if (text == "ansi") return std::unexpected(std::string("not \x1b[31ma size"));
         const auto x = text.find('x');
         if (x == std::string_view::npos) return std::unexpected(std::string("a size needs an 'x' between its sides"));
         const auto w = cmdline::parse_unsigned(text.substr(0, x), 10000);
@@ -279,7 +285,8 @@ TEST(Kinds, ChecksAcceptExactlyTheStrictForms) {
         {&kinds::f64, "1e-3", true}, {&kinds::f64, "+1E+3", true}, {&kinds::f64, ".", false},
         {&kinds::f64, "e5", false},  {&kinds::f64, "1e", false},   {&kinds::f64, "inf", false},
         {&kinds::f64, "nan", false}, {&kinds::f64, "0x1p3", false}, {&kinds::f64, "1e999", false},
-        {&kinds::f64, " 1", false},  {&kinds::f64, "1,5", false},
+        {&kinds::f64, " 1", false},  {&kinds::f64, "1,5", false},  {&kinds::f64, "1e-400", false},
+        {&kinds::f64, "1e-310", true}, {&kinds::f64, "3e-324", true}, {&kinds::f64, "2e-324", false},
         {&kinds::boolean, "true", true}, {&kinds::boolean, "True", false}, {&kinds::boolean, "1", false},
         {&cmdline::one_of<modes>, "fast", true}, {&cmdline::one_of<modes>, "Fast", false},
         {&cmdline::one_of<modes>, "", false},
@@ -312,6 +319,9 @@ TEST(Kinds, ErrorsNameWhatTheKindExpects) {
         {{"paint", "--color=purple"}, "invalid value 'purple' for '--color <COLOR>': expected one of red, green, blue"},
         {{"paint", "--size=3by4"}, "invalid value '3by4' for '--size <SIZE>': a size needs an 'x' between its sides"},
         {{"paint", "--size=3xq"}, "invalid value '3xq' for '--size <SIZE>': expected a size such as 3x4"},
+        {{"paint", "--size=boom"}, "invalid value 'boom' for '--size <SIZE>': the size parser gave up"},
+        {{"paint", "--size=thud"}, "invalid value 'thud' for '--size <SIZE>': expected a size such as 3x4"},
+        {{"paint", "--size=ansi"}, "invalid value 'ansi' for '--size <SIZE>': not \\u{1b}[31ma size"},
         {{"paint", "--level=200"}, "invalid value '200' for '--level <LEVEL>': expected an integer from -128 to 127"},
         {{"paint", "--scale=inf"}, "invalid value 'inf' for '--scale <SCALE>': expected a finite decimal number"},
     };

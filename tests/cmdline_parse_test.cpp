@@ -559,6 +559,29 @@ TEST(Parse, NegativeNumbersWhereANumberMayBeNegative) {
     }
 }
 
+// Where a number that may be negative stands, the form decides: a word of
+// that form the kind then refuses is an invalid value, not a missing one.
+TEST(Parse, ANegativeNumberFormTheKindRefusesIsAnInvalidValue) {
+    const struct {
+        std::vector<std::string_view> words;
+        std::string_view message;
+    } cases[] = {
+        {{"seek", "-5.5"}, "invalid value '-5.5' for '<OFFSET>': expected an integer from -9223372036854775808 to 9223372036854775807"},
+        {{"seek", "-9223372036854775809"}, "invalid value '-9223372036854775809' for '<OFFSET>': expected an integer from"},
+        {{"scale", "--shift", "-2147483649"}, "invalid value '-2147483649' for '--shift <SHIFT>': expected an integer from -2147483648 to 2147483647"},
+        {{"scale", "-s", "-1e3"}, "invalid value '-1e3' for '--shift <SHIFT>'"},
+        {{"scale", "-1e400"}, "invalid value '-1e400' for '[FACTOR]': expected a decimal number of at most 1.7976931348623157e308 in size"},
+        {{"scale", "1e-400"}, "invalid value '1e-400' for '[FACTOR]': expected 0 or a decimal number of at least 5e-324 in size"},
+        {{"scale", "--", "-0.1e-330"}, "expected 0 or a decimal number of at least 5e-324 in size"},
+    };
+    for (const auto& c : cases) {
+        auto m = run(tracker, c.words);
+        ASSERT_FALSE(m) << describe(c.words);
+        EXPECT_EQ(to_string(m.error().kind), to_string(ErrorKind::value_validation)) << describe(c.words) << ": " << m.error().message;
+        EXPECT_NE(m.error().message.find(c.message), std::string::npos) << describe(c.words) << ": " << m.error().message;
+    }
+}
+
 TEST(Parse, ANegativeNumberReadAsAnOptionGetsTheTipToPassItAsAValue) {
     const TipCase cases[] = {
         // A digit is a short name, so "-7" is read as short names though the
@@ -567,7 +590,6 @@ TEST(Parse, ANegativeNumberReadAsAnOptionGetsTheTipToPassItAsAValue) {
         // The positional's kind takes no negative number, or no such form, or
         // is text: the plain error, as it always was.
         {{"skip", "-5"}, ErrorKind::unknown_argument, ""},
-        {{"seek", "-5.5"}, ErrorKind::unknown_argument, ""},
         {{"label", "-5"}, ErrorKind::unknown_argument, ""},
         // No positional is left to take it, or it has no number's form: the plain error.
         {{"seek", "1", "-5"}, ErrorKind::unknown_argument, ""},

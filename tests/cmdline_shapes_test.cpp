@@ -457,9 +457,10 @@ TEST(Shapes, HelpShowsGlobalsUnderTheirOwnHeadingAndEnvironmentNotes) {
     EXPECT_EQ(globals.find("--force"), std::string::npos) << deep;
 }
 
-TEST(Shapes, TheGeneratedHelpListsTheGlobalsOfThePathItWasReachedBy) {
-    // The generated `help` is one command shared by every parent: the globals
-    // it shows come from the commands its path passes through.
+TEST(Shapes, TheGeneratedHelpListsNoGlobalsForItTakesNone) {
+    // The generated `help` is one command shared by every parent and takes
+    // command names only: a global option after it is refused, so its page
+    // lists none, whichever path reached it.
     constexpr auto table = cmdline::resolve<tool>();
     struct Case {
         std::vector<std::string_view> argv;
@@ -476,15 +477,17 @@ TEST(Shapes, TheGeneratedHelpListsTheGlobalsOfThePathItWasReachedBy) {
         ASSERT_EQ(e.kind, ErrorKind::help_requested);
         cmdline::prepare_for_display(e, table.view());
         EXPECT_EQ(e.usage, c.usage);
-        const auto heading = e.message.find("\nGlobal options:\n");
-        ASSERT_NE(heading, std::string::npos) << e.message;
-        const std::string globals = e.message.substr(heading);
-        EXPECT_NE(globals.find("-v, --verbose"), std::string::npos) << e.message;
-        EXPECT_NE(globals.find("--repo <REPO>"), std::string::npos) << e.message;
-        EXPECT_EQ(globals.find("--level"), std::string::npos) << e.message;
+        EXPECT_EQ(e.message.find("Global options"), std::string::npos) << e.message;
+        EXPECT_EQ(e.message.find("--verbose"), std::string::npos) << e.message;
         // The generated `help` has no help flag: the hint names its parent's.
         EXPECT_EQ(e.help_hint, c.argv.size() == 3 ? "For more information, try 'tool --help'."
                                                   : "For more information, try 'tool run --help'.");
+        // And the global it does not list, it refuses.
+        std::vector<std::string_view> with_global(c.argv.begin(), c.argv.end() - 1);
+        with_global.push_back("--verbose");
+        auto refused = cmdline::parse_raw(table, with_global);
+        ASSERT_FALSE(refused);
+        EXPECT_NE(refused.error().message.find("--verbose"), std::string::npos) << refused.error().message;
     }
 }
 

@@ -175,6 +175,12 @@ constexpr Command root = Command("x").args<args>();
 constexpr Arg args[] = {
     Arg::option("jobs").long_name("jobs").value_kind(cmdline::kinds::u32).range(1, 64).default_text("0")};
 constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_decimal_default_too_large)  // defect: bad_default subject: "ratio"
+constexpr Arg args[] = {Arg::option("ratio").long_name("ratio").value_kind(cmdline::kinds::f64).default_text("1e999")};
+constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_decimal_default_too_small)  // defect: bad_default subject: "ratio"
+constexpr Arg args[] = {Arg::option("ratio").long_name("ratio").value_kind(cmdline::kinds::f64).default_text("1e-400")};
+constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_record_duplicate_long_name)  // defect: duplicate_long_name subject: "dry-run"
 // A record's table is checked where it is built.
 struct Push {

@@ -59,6 +59,9 @@ done <<'ROWS'
 2;err;error: a value is required for '--last <N>' but none was supplied;;-r	x	list	--last	-5
 2;err;error: invalid value '-3' for '--last <N>';;-r	x	list	--last=-3
 2;err;error: a value is required for '--priority <N>' but none was supplied;;-r	x	backup	a	--priority	--dry-run
+2;err;error: invalid value '-2147483649' for '--priority <N>': expected an integer from -2147483648 to 2147483647;;-r	x	backup	a	--priority	-2147483649
+2;err;error: invalid value '-1e400' for '--rate-limit <MIB_S>': expected a decimal number of at most 1.7976931348623157e308 in size;;-r	x	backup	a	--rate-limit	-1e400
+2;err;error: invalid value '1e-400' for '--rate-limit <MIB_S>': expected 0 or a decimal number of at least 5e-324 in size;;-r	x	backup	a	--rate-limit	1e-400
 2;err;error: the following required argument was not provided: <PATH>...;;-r	x	backup
 2;err;error: the following required argument was not provided: <ARCHIVE>;;-r	x	restore
 2;err;error: unexpected argument '--verify-data' found;;-r	x	backup	a	--verify-data
@@ -90,6 +93,19 @@ check_help '-r, --repo <REPO>  The repository [env: BK_REPO]' prune --help
 check_help '[env: BK_COMPRESSION] [default: 3]' backup --help
 check_help '[default: repokey] [possible values: none, repokey, keyfile]' init --help
 check_help 'Usage: bk prune [OPTIONS] <--keep-daily <N>|--keep-weekly <N>|--keep-monthly <N>>' prune --help
+# The generated help takes command names only, so its page lists no global option.
+if "$bk" help help | grep -qF 'Global options'; then
+  echo "FAIL: 'bk help help' lists global options, which 'bk help' refuses" >&2
+  failures=$((failures + 1))
+fi
+# A front-end variable's value is escaped in the message as a word is.
+for variable in BK_COMPLETE BK_GENERATE; do
+  out=$(env "$variable=x"$'\x1b''[31m' "$bk" 2>&1)
+  case $out in
+    *"'x\u{1b}[31m'"*) ;;
+    *) echo "FAIL: $variable's value reached the terminal unescaped: $out" >&2; failures=$((failures + 1)) ;;
+  esac
+done
 if "$bk" --help | grep -qw ls; then
   echo "FAIL: the hidden alias 'ls' is listed in help" >&2
   failures=$((failures + 1))

@@ -57,12 +57,13 @@ constexpr bool has_negative_number_form(std::string_view word) {
     return classify(word).kind == WordKind::short_cluster && is_decimal_form(word);
 }
 
-// True when `word` has negative-number form and a value of `kind` may be
-// it: the kind is numeric (or says it takes such words) and takes it. (A text kind takes it too, but a
-// word led by '-' there is far likelier a mistyped option than a value.)
+// True when `word` has negative-number form where a value of `kind`, a kind
+// whose values may be below zero, stands. The form decides, not the kind's
+// check: "-2147483649" for a 32-bit integer is a value out of range, not a
+// missing one. (A text kind would take it too, but a word led by '-' there is
+// far likelier a mistyped option than a value.)
 constexpr bool takes_negative_number(const ValueKind& kind, std::string_view word) {
-    return has_negative_number_form(word) && (kind.offer == Offer::number || kind.negative_numbers) &&
-           kind.accepts(word);
+    return kind.negative_numbers && has_negative_number_form(word);
 }
 
 // ---- names the scan reads back ----------------------------------------------

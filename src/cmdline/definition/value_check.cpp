@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 #include <limits>
+#include <new>
 #include <system_error>
 
 #include "cmdline/text/numbers.hpp"
@@ -95,13 +96,29 @@ std::string range_expectation(const ValueKind& kind, const NumberRange& range) {
     return out;
 }
 
+namespace {
+
+// A tool's own check that throws refuses the value: nothing it throws
+// crosses the parse but an allocation's failure.
+bool passes_own(OwnCheck own, std::string_view text) {
+    try {
+        return own(text);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
 std::optional<std::string> check_fault(const ValueKind& kind, const ValueChecks& checks, std::string_view text) {
     if (checks.range.is_set()) {
         const auto value = read_number(kind, text);
         if (!value || !in_range(checks.range, *value)) return range_expectation(kind, checks.range);
     }
     if (!passes(checks.common, text)) return common_expectation(checks.common);
-    if (checks.own != nullptr && !checks.own(text)) return std::string(checks.own_expected);
+    if (checks.own != nullptr && !passes_own(checks.own, text)) return std::string(checks.own_expected);
     return std::nullopt;
 }
 

@@ -85,8 +85,8 @@ struct ValueKind {
     bool enumeration = false;              // help lists the words as possible values
     ValueText canonical = nullptr;         // none: a value is written as given
     // A word of negative-number form ("-3") is a value where one of this
-    // kind stands, not an option: set for a tool's own numeric types (the
-    // built-in numeric kinds take such words by their offer).
+    // kind stands, not an option, whether or not the kind then takes it: set
+    // for the signed and decimal kinds and a tool's own numeric types.
     bool negative_numbers = false;
 
     constexpr ValueFault fault_of(std::string_view text, std::string* why = nullptr) const {
@@ -144,10 +144,25 @@ constexpr ValueFault check_integer(const ValueKind&, std::string_view text, std:
     return ok ? ValueFault::none : ValueFault::malformed;
 }
 
-constexpr ValueFault check_decimal(const ValueKind&, std::string_view text, std::string*) {
+constexpr ValueFault check_decimal(const ValueKind&, std::string_view text, std::string* why) {
     if (!is_decimal_form(text)) return ValueFault::malformed;
-    if (std::is_constant_evaluated()) return ValueFault::none;
-    return parse_decimal(text) ? ValueFault::none : ValueFault::malformed;
+    DecimalFault fault = DecimalFault::none;
+    if (std::is_constant_evaluated()) {
+        // No exact reading here: sizes far outside a double's range are
+        // refused (the definition's check catches such a default), those near
+        // its ends are left to the parse.
+        const std::int64_t order = decimal_order(text).value_or(0);
+        if (order > 308) fault = DecimalFault::too_large;
+        if (order < -324) fault = DecimalFault::too_small;
+    } else {
+        fault = decimal_fault(text);
+    }
+    if (fault == DecimalFault::none) return ValueFault::none;
+    if (why) {
+        *why = fault == DecimalFault::too_large ? "expected a decimal number of at most 1.7976931348623157e308 in size"
+                                                : "expected 0 or a decimal number of at least 5e-324 in size";
+    }
+    return ValueFault::malformed;
 }
 
 template <class T>
@@ -192,18 +207,18 @@ inline constexpr ValueKind u64{{KindId::u64}, "u64", "an unsigned integer from 0
                                &kind_detail::integer_text<std::uint64_t>};
 inline constexpr ValueKind i8{{KindId::i8}, "i8", "an integer from -128 to 127",
                               &kind_detail::check_integer<std::int8_t>, Offer::number, {}, false,
-                              &kind_detail::integer_text<std::int8_t>};
+                              &kind_detail::integer_text<std::int8_t>, true};
 inline constexpr ValueKind i16{{KindId::i16}, "i16", "an integer from -32768 to 32767",
                                &kind_detail::check_integer<std::int16_t>, Offer::number, {}, false,
-                               &kind_detail::integer_text<std::int16_t>};
+                               &kind_detail::integer_text<std::int16_t>, true};
 inline constexpr ValueKind i32{{KindId::i32}, "i32", "an integer from -2147483648 to 2147483647",
                                &kind_detail::check_integer<std::int32_t>, Offer::number, {}, false,
-                               &kind_detail::integer_text<std::int32_t>};
+                               &kind_detail::integer_text<std::int32_t>, true};
 inline constexpr ValueKind i64{{KindId::i64}, "i64", "an integer from -9223372036854775808 to 9223372036854775807",
                                &kind_detail::check_integer<std::int64_t>, Offer::number, {}, false,
-                               &kind_detail::integer_text<std::int64_t>};
+                               &kind_detail::integer_text<std::int64_t>, true};
 inline constexpr ValueKind f64{{KindId::f64}, "f64", "a finite decimal number", &kind_detail::check_decimal,
-                               Offer::number, {}, false, &kind_detail::decimal_text};
+                               Offer::number, {}, false, &kind_detail::decimal_text, true};
 
 }  // namespace kinds
 

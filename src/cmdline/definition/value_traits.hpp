@@ -22,6 +22,8 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <exception>
+#include <new>
 #include <string_view>
 #include <type_traits>
 
@@ -173,11 +175,21 @@ concept SupportedValue = requires(std::string_view s, const T& t) {
 
 namespace traits_detail {
 
+// A parse that throws refuses the value, as a parse's error does: what the
+// tool's type throws does not cross the parse, which throws nothing but an
+// allocation's failure.
 template <class T>
 ValueFault check_by_parse(const ValueKind&, std::string_view text, std::string* why) {
-    auto parsed = value_traits<T>::parse(text);
-    if (parsed) return ValueFault::none;
-    if (why) *why = std::move(parsed.error());
+    try {
+        auto parsed = value_traits<T>::parse(text);
+        if (parsed) return ValueFault::none;
+        if (why) *why = std::move(parsed.error());
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (why && *e.what() != '\0') *why = e.what();
+    } catch (...) {
+    }
     return ValueFault::malformed;
 }
 

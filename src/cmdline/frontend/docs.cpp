@@ -9,6 +9,7 @@
 #include "cmdline/text/numbers.hpp"
 #include "cmdline/help/man.hpp"
 #include "cmdline/help/markdown.hpp"
+#include "cmdline/text/utf8.hpp"
 
 namespace cmdline {
 std::vector<ReferenceSection> standard_sections(const Command& root, std::vector<ReferenceSection> own) {
@@ -96,8 +97,9 @@ std::expected<std::string, std::string> generate_document(std::string_view kind,
         return render_man_page(root, page);
     }
     if (kind == "markdown") return render_markdown_reference(root, sections);
-    return std::unexpected(generation_variable(root.name()) + " names an unknown document '" + std::string(kind) +
-                           "': expected man or markdown");
+    std::string message = generation_variable(root.name()) + " names an unknown document ";
+    utf8::append_quoted_word(message, kind);
+    return std::unexpected(message + ": expected man or markdown");
 }
 
 }  // namespace cmdline

@@ -12,6 +12,7 @@
 #include "cmdline/frontend/docs.hpp"
 #include "cmdline/frontend/report.hpp"
 #include "cmdline/frontend/terminal.hpp"
+#include "cmdline/text/utf8.hpp"
 
 namespace cmdline::frontend_detail {
 namespace {
@@ -54,6 +55,14 @@ FrontEndVariables front_end_variables(std::string_view program) {
     return found;
 }
 
+// A variable's value in a message: quoted and escaped as a command line's
+// words are, so that its bytes cannot drive the terminal.
+std::string quoted(std::string_view value) {
+    std::string out;
+    utf8::append_quoted_word(out, value);
+    return out;
+}
+
 int usage_error(const std::string& message) {
     write_all(STDERR_FILENO, "error: " + message + '\n');
     return exit_usage;
@@ -84,8 +93,7 @@ int answer_completion(const Tool& tool, const std::string& variable, std::string
                       std::span<const std::string_view> args) {
     const std::optional<Shell> shell = shell_named(shell_name);
     if (!shell)
-        return usage_error(variable + " names an unknown shell '" + std::string(shell_name) +
-                           "': expected bash, zsh or fish");
+        return usage_error(variable + " names an unknown shell " + quoted(shell_name) + ": expected bash, zsh or fish");
     if (args.size() <= 1) return print_output(registration_script(*shell, tool.root.name()));
     auto reply =
         with_table(tool, [&](const TableView& table) { return completion_reply(*shell, table, args.subspan(1)); });

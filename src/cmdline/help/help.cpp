@@ -294,8 +294,7 @@ void prepare_for_display(Error& error, const TableView& table, const HelpStyle& 
     switch (error.kind) {
         case ErrorKind::help_requested:
         case ErrorKind::help_on_empty_command_line: {
-            const std::uint32_t above = fits && !path.empty() ? follow(table, path.first(path.size() - 1)).command : no_index;
-            const HelpModel model = build_help_model(table, target, invocation, above);
+            const HelpModel model = build_help_model(table, target, invocation);
             error.message = render_help(model, style);
             error.usage = render_usage(model.usage, style);
             break;

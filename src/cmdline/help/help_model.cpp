@@ -106,7 +106,7 @@ UsageModel build_usage_model(const TableView& table, std::uint32_t command, std:
     return usage;
 }
 
-HelpModel build_help_model(const TableView& table, std::uint32_t command, std::string_view path, std::uint32_t above) {
+HelpModel build_help_model(const TableView& table, std::uint32_t command, std::string_view path) {
     const CommandRow& c = table.command(command);
     HelpModel model;
     model.name = c.name;
@@ -135,7 +135,9 @@ HelpModel build_help_model(const TableView& table, std::uint32_t command, std::s
         }
     }
 
-    append_globals(table, c.parent != no_index ? c.parent : (c.generated ? above : no_index), model.global_options);
+    // The generated `help` takes command names only: a global option after it
+    // is refused, so its page lists none.
+    append_globals(table, c.parent, model.global_options);
     return model;
 }
 

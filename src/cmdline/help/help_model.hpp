@@ -77,11 +77,8 @@ struct HelpModel {
 
 // The help of the command at `command` in `table`; `path` is its full
 // invocation, e.g. "prog sub". Global options of the commands above are
-// found through each command's parent; the generated `help`, shared by every
-// parent, has none of its own, so `above` names the command it was reached
-// from (ignored for any other command).
-HelpModel build_help_model(const TableView& table, std::uint32_t command, std::string_view path,
-                           std::uint32_t above = no_index);
+// found through each command's parent.
+HelpModel build_help_model(const TableView& table, std::uint32_t command, std::string_view path);
 // The usage part alone, as an error's display context needs it.
 UsageModel build_usage_model(const TableView& table, std::uint32_t command, std::string_view path);
 

@@ -85,8 +85,10 @@ std::string format_message(const Error& e) {
                 out += ": expected ";
                 out += e.expected;
             } else {
+                // A tool's own type wrote the reason: its bytes are shown
+                // as a word's are.
                 out += ": ";
-                out += e.reason;
+                utf8::append_escaped(out, e.reason, utf8::message_policy);
             }
             if (e.in_default) out += " (in the default value)";
             append_tip(out, "value", e.suggestion);

@@ -5,6 +5,13 @@
 
 namespace cmdline {
 
+DecimalFault decimal_fault(std::string_view text) {
+    if (!is_decimal_form(text)) return DecimalFault::malformed;
+    if (parse_decimal(text)) return DecimalFault::none;
+    // A decimal form fails only by its size: which side the order says.
+    return decimal_order(text).value_or(0) > 0 ? DecimalFault::too_large : DecimalFault::too_small;
+}
+
 std::optional<double> parse_decimal(std::string_view text) {
     if (!is_decimal_form(text)) return std::nullopt;
     // from_chars takes no leading '+'.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -68,6 +69,48 @@ constexpr bool is_decimal_form(std::string_view text) {
     }
     return i == text.size();
 }
+
+// The power of ten of the first non-zero digit of a decimal form, exponent
+// included ("250" gives 2, "0.05e-3" gives -5); none for zero. An exponent
+// beyond a million in size is taken as a million: no double comes near.
+constexpr std::optional<std::int64_t> decimal_order(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::int64_t whole_digits = 0;  // before the point
+    std::int64_t fraction_digits = 0;
+    std::optional<std::int64_t> first_whole, first_fraction;  // index of the first non-zero digit
+    bool point = false;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        if (text[i] == '.') {
+            point = true;
+        } else if (!point) {
+            if (text[i] != '0' && !first_whole) first_whole = whole_digits;
+            ++whole_digits;
+        } else {
+            if (text[i] != '0' && !first_fraction) first_fraction = fraction_digits;
+            ++fraction_digits;
+        }
+    }
+    std::int64_t order = 0;
+    if (first_whole) order = whole_digits - 1 - *first_whole;
+    else if (first_fraction) order = -(*first_fraction + 1);
+    else return std::nullopt;
+    if (i < text.size()) {
+        ++i;
+        bool negative = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+        std::int64_t exponent = 0;
+        for (; i < text.size(); ++i) exponent = std::min<std::int64_t>(exponent * 10 + (text[i] - '0'), 1'000'000);
+        order += negative ? -exponent : exponent;
+    }
+    return order;
+}
+
+// Why a text is not a finite double: not a decimal form, or a decimal whose
+// size is beyond what a double holds (above its largest value, or below half
+// its smallest non-zero one, so that it would read as zero).
+enum class DecimalFault : std::uint8_t { none, malformed, too_large, too_small };
+DecimalFault decimal_fault(std::string_view text);
 
 // The finite value of a decimal form; none when it is malformed or its
 // magnitude is beyond a double's range.
