@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in a build directory of its own and
 # fuzzes, each for a bounded time: parse_fuzz the grammar, starting from the
-# committed corpus; definition_fuzz the engine on definitions it generates. New inputs go to a temporary directory, never into fuzz/corpus/. Exits
+# committed corpus; definition_fuzz the engine on definitions it generates;
+# record_fuzz the example tool's records written back to words. New inputs
+# go to a temporary directory, never into fuzz/corpus/. Exits
 # non-zero when the fuzzer finds a crash or a broken invariant; the input that
 # did it is printed and kept in the artifacts directory.
 #
@@ -50,11 +52,11 @@ if [ -z "$cxx" ]; then
   exit 2
 fi
 
-echo "fuzz.sh: building parse_fuzz and definition_fuzz with $cxx in $build"
+echo "fuzz.sh: building parse_fuzz, definition_fuzz and record_fuzz with $cxx in $build"
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZORV_FUZZ=ON -DZORV_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target parse_fuzz definition_fuzz
+cmake --build "$build" --target parse_fuzz definition_fuzz record_fuzz
 
 new_inputs=${FUZZ_KEEP_CORPUS:-}
 cleanup_dirs=()
@@ -107,3 +109,18 @@ if [ "$status" -ne 0 ]; then
   exit "$status"
 fi
 echo "fuzz.sh: definition_fuzz: no crash in ${seconds}s"
+
+# Records on the example tool's definition, with an environment of the
+# fuzzer's making; it starts from nothing, as definition_fuzz does.
+echo "fuzz.sh: record_fuzz for ${seconds}s"
+mkdir -p "$new_inputs/records"
+set +e
+"$build/fuzz/record_fuzz" -max_total_time="$seconds" -max_len=64 -timeout=10 -rss_limit_mb=2048 \
+  -artifact_prefix="$artifacts/" -print_final_stats=1 ${FUZZ_ARGS:-} "$new_inputs/records"
+status=$?
+set -e
+if [ "$status" -ne 0 ]; then
+  echo "fuzz.sh: record_fuzz failed with status $status (run the kept input with RECORD_FUZZ_SHOW=1 to see the words written back)" >&2
+  exit "$status"
+fi
+echo "fuzz.sh: record_fuzz: no crash in ${seconds}s"
