@@ -132,7 +132,7 @@ void expect_group(const Command& command, std::string_view name, const std::vect
 
 class RootTable : public testing::Test {
 protected:
-    const Command root = zorv::Cli::build_command();
+    const Command root = zorv::root_command;
 };
 
 TEST_F(RootTable, RootHasItsNameTextsVersionGroupAndSettings) {

@@ -149,7 +149,7 @@ void collect_hidden(const cmdline::Command& command, const std::string& path, st
 
 std::vector<HiddenName> hidden_names() {
     std::vector<HiddenName> out;
-    collect_hidden(zorv::Cli::build_command(), "zorv", out);
+    collect_hidden(zorv::root_command, "zorv", out);
     return out;
 }
 
@@ -170,7 +170,7 @@ void collect_pages(const cmdline::Command& command, Words path, std::vector<Word
 }
 
 TEST(HiddenNames, NoHelpPageListsThem) {
-    static const cmdline::Command root = zorv::Cli::build_command();
+    static const cmdline::Command root = zorv::root_command;
     std::vector<Words> pages;
     collect_pages(root, {}, pages);
     ASSERT_GT(pages.size(), 30u);
@@ -237,7 +237,7 @@ std::string unwrapped(std::string_view text) {
 }
 
 TEST(HelpText, EveryAboutAndHelpTextSurvivesWrappingIntact) {
-    static const cmdline::Command root = zorv::Cli::build_command();
+    static const cmdline::Command root = zorv::root_command;
     std::vector<Words> pages;
     collect_pages(root, {}, pages);
     for (std::size_t width : {40u, 80u, 100u}) {
@@ -261,7 +261,7 @@ TEST(HelpText, EveryAboutAndHelpTextSurvivesWrappingIntact) {
 }
 
 TEST(HelpText, LinesFitTheWidthUnlessOneWordIsLongerThanTheRoom) {
-    static const cmdline::Command root = zorv::Cli::build_command();
+    static const cmdline::Command root = zorv::root_command;
     std::vector<Words> pages;
     collect_pages(root, {}, pages);
     for (std::size_t width : {80u, 100u}) {

@@ -44,7 +44,7 @@ void add_command_table(std::vector<Row>& rows, std::string_view table,
 void add_live_table(std::vector<Row>& rows, const std::vector<live_cases::Case>& cases) {
     for (const live_cases::Case& c : cases) {
         if (const auto* want = std::get_if<LiveCommands>(&c.expected))
-            rows.push_back({"live_" + std::string(c.name), Cli{Commands{Commands::Live{*want}}}, *want});
+            rows.push_back({"live_" + std::string(c.name), Cli{Commands{zorv::commands::Live{*want}}}, *want});
     }
 }
 
@@ -91,7 +91,7 @@ class TableRoundTrip : public testing::TestWithParam<Row> {};
 TEST_P(TableRoundTrip, ParsesBackToTheSameCommandInCanonicalWords) {
     const Row& row = GetParam();
     const auto words = zorv::to_args(row.command);
-    ASSERT_TRUE(words.has_value()) << zorv::to_string(words.error().kind) << ": " << words.error().message;
+    ASSERT_TRUE(words.has_value()) << cmdline::to_string(words.error().kind) << ": " << words.error().message;
     ASSERT_FALSE(words->empty());
     EXPECT_EQ(words->front(), "zorv");
 
