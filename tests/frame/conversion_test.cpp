@@ -1,6 +1,8 @@
 // The conversion from parse results to commands, fed with hand-built results:
 // the guards that no command line of this grammar reaches, field order, and
-// values read with a type the definition does not give them.
+// values read with a type the definition does not give them. The conversion
+// is the engine's, over the grammar's records: convert<Cli> for the whole
+// line, convert_chosen for one of the closed sets.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -44,24 +46,24 @@ struct ErrorRow {
     std::function<Matches()> build;
     ErrorKind kind;
     std::string message;  // empty: any message
-    bool names_no_command = false;  // Cli::from_matches then succeeds without a command
+    bool names_no_command = false;  // converted as a Cli, the line then has no command
 };
 
-// Each row fails Commands::from_matches.
+// Each row fails the conversion of the chosen command.
 const std::vector<ErrorRow>& error_rows() {
     static const std::vector<ErrorRow> rows = {
         {"no subcommand", [] { return Matches{}; }, ErrorKind::missing_subcommand, std::string(no_subcommand),
          true},
         {"unknown name", [] { return choose("foobar"); }, ErrorKind::unrecognised_subcommand,
-         unrecognised("foobar"), true},
+         unrecognised("foobar")},
         {"alias deliver never arrives as such", [] { return choose("deliver"); },
-         ErrorKind::unrecognised_subcommand, unrecognised("deliver"), true},
+         ErrorKind::unrecognised_subcommand, unrecognised("deliver")},
         {"alias ask never arrives as such", [] { return choose("ask"); }, ErrorKind::unrecognised_subcommand,
-         unrecognised("ask"), true},
+         unrecognised("ask")},
         {"no case folding", [] { return choose("SETUP"); }, ErrorKind::unrecognised_subcommand,
-         unrecognised("SETUP"), true},
+         unrecognised("SETUP")},
         {"variant name is not a command name", [] { return choose("Live"); },
-         ErrorKind::unrecognised_subcommand, unrecognised("Live"), true},
+         ErrorKind::unrecognised_subcommand, unrecognised("Live")},
         {"signoff without id", [] { return choose("signoff"); }, ErrorKind::missing_required_argument,
          missing("id")},
         {"psyche wrapper with only self_id",
@@ -165,11 +167,11 @@ const std::vector<ErrorRow>& error_rows() {
     return rows;
 }
 
-TEST(CommandsFromMatches, GuardsFailWithTheirKindAndMessage) {
+TEST(CommandsConversion, GuardsFailWithTheirKindAndMessage) {
     for (const ErrorRow& row : error_rows()) {
         SCOPED_TRACE(std::string(row.label));
         Matches matches = row.build();
-        const auto result = Commands::from_matches(matches);
+        const auto result = cmdline::convert_chosen<Commands>(matches);
         ASSERT_FALSE(result.has_value());
         EXPECT_EQ(result.error().kind, row.kind) << cmdline::to_string(result.error().kind) << ": "
                                                  << result.error().message;
@@ -179,13 +181,14 @@ TEST(CommandsFromMatches, GuardsFailWithTheirKindAndMessage) {
     }
 }
 
-// Cli::from_matches leaves the command absent when no known command is named,
-// and passes every other error on unchanged.
-TEST(CliFromMatches, AbsentWithoutAKnownCommandElseTheSameError) {
+// A Cli leaves the command absent when no command is chosen, and passes every
+// other error on unchanged: a name it does not know is an error, never an
+// empty Cli.
+TEST(CliConversion, AbsentWithoutAChosenCommandElseTheSameError) {
     for (const ErrorRow& row : error_rows()) {
         SCOPED_TRACE(std::string(row.label));
         Matches matches = row.build();
-        const auto result = Cli::from_matches(matches);
+        const auto result = cmdline::convert<Cli>(matches);
         if (row.names_no_command) {
             ASSERT_TRUE(result.has_value()) << result.error().message;
             EXPECT_FALSE(result->command.has_value());
@@ -199,9 +202,9 @@ TEST(CliFromMatches, AbsentWithoutAKnownCommandElseTheSameError) {
     }
 }
 
-TEST(LiveCommandsFromMatches, NoSubcommandAndUnknownNameFail) {
+TEST(LiveCommandsConversion, NoSubcommandAndUnknownNameFail) {
     Matches none;
-    const auto without = LiveCommands::from_matches(none);
+    const auto without = cmdline::convert_chosen<LiveCommands>(none);
     ASSERT_FALSE(without.has_value());
     EXPECT_EQ(without.error().kind, ErrorKind::missing_subcommand);
     EXPECT_EQ(without.error().message, no_subcommand);
@@ -209,14 +212,14 @@ TEST(LiveCommandsFromMatches, NoSubcommandAndUnknownNameFail) {
     // A top-level name is not a live subcommand.
     for (std::string_view name : {"foobar", "setup", "START"}) {
         Matches unknown = choose(name);
-        const auto result = LiveCommands::from_matches(unknown);
+        const auto result = cmdline::convert_chosen<LiveCommands>(unknown);
         ASSERT_FALSE(result.has_value()) << name;
         EXPECT_EQ(result.error().kind, ErrorKind::unrecognised_subcommand);
         EXPECT_EQ(result.error().message, unrecognised(name));
     }
 }
 
-TEST(CommandsFromMatches, BuildsVariantsFromHandBuiltResults) {
+TEST(CommandsConversion, BuildsVariantsFromHandBuiltResults) {
     struct Row {
         std::string_view label;
         std::function<Matches()> build;
@@ -260,7 +263,7 @@ TEST(CommandsFromMatches, BuildsVariantsFromHandBuiltResults) {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.label));
         Matches matches = row.build();
-        const auto result = Commands::from_matches(matches);
+        const auto result = cmdline::convert_chosen<Commands>(matches);
         ASSERT_TRUE(result.has_value()) << result.error().message;
         std::string actual;
         zorv::render_value(*result, actual);
@@ -269,7 +272,7 @@ TEST(CommandsFromMatches, BuildsVariantsFromHandBuiltResults) {
 }
 
 // Results only view their texts; the command must hold copies of its own.
-TEST(CommandsFromMatches, CommandOwnsItsTexts) {
+TEST(CommandsConversion, CommandOwnsItsTexts) {
     std::string target = "alpha";
     std::string item = "first";
     Matches send;
@@ -279,15 +282,15 @@ TEST(CommandsFromMatches, CommandOwnsItsTexts) {
 
     Matches send_root = choose("send", std::move(send));
     Matches amend_root = live_with("amend-signoff", std::move(amend));
-    const auto sent = Commands::from_matches(send_root);
-    const auto amended = Commands::from_matches(amend_root);
+    const auto sent = cmdline::convert_chosen<Commands>(send_root);
+    const auto amended = cmdline::convert_chosen<Commands>(amend_root);
     target.assign("zzzzz");
     item.assign("zzzzz");
 
     ASSERT_TRUE(sent.has_value());
     ASSERT_TRUE(amended.has_value());
     EXPECT_EQ(std::get_if<zorv::commands::Send>(&*sent)->target, "alpha");
-    const auto& signoff = std::get<zorv::live::AmendSignoff>(std::get_if<zorv::commands::Live>(&*amended)->command.value);
+    const auto& signoff = std::get<zorv::live::AmendSignoff>(std::get_if<zorv::commands::Live>(&*amended)->command);
     EXPECT_EQ(signoff.self_id, "alpha");
     EXPECT_EQ(signoff.message, std::vector<std::string>{"first"});
 }
