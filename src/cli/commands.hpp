@@ -8,6 +8,7 @@
 #include "cli/live.hpp"
 #include "cli/messaging.hpp"
 #include "cli/record.hpp"
+#include "cli/render.hpp"
 #include "cli/session.hpp"
 
 namespace zorv::commands {

@@ -72,7 +72,7 @@ TEST(RenderCommands, RecordForms) {
 // message already holds.
 TEST(RenderCommands, AppendsToTheSink) {
     std::string sink = "expected Setup, got ";
-    Commands{zorv::commands::Whoami{}}.render(sink);
+    zorv::render_value(Commands{zorv::commands::Whoami{}}, sink);
     EXPECT_EQ(sink, "expected Setup, got Whoami");
 }
 
