@@ -195,7 +195,7 @@ class LiveConversion : public testing::TestWithParam<ConversionCase> {};
 TEST_P(LiveConversion, BuildsRecordOrFailsWithItsOwnMessage) {
     const ConversionCase& c = GetParam();
     Matches results = c.live_results();
-    const auto value = LiveCommands::from_matches(results);
+    const auto value = cmdline::convert_chosen<LiveCommands>(results);
     if (const auto* want = std::get_if<LiveCommands>(&c.expected)) {
         ASSERT_TRUE(value.has_value()) << describe(value.error());
         EXPECT_TRUE(*value == *want) << "built:    " << rendered(*value) << "\nexpected: " << rendered(*want);
@@ -233,13 +233,13 @@ TEST(LiveConversionFromRoot, FailureOfTheLiveResultsPassesThroughUnchanged) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.message);
         Matches for_commands = row.root_results();
-        const auto commands = Commands::from_matches(for_commands);
+        const auto commands = cmdline::convert_chosen<Commands>(for_commands);
         ASSERT_FALSE(commands.has_value()) << rendered(*commands);
         EXPECT_EQ(cmdline::to_string(commands.error().kind), cmdline::to_string(row.kind));
         EXPECT_EQ(commands.error().message, row.message);
 
         Matches for_cli = row.root_results();
-        const auto cli = Cli::from_matches(for_cli);
+        const auto cli = cmdline::convert<Cli>(for_cli);
         ASSERT_FALSE(cli.has_value());
         EXPECT_EQ(cmdline::to_string(cli.error().kind), cmdline::to_string(row.kind));
         EXPECT_EQ(cli.error().message, row.message);
