@@ -162,10 +162,7 @@ template <Record R>
 std::expected<std::vector<std::string>, Error> args_of(const R& record) {
     static constexpr Command definition = make_command<R>();
     static constexpr auto table = resolve<definition>();
-    TextStore texts;
-    Matches matches(table.view(), 0);
-    if (auto r = fill_matches(record, table.view(), 0, matches, texts); !r) return std::unexpected(std::move(r.error()));
-    return unparse(table.view(), matches);
+    return args_of(record, table.view());
 }
 
 }  // namespace cmdline
