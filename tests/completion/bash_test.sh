@@ -111,6 +111,11 @@ expect_line "zorv new-alarm a b --message-file=k=" "zorv new-alarm a b --message
 expect_line "zorv new-alarm a b --message-file my" "zorv new-alarm a b --message-file my\\ file.txt #"
 expect_line "zorv new-alarm a b --message-file su" "zorv new-alarm a b --message-file sub\\ dir/#"
 expect_line "zorv new-alarm a b --message-file sub\\ dir/i" "zorv new-alarm a b --message-file sub\\ dir/inner.txt #"
+# Inside an open quote readline closes it and marks the directory itself:
+# one '/', after the quote, as bash's own completion writes it.
+expect_line 'zorv new-alarm a b --message-file "su' 'zorv new-alarm a b --message-file "sub dir"/#'
+expect_line "zorv new-alarm a b --message-file 'su" "zorv new-alarm a b --message-file 'sub dir'/#"
+expect_line 'zorv new-alarm a b --message-file "sub dir/i' 'zorv new-alarm a b --message-file "sub dir/inner.txt" #'
 # A leading "~/" is the home directory, and stays as typed.
 touch "$HOME/home-note.txt"
 expect_line "zorv new-alarm a b --message-file ~/ho" "zorv new-alarm a b --message-file ~/home-note.txt #"

@@ -147,9 +147,17 @@ std::string answer(Shell shell, const TableView& table, const Typed& typed, cons
     // cursor word (past '=' or ':'): the candidates start there too, and
     // one that does not is left out.
     std::string replaced;
+    // Inside a quote still open, readline closes the quote after a single
+    // match and then adds '/' to a directory itself: a directory is given
+    // without its '/', or it would end as "dir/"/ (bash's own completion
+    // gives "dir"/ there too).
+    bool bash_quote_open = false;
     if (shell == Shell::bash) {
         const std::string_view raw = typed.cursor_raw;
-        replaced = unquote_word(raw.substr(0, readline_word_start(raw, word_breaks)));
+        const std::size_t start = readline_word_start(raw, word_breaks);
+        // A quote is never a break there: one before the start is open.
+        bash_quote_open = start > 0 && (raw[start - 1] == '"' || raw[start - 1] == '\'');
+        replaced = unquote_word(raw.substr(0, start));
     }
     std::string_view bash_before = before_value;  // what stays of before_value past readline's start
     std::string_view bash_cut;                    // what the word loses past before_value
@@ -178,7 +186,8 @@ std::string answer(Shell shell, const TableView& table, const Typed& typed, cons
             case Shell::bash:
                 if (!bash_fits || !word.starts_with(bash_cut)) return false;
                 append_text(out, bash_before);
-                out += word.substr(bash_cut.size());
+                out += word.substr(bash_cut.size(),
+                                   word.size() - bash_cut.size() - (file && bash_quote_open && word.ends_with('/') ? 1 : 0));
                 break;
             case Shell::zsh:
                 if (file) {
