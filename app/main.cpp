@@ -19,7 +19,6 @@
 #include <expected>
 #include <string>
 
-#include "cli/render.hpp"
 #include "cli/root.hpp"
 #include "cmdline/frontend/run.hpp"
 #include "cmdline/record/record.hpp"
@@ -31,7 +30,7 @@ int main(int argc, char** argv) {
         // there is nothing to run, so it is reported as the usage error it is.
         if (!cli.command) return std::unexpected(cmdline::missing_subcommand_error());
         std::string line;
-        zorv::render_value(*cli.command, line);
+        cli.command->render(line);
         line += '\n';
         return cmdline::print_output(line);
     });

@@ -47,7 +47,7 @@ void parse_error(benchmark::State& state, std::span<const std::string_view> argv
 
 void build_command(benchmark::State& state) {
     for (auto _ : state) {
-        auto definition = zorv::root_command;
+        auto definition = Cli::build_command();
         benchmark::DoNotOptimize(definition);
     }
 }
@@ -63,7 +63,7 @@ void render_command(benchmark::State& state, std::span<const std::string_view> a
     std::string sink;
     for (auto _ : state) {
         sink.clear();
-        zorv::render_value(*parsed->command, sink);
+        parsed->command->render(sink);
         benchmark::DoNotOptimize(sink.data());
         benchmark::ClobberMemory();
     }

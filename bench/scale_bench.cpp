@@ -69,13 +69,13 @@ void time_parse(benchmark::State& state, const CommandLine& line, bool accepted,
 }
 
 std::size_t live_message_words(const Cli& cli) {
-    const auto* live = cli.command ? std::get_if<zorv::commands::Live>(&*cli.command) : nullptr;
-    const auto* amend = live ? std::get_if<zorv::live::AmendSignoff>(&live->command) : nullptr;
+    const auto* live = cli.command ? cli.command->get_if<zorv::Commands::Live>() : nullptr;
+    const auto* amend = live ? live->command.get_if<zorv::LiveCommands::AmendSignoff>() : nullptr;
     return amend ? amend->message.size() : static_cast<std::size_t>(-1);
 }
 
 std::size_t alarm_message_words(const Cli& cli) {
-    const auto* alarm = cli.command ? std::get_if<zorv::commands::NewAlarm>(&*cli.command) : nullptr;
+    const auto* alarm = cli.command ? cli.command->get_if<zorv::Commands::NewAlarm>() : nullptr;
     return alarm ? alarm->message.size() : static_cast<std::size_t>(-1);
 }
 
@@ -102,7 +102,7 @@ void new_alarm_words(benchmark::State& state) {
 void huge_value(benchmark::State& state) {
     const CommandLine line({"zorv", "setup"}, long_word("", mebibyte));
     time_parse(state, line, true, [](const Cli& cli) {
-        const auto* setup = cli.command ? std::get_if<zorv::commands::Setup>(&*cli.command) : nullptr;
+        const auto* setup = cli.command ? cli.command->get_if<zorv::Commands::Setup>() : nullptr;
         return setup && setup->id.size() == mebibyte && setup->id.front() == 'x';
     });
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * mebibyte));

@@ -50,7 +50,7 @@ std::string outcome_of(const std::expected<zorv::Cli, zorv::ParseError>& result)
     std::string out;
     if (result) {
         out = "ok:";
-        if (result->command) zorv::render_value(*result->command, out);
+        if (result->command) result->command->render(out);
         else out += "<no command>";
         return out;
     }
@@ -70,7 +70,7 @@ void check_result(const std::expected<zorv::Cli, zorv::ParseError>& result) {
     if (result) {
         if (!result->command) return;
         std::string line;
-        zorv::render_value(*result->command, line);
+        result->command->render(line);
         require(!line.empty());
         require(!has_raw_control(line));
         require(cmdline::is_valid_utf8(line));

@@ -3,12 +3,10 @@
 #pragma once
 
 #include <tuple>
-#include <variant>
 
 #include "cli/live.hpp"
 #include "cli/messaging.hpp"
 #include "cli/record.hpp"
-#include "cli/render.hpp"
 #include "cli/session.hpp"
 
 namespace zorv::commands {
@@ -20,17 +18,48 @@ struct Live {
     bool operator==(const Live&) const = default;
 };
 
+// The 29 top-level commands, in the order they are defined, converted and listed in help.
+struct Names {
+    using Setup = commands::Setup;
+    using Poll = commands::Poll;
+    using Send = commands::Send;
+    using Ring = commands::Ring;
+    using List = commands::List;
+    using Whoami = commands::Whoami;
+    using Stop = commands::Stop;
+    using CleanupSession = commands::CleanupSession;
+    using GsdSetup = commands::GsdSetup;
+    using Reboot = commands::Reboot;
+    using Signoff = commands::Signoff;
+    using Stash = commands::Stash;
+    using Reply = commands::Reply;
+    using SessionResume = commands::SessionResume;
+    using PluginSessionStart = commands::PluginSessionStart;
+    using Live = commands::Live;
+    using NewAlarm = commands::NewAlarm;
+    using VersionRemind = commands::VersionRemind;
+    using HookSubagentStart = commands::HookSubagentStart;
+    using HookSubagentStop = commands::HookSubagentStop;
+    using ListWorking = commands::ListWorking;
+    using PsycheWrapper = commands::PsycheWrapper;
+    using SpineWrapper = commands::SpineWrapper;
+    using TouchWrapper = commands::TouchWrapper;
+    using HookCheck = commands::HookCheck;
+    using HookIdle = commands::HookIdle;
+    using HookPrompt = commands::HookPrompt;
+    using Doctor = commands::Doctor;
+    using EchoCommune = commands::EchoCommune;
+
+    using Set = cmdline::RecordSet<Setup, Poll, Send, Ring, List, Whoami, Stop, CleanupSession, GsdSetup, Reboot,
+                                   Signoff, Stash, Reply, SessionResume, PluginSessionStart, Live, NewAlarm,
+                                   VersionRemind, HookSubagentStart, HookSubagentStop, ListWorking, PsycheWrapper,
+                                   SpineWrapper, TouchWrapper, HookCheck, HookIdle, HookPrompt, Doctor, EchoCommune>;
+};
+
 }  // namespace zorv::commands
 
 namespace zorv {
 
-using Commands = std::variant<commands::Setup, commands::Poll, commands::Send, commands::Ring, commands::List,
-                              commands::Whoami, commands::Stop, commands::CleanupSession, commands::GsdSetup,
-                              commands::Reboot, commands::Signoff, commands::Stash, commands::Reply,
-                              commands::SessionResume, commands::PluginSessionStart, commands::Live,
-                              commands::NewAlarm, commands::VersionRemind, commands::HookSubagentStart,
-                              commands::HookSubagentStop, commands::ListWorking, commands::PsycheWrapper,
-                              commands::SpineWrapper, commands::TouchWrapper, commands::HookCheck,
-                              commands::HookIdle, commands::HookPrompt, commands::Doctor, commands::EchoCommune>;
+using Commands = CommandSet<commands::Names>;
 
 }  // namespace zorv

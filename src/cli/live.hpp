@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "cli/record.hpp"
+#include "cmdline/definition/command.hpp"
+#include "cmdline/parse/matches.hpp"
 
 namespace zorv::live {
 
@@ -220,14 +223,32 @@ struct PickSpec {
     bool operator==(const PickSpec&) const = default;
 };
 
+// The 15 live subcommands, in the order they are defined and listed.
+struct Names {
+    using Start = live::Start;
+    using Stop = live::Stop;
+    using List = live::List;
+    using Commune = live::Commune;
+    using PulseWait = live::PulseWait;
+    using ListPsyches = live::ListPsyches;
+    using PsycheDownload = live::PsycheDownload;
+    using ClearPsyche = live::ClearPsyche;
+    using SuppressDrift = live::SuppressDrift;
+    using Revive = live::Revive;
+    using BootSpine = live::BootSpine;
+    using Signoff = live::Signoff;
+    using AmendSignoff = live::AmendSignoff;
+    using Fork = live::Fork;
+    using PickSpec = live::PickSpec;
+
+    using Set = cmdline::RecordSet<Start, Stop, List, Commune, PulseWait, ListPsyches, PsycheDownload, ClearPsyche,
+                                 SuppressDrift, Revive, BootSpine, Signoff, AmendSignoff, Fork, PickSpec>;
+};
+
 }  // namespace zorv::live
 
 namespace zorv {
 
-// The 15 live subcommands, in the order they are defined and listed.
-using LiveCommands = std::variant<live::Start, live::Stop, live::List, live::Commune, live::PulseWait,
-                                  live::ListPsyches, live::PsycheDownload, live::ClearPsyche, live::SuppressDrift,
-                                  live::Revive, live::BootSpine, live::Signoff, live::AmendSignoff, live::Fork,
-                                  live::PickSpec>;
+using LiveCommands = CommandSet<live::Names>;
 
 }  // namespace zorv

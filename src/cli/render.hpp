@@ -1,6 +1,4 @@
-// One-line rendering of commands and their field values for diagnostics,
-// appended to a text sink: `Poll { id: "x", timeout: 500 }`, a command
-// without fields by its variant name alone.
+// One-line rendering of field values for diagnostics, appended to a text sink.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
-
-#include "cmdline/record/record.hpp"
 
 namespace zorv {
 
@@ -30,13 +25,6 @@ void render_value(std::uint64_t value, std::string& out);
 void render_value(std::uint32_t value, std::string& out);
 void render_value(const std::vector<std::string>& value, std::string& out);
 
-// Declared before any definition that may render one of them.
-template <cmdline::Record R>
-    requires requires { R::info.variant; }
-void render_value(const R& record, std::string& out);
-template <class... R>
-void render_value(const std::variant<R...>& value, std::string& out);
-
 template <class T>
 void render_value(const std::optional<T>& value, std::string& out) {
     if (!value) {
@@ -49,29 +37,6 @@ void render_value(const std::optional<T>& value, std::string& out) {
 }
 
 inline void render_value(std::nullopt_t, std::string& out) { out += "None"; }
-
-// The command a closed set holds.
-template <class... R>
-void render_value(const std::variant<R...>& value, std::string& out) {
-    std::visit([&](const auto& record) { render_value(record, out); }, value);
-}
-
-// A command record: its variant name, then its fields in declaration order
-// through the engine's field walk.
-template <cmdline::Record R>
-    requires requires { R::info.variant; }
-void render_value(const R& record, std::string& out) {
-    out += R::info.variant;
-    bool first = true;
-    cmdline::for_each_value(record, [&](std::string_view id, const auto& value) {
-        out += first ? " { " : ", ";
-        first = false;
-        out += id;
-        out += ": ";
-        render_value(value, out);
-    });
-    if (!first) out += " }";
-}
 
 // Renders any value with a render_value overload into a fresh text.
 template <class T>

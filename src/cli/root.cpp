@@ -14,10 +14,18 @@ constexpr cmdline::TableView resolved_root_view = resolved_root.view();
 
 const cmdline::TableView& root_table() { return resolved_root_view; }
 
+std::expected<Cli, ParseError> Cli::from_matches(const cmdline::Matches& matches) {
+    const cmdline::SubcommandMatch* chosen = matches.subcommand();
+    if (!chosen || !Commands::is_command_name(chosen->name)) return Cli{};
+    auto command = Commands::from_matches(matches);
+    if (!command) return std::unexpected(std::move(command.error()));
+    return Cli{std::move(*command)};
+}
+
 std::expected<Cli, ParseError> Cli::parse_raw(std::span<const std::string_view> args) {
     auto matches = cmdline::parse_raw(root_table(), args);
     if (!matches) return std::unexpected(std::move(matches.error()));
-    return cmdline::convert<Cli>(*matches);
+    return from_matches(*matches);
 }
 
 std::expected<Cli, ParseError> Cli::parse_args(std::span<const std::string_view> args,

@@ -7,7 +7,7 @@ void fail(std::string message, std::source_location where) { throw CheckFailure{
 const zorv::Cli& check_result(const ParseResult& result, std::source_location where) {
     if (result) return *result;
     std::string text = "parse_args returned an error: [";
-    text += cmdline::to_string(result.error().kind);
+    text += zorv::to_string(result.error().kind);
     text += "] ";
     text += result.error().message;
     fail(std::move(text), where);

@@ -21,26 +21,25 @@ struct CheckFailure {
 
 [[noreturn]] void fail(std::string message, std::source_location where);
 
-namespace commands = zorv::commands;
-namespace live = zorv::live;
-
 using ParseResult = std::expected<zorv::Cli, zorv::ParseError>;
 
 // Result check: the parse yielded a Cli.
-const zorv::Cli& check_result(const ParseResult& result, std::source_location where = std::source_location::current());
+const zorv::Cli& check_result(const ParseResult& result,
+                              std::source_location where = std::source_location::current());
 // A reference into a temporary result would dangle: keep the result in a variable.
 const zorv::Cli& check_result(ParseResult&& result, std::source_location where = {}) = delete;
 
 // Presence check: the Cli holds a command.
-const zorv::Commands& check_present(const zorv::Cli& cli, std::source_location where = std::source_location::current());
+const zorv::Commands& check_present(const zorv::Cli& cli,
+                                    std::source_location where = std::source_location::current());
 
 // Variant check: the command is a V; else `message` followed by the rendered command.
 template <class V>
 const V& check_variant(const zorv::Commands& command, std::string_view message,
                        std::source_location where = std::source_location::current()) {
-    if (const V* v = std::get_if<V>(&command)) return *v;
+    if (const V* v = command.get_if<V>()) return *v;
     std::string text(message);
-    zorv::render_value(command, text);
+    command.render(text);
     fail(std::move(text), where);
 }
 
@@ -48,11 +47,11 @@ const V& check_variant(const zorv::Commands& command, std::string_view message,
 template <class V>
 const V& check_live_variant(const zorv::Commands& command, std::string_view message,
                             std::source_location where = std::source_location::current()) {
-    if (const auto* group = std::get_if<commands::Live>(&command)) {
-        if (const V* v = std::get_if<V>(&group->command)) return *v;
+    if (const auto* live = command.get_if<zorv::Commands::Live>()) {
+        if (const V* v = live->command.get_if<V>()) return *v;
     }
     std::string text(message);
-    zorv::render_value(command, text);
+    command.render(text);
     fail(std::move(text), where);
 }
 
@@ -60,13 +59,13 @@ const V& check_live_variant(const zorv::Commands& command, std::string_view mess
 // The record comes back by value, so it outlives the parse result.
 template <class V>
 V parse_as(const ParseResult& result, std::string_view message,
-           std::source_location where = std::source_location::current()) {
+                  std::source_location where = std::source_location::current()) {
     return check_variant<V>(check_present(check_result(result, where), where), message, where);
 }
 
 template <class V>
 V parse_as_live(const ParseResult& result, std::string_view message,
-                std::source_location where = std::source_location::current()) {
+                       std::source_location where = std::source_location::current()) {
     return check_live_variant<V>(check_present(check_result(result, where), where), message, where);
 }
 
@@ -82,7 +81,8 @@ void check_eq(const Actual& actual, const Expected& expected,
 }
 
 // Truth check: the condition holds, else the case's message.
-void check_true(bool condition, std::string_view message, std::source_location where = std::source_location::current());
+void check_true(bool condition, std::string_view message,
+                std::source_location where = std::source_location::current());
 
 // Rejection check: the parse yielded an error, else the case's message.
 void check_rejected(const ParseResult& result, std::string_view message,

@@ -22,7 +22,7 @@
 
 namespace zorv::command_cases {
 
-using Kind = cmdline::ErrorKind;
+using Kind = ParseErrorKind;
 
 inline constexpr std::uint64_t u64_max = std::numeric_limits<std::uint64_t>::max();
 inline constexpr std::uint32_t u32_max = std::numeric_limits<std::uint32_t>::max();

@@ -1,8 +1,6 @@
 // The conversion from parse results to commands, fed with hand-built results:
 // the guards that no command line of this grammar reaches, field order, and
-// values read with a type the definition does not give them. The conversion
-// is the engine's, over the grammar's records: convert<Cli> for the whole
-// line, convert_chosen for one of the closed sets.
+// values read with a type the definition does not give them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,7 +18,7 @@ using cmdline::Matches;
 using zorv::Cli;
 using zorv::Commands;
 using zorv::LiveCommands;
-using cmdline::ErrorKind;
+using zorv::ParseErrorKind;
 
 constexpr std::string_view no_subcommand = "a subcommand is required but one was not provided";
 
@@ -44,27 +42,27 @@ Matches live_with(std::string_view name, Matches sub = {}) { return choose("live
 struct ErrorRow {
     std::string_view label;
     std::function<Matches()> build;
-    ErrorKind kind;
+    ParseErrorKind kind;
     std::string message;  // empty: any message
-    bool names_no_command = false;  // converted as a Cli, the line then has no command
+    bool names_no_command = false;  // Cli::from_matches then succeeds without a command
 };
 
-// Each row fails the conversion of the chosen command.
+// Each row fails Commands::from_matches.
 const std::vector<ErrorRow>& error_rows() {
     static const std::vector<ErrorRow> rows = {
-        {"no subcommand", [] { return Matches{}; }, ErrorKind::missing_subcommand, std::string(no_subcommand),
+        {"no subcommand", [] { return Matches{}; }, ParseErrorKind::missing_subcommand, std::string(no_subcommand),
          true},
-        {"unknown name", [] { return choose("foobar"); }, ErrorKind::unrecognised_subcommand,
-         unrecognised("foobar")},
+        {"unknown name", [] { return choose("foobar"); }, ParseErrorKind::unrecognised_subcommand,
+         unrecognised("foobar"), true},
         {"alias deliver never arrives as such", [] { return choose("deliver"); },
-         ErrorKind::unrecognised_subcommand, unrecognised("deliver")},
-        {"alias ask never arrives as such", [] { return choose("ask"); }, ErrorKind::unrecognised_subcommand,
-         unrecognised("ask")},
-        {"no case folding", [] { return choose("SETUP"); }, ErrorKind::unrecognised_subcommand,
-         unrecognised("SETUP")},
+         ParseErrorKind::unrecognised_subcommand, unrecognised("deliver"), true},
+        {"alias ask never arrives as such", [] { return choose("ask"); }, ParseErrorKind::unrecognised_subcommand,
+         unrecognised("ask"), true},
+        {"no case folding", [] { return choose("SETUP"); }, ParseErrorKind::unrecognised_subcommand,
+         unrecognised("SETUP"), true},
         {"variant name is not a command name", [] { return choose("Live"); },
-         ErrorKind::unrecognised_subcommand, unrecognised("Live")},
-        {"signoff without id", [] { return choose("signoff"); }, ErrorKind::missing_required_argument,
+         ParseErrorKind::unrecognised_subcommand, unrecognised("Live"), true},
+        {"signoff without id", [] { return choose("signoff"); }, ParseErrorKind::missing_required_argument,
          missing("id")},
         {"psyche wrapper with only self_id",
          [] {
@@ -72,35 +70,35 @@ const std::vector<ErrorRow>& error_rows() {
              sub.set_text("self_id", "a");
              return choose("_psyche-wrapper", std::move(sub));
          },
-         ErrorKind::missing_required_argument, missing("period")},
+         ParseErrorKind::missing_required_argument, missing("period")},
         {"first missing field decides, not the last",
          [] {
              Matches sub;
              sub.set_text("self_id", "a").set_u32("gen", 1).set_text("session_name", "s").set_text("pulse_psyche", "0");
              return choose("_psyche-wrapper", std::move(sub));
          },
-         ErrorKind::missing_required_argument, missing("period")},
+         ParseErrorKind::missing_required_argument, missing("period")},
         {"u32 field without value",
          [] {
              Matches sub;
              sub.set_text("self_id", "a").set_u64("period", 60);
              return choose("_psyche-wrapper", std::move(sub));
          },
-         ErrorKind::missing_required_argument, missing("gen")},
+         ParseErrorKind::missing_required_argument, missing("gen")},
         {"boolean field without value",
          [] {
              Matches sub;
              sub.set_text("target", "t");
              return choose("send", std::move(sub));
          },
-         ErrorKind::missing_required_argument, missing("deferred")},
+         ParseErrorKind::missing_required_argument, missing("deferred")},
         {"field with a default in the grammar",
          [] {
              Matches sub;
              sub.set_text("id", "x");
              return choose("setup", std::move(sub));
          },
-         ErrorKind::missing_required_argument, missing("mode")},
+         ParseErrorKind::missing_required_argument, missing("mode")},
         {"u64 field without value",
          [] {
              Matches sub;
@@ -108,12 +106,12 @@ const std::vector<ErrorRow>& error_rows() {
              sub.set_flag("psyche", false);
              return choose("poll", std::move(sub));
          },
-         ErrorKind::missing_required_argument, missing("timeout")},
-        {"live without subcommand", [] { return choose("live"); }, ErrorKind::missing_subcommand,
+         ParseErrorKind::missing_required_argument, missing("timeout")},
+        {"live without subcommand", [] { return choose("live"); }, ParseErrorKind::missing_subcommand,
          std::string(no_subcommand)},
-        {"live with unknown subcommand", [] { return live_with("nope"); }, ErrorKind::unrecognised_subcommand,
+        {"live with unknown subcommand", [] { return live_with("nope"); }, ParseErrorKind::unrecognised_subcommand,
          unrecognised("nope")},
-        {"live start without id", [] { return live_with("start"); }, ErrorKind::missing_required_argument,
+        {"live start without id", [] { return live_with("start"); }, ParseErrorKind::missing_required_argument,
          missing("id")},
         {"live fork with only src",
          [] {
@@ -121,59 +119,59 @@ const std::vector<ErrorRow>& error_rows() {
              sub.set_text("src", "a");
              return live_with("fork", std::move(sub));
          },
-         ErrorKind::missing_required_argument, missing("new_id")},
+         ParseErrorKind::missing_required_argument, missing("new_id")},
         {"text given for a u64 field",
          [] {
              Matches sub;
              sub.set_text("self_id", "a").set_text("period", "60");
              return choose("_psyche-wrapper", std::move(sub));
          },
-         ErrorKind::definition_mismatch, ""},
+         ParseErrorKind::definition_mismatch, ""},
         {"u64 given for a u32 field",
          [] {
              Matches sub;
              sub.set_text("self_id", "a").set_u64("period", 60).set_u64("gen", 1);
              return choose("_psyche-wrapper", std::move(sub));
          },
-         ErrorKind::definition_mismatch, ""},
+         ParseErrorKind::definition_mismatch, ""},
         {"text given for a boolean field",
          [] {
              Matches sub;
              sub.set_text("fix", "true");
              return choose("doctor", std::move(sub));
          },
-         ErrorKind::definition_mismatch, ""},
+         ParseErrorKind::definition_mismatch, ""},
         {"single text given for a list field",
          [] {
              Matches sub;
              sub.set_text("self_id", "s").set_text("time_spec", "t").set_text("message", "hi");
              return choose("new-alarm", std::move(sub));
          },
-         ErrorKind::definition_mismatch, ""},
+         ParseErrorKind::definition_mismatch, ""},
         {"text given for a path field",
          [] {
              Matches sub;
              sub.set_text("self_id", "s").set_text("time_spec", "t").set_text("message_file", "/tmp/m");
              return choose("new-alarm", std::move(sub));
          },
-         ErrorKind::definition_mismatch, ""},
+         ParseErrorKind::definition_mismatch, ""},
         {"results of another command's definition",
          [] {
              const cmdline::TableView& table = zorv::root_table();
              return choose("_spine-wrapper", Matches(table, table.find_subcommand(0, "doctor")->command));
          },
-         ErrorKind::definition_mismatch, ""},
+         ParseErrorKind::definition_mismatch, ""},
     };
     return rows;
 }
 
-TEST(CommandsConversion, GuardsFailWithTheirKindAndMessage) {
+TEST(CommandsFromMatches, GuardsFailWithTheirKindAndMessage) {
     for (const ErrorRow& row : error_rows()) {
         SCOPED_TRACE(std::string(row.label));
         Matches matches = row.build();
-        const auto result = cmdline::convert_chosen<Commands>(matches);
+        const auto result = Commands::from_matches(matches);
         ASSERT_FALSE(result.has_value());
-        EXPECT_EQ(result.error().kind, row.kind) << cmdline::to_string(result.error().kind) << ": "
+        EXPECT_EQ(result.error().kind, row.kind) << zorv::to_string(result.error().kind) << ": "
                                                  << result.error().message;
         if (!row.message.empty()) {
             EXPECT_EQ(result.error().message, row.message);
@@ -181,14 +179,13 @@ TEST(CommandsConversion, GuardsFailWithTheirKindAndMessage) {
     }
 }
 
-// A Cli leaves the command absent when no command is chosen, and passes every
-// other error on unchanged: a name it does not know is an error, never an
-// empty Cli.
-TEST(CliConversion, AbsentWithoutAChosenCommandElseTheSameError) {
+// Cli::from_matches leaves the command absent when no known command is named,
+// and passes every other error on unchanged.
+TEST(CliFromMatches, AbsentWithoutAKnownCommandElseTheSameError) {
     for (const ErrorRow& row : error_rows()) {
         SCOPED_TRACE(std::string(row.label));
         Matches matches = row.build();
-        const auto result = cmdline::convert<Cli>(matches);
+        const auto result = Cli::from_matches(matches);
         if (row.names_no_command) {
             ASSERT_TRUE(result.has_value()) << result.error().message;
             EXPECT_FALSE(result->command.has_value());
@@ -202,24 +199,24 @@ TEST(CliConversion, AbsentWithoutAChosenCommandElseTheSameError) {
     }
 }
 
-TEST(LiveCommandsConversion, NoSubcommandAndUnknownNameFail) {
+TEST(LiveCommandsFromMatches, NoSubcommandAndUnknownNameFail) {
     Matches none;
-    const auto without = cmdline::convert_chosen<LiveCommands>(none);
+    const auto without = LiveCommands::from_matches(none);
     ASSERT_FALSE(without.has_value());
-    EXPECT_EQ(without.error().kind, ErrorKind::missing_subcommand);
+    EXPECT_EQ(without.error().kind, ParseErrorKind::missing_subcommand);
     EXPECT_EQ(without.error().message, no_subcommand);
 
     // A top-level name is not a live subcommand.
     for (std::string_view name : {"foobar", "setup", "START"}) {
         Matches unknown = choose(name);
-        const auto result = cmdline::convert_chosen<LiveCommands>(unknown);
+        const auto result = LiveCommands::from_matches(unknown);
         ASSERT_FALSE(result.has_value()) << name;
-        EXPECT_EQ(result.error().kind, ErrorKind::unrecognised_subcommand);
+        EXPECT_EQ(result.error().kind, ParseErrorKind::unrecognised_subcommand);
         EXPECT_EQ(result.error().message, unrecognised(name));
     }
 }
 
-TEST(CommandsConversion, BuildsVariantsFromHandBuiltResults) {
+TEST(CommandsFromMatches, BuildsVariantsFromHandBuiltResults) {
     struct Row {
         std::string_view label;
         std::function<Matches()> build;
@@ -228,14 +225,14 @@ TEST(CommandsConversion, BuildsVariantsFromHandBuiltResults) {
     constexpr std::uint64_t u64_max = std::numeric_limits<std::uint64_t>::max();
     constexpr std::uint32_t u32_max = std::numeric_limits<std::uint32_t>::max();
     const std::vector<Row> rows = {
-        {"unit variant", [] { return choose("whoami"); }, {zorv::commands::Whoami{}}},
+        {"unit variant", [] { return choose("whoami"); }, {Commands::Whoami{}}},
         {"absent optionals and an empty list",
          [] {
              Matches sub;
              sub.set_text("self_id", "s").set_text("time_spec", "t");
              return choose("new-alarm", std::move(sub));
          },
-         {zorv::commands::NewAlarm{"s", "t", std::nullopt, {}}}},
+         {Commands::NewAlarm{"s", "t", std::nullopt, {}}}},
         {"path and list values",
          [] {
              Matches sub;
@@ -243,7 +240,7 @@ TEST(CommandsConversion, BuildsVariantsFromHandBuiltResults) {
              sub.add_item("message", "a").add_item("message", "").add_item("message", "c");
              return choose("new-alarm", std::move(sub));
          },
-         {zorv::commands::NewAlarm{"s", "t", std::filesystem::path("m.txt"), {"a", "", "c"}}}},
+         {Commands::NewAlarm{"s", "t", std::filesystem::path("m.txt"), {"a", "", "c"}}}},
         {"integers at the top of their range",
          [] {
              Matches sub;
@@ -251,28 +248,28 @@ TEST(CommandsConversion, BuildsVariantsFromHandBuiltResults) {
              sub.set_text("session_name", "").set_text("pulse_psyche", "1");
              return choose("_psyche-wrapper", std::move(sub));
          },
-         {zorv::commands::PsycheWrapper{"a", u64_max, u32_max, "", "1"}}},
+         {Commands::PsycheWrapper{"a", u64_max, u32_max, "", "1"}}},
         {"live subcommand",
          [] {
              Matches sub;
              sub.set_text("id", "x").set_u64("period", 60).set_flag("pulse_psyche", true);
              return live_with("start", std::move(sub));
          },
-         {zorv::commands::Live{{zorv::live::Start{"x", 60, true}}}}},
+         {Commands::Live{{LiveCommands::Start{"x", 60, true}}}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.label));
         Matches matches = row.build();
-        const auto result = cmdline::convert_chosen<Commands>(matches);
+        const auto result = Commands::from_matches(matches);
         ASSERT_TRUE(result.has_value()) << result.error().message;
         std::string actual;
-        zorv::render_value(*result, actual);
+        result->render(actual);
         EXPECT_EQ(*result, row.expected) << actual;
     }
 }
 
 // Results only view their texts; the command must hold copies of its own.
-TEST(CommandsConversion, CommandOwnsItsTexts) {
+TEST(CommandsFromMatches, CommandOwnsItsTexts) {
     std::string target = "alpha";
     std::string item = "first";
     Matches send;
@@ -282,15 +279,15 @@ TEST(CommandsConversion, CommandOwnsItsTexts) {
 
     Matches send_root = choose("send", std::move(send));
     Matches amend_root = live_with("amend-signoff", std::move(amend));
-    const auto sent = cmdline::convert_chosen<Commands>(send_root);
-    const auto amended = cmdline::convert_chosen<Commands>(amend_root);
+    const auto sent = Commands::from_matches(send_root);
+    const auto amended = Commands::from_matches(amend_root);
     target.assign("zzzzz");
     item.assign("zzzzz");
 
     ASSERT_TRUE(sent.has_value());
     ASSERT_TRUE(amended.has_value());
-    EXPECT_EQ(std::get_if<zorv::commands::Send>(&*sent)->target, "alpha");
-    const auto& signoff = std::get<zorv::live::AmendSignoff>(std::get_if<zorv::commands::Live>(&*amended)->command);
+    EXPECT_EQ(sent->get_if<Commands::Send>()->target, "alpha");
+    const auto& signoff = std::get<LiveCommands::AmendSignoff>(amended->get_if<Commands::Live>()->command.value);
     EXPECT_EQ(signoff.self_id, "alpha");
     EXPECT_EQ(signoff.message, std::vector<std::string>{"first"});
 }

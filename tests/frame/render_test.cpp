@@ -34,36 +34,36 @@ constexpr std::uint64_t u64_max = std::numeric_limits<std::uint64_t>::max();
 TEST(RenderCommands, RecordForms) {
     using List = std::vector<std::string>;
     expect_rows({
-        {"two texts", rendered(Commands{zorv::commands::Setup{"testid", "listen"}}),
+        {"two texts", rendered(Commands{Commands::Setup{"testid", "listen"}}),
          R"(Setup { id: "testid", mode: "listen" })"},
         {"absent and present options",
-         rendered(Commands{zorv::commands::Send{"target", std::nullopt, "myid", false}}),
+         rendered(Commands{Commands::Send{"target", std::nullopt, "myid", false}}),
          R"(Send { target: "target", from: None, reply_to: Some("myid"), deferred: false })"},
-        {"nested live record", rendered(Commands{zorv::commands::Live{{zorv::live::Stop{std::nullopt, true}}}}),
+        {"nested live record", rendered(Commands{Commands::Live{{LiveCommands::Stop{std::nullopt, true}}}}),
          R"(Live { command: Stop { id: None, all: true } })"},
-        {"absent path and empty list", rendered(Commands{zorv::commands::NewAlarm{"s", "t", std::nullopt, {}}}),
+        {"absent path and empty list", rendered(Commands{Commands::NewAlarm{"s", "t", std::nullopt, {}}}),
          R"(NewAlarm { self_id: "s", time_spec: "t", message_file: None, message: [] })"},
         {"list of texts",
-         rendered(Commands{zorv::commands::Live{{zorv::live::AmendSignoff{"tansy", List{"extra", "work", "done"}}}}}),
+         rendered(Commands{Commands::Live{{LiveCommands::AmendSignoff{"tansy", List{"extra", "work", "done"}}}}}),
          R"(Live { command: AmendSignoff { self_id: "tansy", message: ["extra", "work", "done"] } })"},
-        {"unit variant", rendered(Commands{zorv::commands::GsdSetup{}}), "GsdSetup"},
-        {"nested unit variant", rendered(Commands{zorv::commands::Live{{zorv::live::ListPsyches{}}}}),
+        {"unit variant", rendered(Commands{Commands::GsdSetup{}}), "GsdSetup"},
+        {"nested unit variant", rendered(Commands{Commands::Live{{LiveCommands::ListPsyches{}}}}),
          "Live { command: ListPsyches }"},
         {"integers, optional integer and flags",
-         rendered(Commands{zorv::commands::Poll{"x", "listen", true, false, false, 500, "sid", 300, std::nullopt, true}}),
+         rendered(Commands{Commands::Poll{"x", "listen", true, false, false, 500, "sid", 300, std::nullopt, true}}),
          R"(Poll { id: "x", mode: "listen", setup: true, live: false, psyche: false, timeout: 500, )"
          R"(session_id: Some("sid"), pulse_interval: Some(300), parent: None, once: true })"},
         {"u64 and u32 at their maxima",
-         rendered(Commands{zorv::commands::PsycheWrapper{"a", u64_max, 4294967295u, "", "0"}}),
+         rendered(Commands{Commands::PsycheWrapper{"a", u64_max, 4294967295u, "", "0"}}),
          R"(PsycheWrapper { self_id: "a", period: 18446744073709551615, gen: 4294967295, )"
          R"(session_name: "", pulse_psyche: "0" })"},
         {"absent optional integer is None, not 0",
-         rendered(Commands{zorv::commands::Live{{zorv::live::Fork{"a", "b", std::nullopt, false}}}}),
+         rendered(Commands{Commands::Live{{LiveCommands::Fork{"a", "b", std::nullopt, false}}}}),
          R"(Live { command: Fork { src: "a", new_id: "b", period: None, pulse_psyche: false } })"},
         {"zero period is still present",
-         rendered(Commands{zorv::commands::Live{{zorv::live::Revive{"a", 0, false}}}}),
+         rendered(Commands{Commands::Live{{LiveCommands::Revive{"a", 0, false}}}}),
          R"(Live { command: Revive { id: "a", period: Some(0), pulse_psyche: false } })"},
-        {"path field", rendered(Commands{zorv::commands::NewAlarm{"s", "t", std::filesystem::path("/tmp/m.txt"), {""}}}),
+        {"path field", rendered(Commands{Commands::NewAlarm{"s", "t", std::filesystem::path("/tmp/m.txt"), {""}}}),
          R"(NewAlarm { self_id: "s", time_spec: "t", message_file: Some("/tmp/m.txt"), message: [""] })"},
     });
 }
@@ -72,7 +72,7 @@ TEST(RenderCommands, RecordForms) {
 // message already holds.
 TEST(RenderCommands, AppendsToTheSink) {
     std::string sink = "expected Setup, got ";
-    zorv::render_value(Commands{zorv::commands::Whoami{}}, sink);
+    Commands{Commands::Whoami{}}.render(sink);
     EXPECT_EQ(sink, "expected Setup, got Whoami");
 }
 

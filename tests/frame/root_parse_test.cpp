@@ -1,6 +1,5 @@
 // Top-level dispatch through Cli::parse_args: requests and rejections at the
-// root, exact name matching, hidden commands and aliases. (What help lists is
-// tested in tests/frontend/help_test.cpp.)
+// root, exact name matching, hidden commands and aliases, the root help listing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,38 +9,39 @@
 
 #include "cli/root.hpp"
 #include "cmdline/definition/check.hpp"
+#include "support/help_text.hpp"
 
 namespace {
 
 using zorv::Cli;
 using zorv::Commands;
-using cmdline::ErrorKind;
+using zorv::ParseErrorKind;
 
 std::string variant_name(const Commands& command) {
     std::string text;
-    zorv::render_value(command, text);
+    command.render(text);
     return text.substr(0, text.find(' '));
 }
 
 struct RequestRow {
     std::vector<std::string_view> args;
-    ErrorKind kind;
+    ParseErrorKind kind;
 };
 
 TEST(RootDispatch, RequestsComeBackAsErrorsOfTheirKind) {
     const std::vector<RequestRow> rows = {
-        {{"zorv"}, ErrorKind::help_on_empty_command_line},
-        {{"zorv", "--version"}, ErrorKind::version_requested},
-        {{"zorv", "-V"}, ErrorKind::version_requested},
-        {{"zorv", "help"}, ErrorKind::help_requested},
-        {{"zorv", "--help"}, ErrorKind::help_requested},
-        {{"zorv", "-h"}, ErrorKind::help_requested},
+        {{"zorv"}, ParseErrorKind::help_on_empty_command_line},
+        {{"zorv", "--version"}, ParseErrorKind::version_requested},
+        {{"zorv", "-V"}, ParseErrorKind::version_requested},
+        {{"zorv", "help"}, ParseErrorKind::help_requested},
+        {{"zorv", "--help"}, ParseErrorKind::help_requested},
+        {{"zorv", "-h"}, ParseErrorKind::help_requested},
     };
     for (const RequestRow& row : rows) {
         SCOPED_TRACE(std::string(row.args.back()));
         const auto result = Cli::parse_args(row.args);
         ASSERT_FALSE(result.has_value());
-        EXPECT_EQ(result.error().kind, row.kind) << cmdline::to_string(result.error().kind);
+        EXPECT_EQ(result.error().kind, row.kind) << zorv::to_string(result.error().kind);
     }
 }
 
@@ -75,8 +75,8 @@ TEST(RootDispatch, RejectsWhatIsNotExactlyACommand) {
         SCOPED_TRACE(line);
         const auto result = Cli::parse_args(args);
         ASSERT_FALSE(result.has_value()) << "accepted as " << variant_name(*result->command);
-        EXPECT_FALSE(result.error().is_request()) << cmdline::to_string(result.error().kind);
-        EXPECT_NE(result.error().kind, ErrorKind::help_on_empty_command_line);
+        EXPECT_FALSE(result.error().is_request()) << zorv::to_string(result.error().kind);
+        EXPECT_NE(result.error().kind, ParseErrorKind::help_on_empty_command_line);
     }
 }
 
@@ -86,37 +86,68 @@ TEST(RootDispatch, AliasesAndHiddenCommandsParseLikeListedNames) {
         Commands expected;
     };
     const std::vector<Row> rows = {
-        {{"zorv", "deliver", "t"}, {zorv::commands::Send{"t", std::nullopt, std::nullopt, false}}},
-        {{"zorv", "ask", "t"}, {zorv::commands::Ring{"t", std::nullopt}}},
-        {{"zorv", "reply", "s"}, {zorv::commands::Reply{"s", std::nullopt}}},
-        {{"zorv", "signoff", "a"}, {zorv::commands::Signoff{"a", std::nullopt}}},
-        {{"zorv", "stash", "a"}, {zorv::commands::Stash{"a", std::nullopt}}},
-        {{"zorv", "version-remind", "1.10.9"}, {zorv::commands::VersionRemind{"1.10.9"}}},
-        {{"zorv", "hook-subagent-start"}, {zorv::commands::HookSubagentStart{}}},
-        {{"zorv", "hook-subagent-stop"}, {zorv::commands::HookSubagentStop{}}},
-        {{"zorv", "_psyche-wrapper", "a", "60", "2", "s"}, {zorv::commands::PsycheWrapper{"a", 60, 2, "s", "0"}}},
-        {{"zorv", "_spine-wrapper", "sp", "tc"}, {zorv::commands::SpineWrapper{"sp", "tc"}}},
-        {{"zorv", "_touch-wrapper", "sp", "tc"}, {zorv::commands::TouchWrapper{"sp", "tc"}}},
-        {{"zorv", "hook-check"}, {zorv::commands::HookCheck{}}},
-        {{"zorv", "hook-idle"}, {zorv::commands::HookIdle{}}},
-        {{"zorv", "hook-prompt"}, {zorv::commands::HookPrompt{}}},
-        {{"zorv", "_echo-commune", "u", "s", "p"}, {zorv::commands::EchoCommune{false, false, "u", "s", "p"}}},
+        {{"zorv", "deliver", "t"}, {Commands::Send{"t", std::nullopt, std::nullopt, false}}},
+        {{"zorv", "ask", "t"}, {Commands::Ring{"t", std::nullopt}}},
+        {{"zorv", "reply", "s"}, {Commands::Reply{"s", std::nullopt}}},
+        {{"zorv", "signoff", "a"}, {Commands::Signoff{"a", std::nullopt}}},
+        {{"zorv", "stash", "a"}, {Commands::Stash{"a", std::nullopt}}},
+        {{"zorv", "version-remind", "1.10.9"}, {Commands::VersionRemind{"1.10.9"}}},
+        {{"zorv", "hook-subagent-start"}, {Commands::HookSubagentStart{}}},
+        {{"zorv", "hook-subagent-stop"}, {Commands::HookSubagentStop{}}},
+        {{"zorv", "_psyche-wrapper", "a", "60", "2", "s"}, {Commands::PsycheWrapper{"a", 60, 2, "s", "0"}}},
+        {{"zorv", "_spine-wrapper", "sp", "tc"}, {Commands::SpineWrapper{"sp", "tc"}}},
+        {{"zorv", "_touch-wrapper", "sp", "tc"}, {Commands::TouchWrapper{"sp", "tc"}}},
+        {{"zorv", "hook-check"}, {Commands::HookCheck{}}},
+        {{"zorv", "hook-idle"}, {Commands::HookIdle{}}},
+        {{"zorv", "hook-prompt"}, {Commands::HookPrompt{}}},
+        {{"zorv", "_echo-commune", "u", "s", "p"}, {Commands::EchoCommune{false, false, "u", "s", "p"}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.args[1]));
         const auto result = Cli::parse_args(row.args);
-        ASSERT_TRUE(result.has_value()) << cmdline::to_string(result.error().kind) << ": " << result.error().message;
+        ASSERT_TRUE(result.has_value()) << zorv::to_string(result.error().kind) << ": " << result.error().message;
         ASSERT_TRUE(result->command.has_value());
         std::string actual;
         std::string expected;
-        zorv::render_value(*result->command, actual);
-        zorv::render_value(row.expected, expected);
+        result->command->render(actual);
+        row.expected.render(expected);
         EXPECT_EQ(*result->command, row.expected) << actual << "\n  expected " << expected;
     }
 }
 
+TEST(RootHelp, ListsTheSixteenVisibleCommandsInTableOrderThenHelp) {
+    const auto result = Cli::parse_args({"zorv", "--help"});
+    ASSERT_FALSE(result.has_value());
+    const std::vector<std::string> expected = {
+        "setup",  "poll",           "send",    "ring",           "list",                 "whoami",
+        "stop",   "cleanup-session", "gsd-setup", "reboot",       "session-resume",       "plugin-session-start",
+        "live",   "new-alarm",      "list-working", "doctor",      "help",
+    };
+    EXPECT_EQ(test_support::listed_commands(result.error().message), expected) << result.error().message;
+}
+
+TEST(RootHelp, NamesNoHiddenCommandAndNoAlias) {
+    const auto result = Cli::parse_args({"zorv", "help"});
+    ASSERT_FALSE(result.has_value());
+    const std::string& help = result.error().message;
+    const std::vector<std::string> listed = test_support::listed_commands(help);
+    ASSERT_FALSE(listed.empty()) << help;
+    for (std::string_view unlisted :
+         {"signoff", "stash", "reply", "version-remind", "hook-subagent-start", "hook-subagent-stop",
+          "_psyche-wrapper", "_spine-wrapper", "_touch-wrapper", "hook-check", "hook-idle", "hook-prompt",
+          "_echo-commune", "deliver", "ask"}) {
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), unlisted), 0) << unlisted;
+    }
+    // Hidden names are not leaked anywhere else in the text either; "ask" may
+    // appear, but only inside ring's own about text.
+    for (std::string_view hidden : {"deliver", "_psyche-wrapper", "hook-subagent-start", "version-remind"}) {
+        EXPECT_EQ(help.find(hidden), std::string::npos) << hidden;
+    }
+    EXPECT_NE(help.find("(alias: ask)"), std::string::npos);
+}
+
 TEST(RootDefinition, HasNoDefect) {
-    const auto defects = cmdline::check_definition(zorv::root_command);
+    const auto defects = cmdline::check_definition(Cli::build_command());
     EXPECT_TRUE(defects.empty()) << cmdline::describe(defects);
 }
 
@@ -125,7 +156,7 @@ TEST(RootDispatch, HelpOfHelpIsTheHelpSubcommandsOwn) {
          {std::vector<std::string_view>{"zorv", "help", "help"}, {"zorv", "live", "help", "help"}}) {
         auto result = Cli::parse_args(args);
         ASSERT_FALSE(result);
-        EXPECT_EQ(result.error().kind, ErrorKind::help_requested);
+        EXPECT_EQ(result.error().kind, ParseErrorKind::help_requested);
         EXPECT_NE(result.error().message.find("Print this message or the help of the given subcommand(s)"),
                   std::string::npos)
             << result.error().message;
@@ -143,7 +174,7 @@ TEST(RootDispatch, ACommandNameAfterDashDashIsNotOfferedBackToItself) {
         auto result = Cli::parse_args(row.args);
         ASSERT_FALSE(result);
         const zorv::ParseError& e = result.error();
-        EXPECT_EQ(e.kind, ErrorKind::unexpected_positional) << e.message;
+        EXPECT_EQ(e.kind, ParseErrorKind::unexpected_positional) << e.message;
         EXPECT_EQ(e.message.find("similar"), std::string::npos) << e.message;
         EXPECT_NE(e.message.find("to use the subcommand '" + std::string(row.name) + "', write it before '--'"),
                   std::string::npos)

@@ -14,20 +14,20 @@ using zorv::Commands;
 
 void a_fails_variant_check() {
     const auto result = Cli::parse_args({"zorv", "poll", "x"});
-    suite::parse_as<zorv::commands::Setup>(result, "expected Setup, got ");  // the failure is reported here
+    suite::parse_as<Commands::Setup>(result, "expected Setup, got ");  // the failure is reported here
     suite::check_true(false, "a failed check must end the case");
 }
 
 void b_passes_after_a_failure() {
     const auto result = Cli::parse_args({"zorv", "setup", "x"});
-    const auto setup = suite::parse_as<zorv::commands::Setup>(result, "expected Setup, got ");
+    const auto setup = suite::parse_as<Commands::Setup>(result, "expected Setup, got ");
     suite::check_eq(setup.id, "x");
     suite::check_eq(setup.mode, "listen");
 }
 
 void c_ignored() {
     const auto result = Cli::parse_args({"zorv", "whoami"});
-    suite::parse_as<zorv::commands::Whoami>(result, "expected Whoami, got ");
+    suite::parse_as<Commands::Whoami>(result, "expected Whoami, got ");
 }
 
 void d_expects_failure() { suite::check_eq(std::string("a"), "b"); }

@@ -21,7 +21,7 @@ std::string printable(std::string_view bytes) { return testing::PrintToString(st
 std::string quoted_in_message(std::string_view word) {
     const auto result = Cli::parse_args({"zorv", word});
     if (result) return "accepted";
-    EXPECT_EQ(result.error().kind, cmdline::ErrorKind::unknown_subcommand) << printable(word);
+    EXPECT_EQ(result.error().kind, zorv::ParseErrorKind::unknown_subcommand) << printable(word);
     return result.error().message;
 }
 
@@ -33,7 +33,7 @@ std::string rendered_command(std::string_view text) {
                                 : Cli::parse_args({"zorv", "new-alarm", "a", "b", "--message-file", text});
     if (!result) return "rejected: " + result.error().message;
     std::string out;
-    zorv::render_value(*result->command, out);
+    result->command->render(out);
     return out;
 }
 
@@ -121,7 +121,7 @@ TEST(UserText, AVeryLongWordIsCutBetweenCharacters) {
 TEST(UserText, AShortUnknownFlagIsNeverToldOfAPositionalOrAnEmptyName) {
     // Every command with positionals, at every depth.
     std::vector<std::vector<std::string_view>> paths;
-    const cmdline::Command root = zorv::root_command;
+    const cmdline::Command root = Cli::build_command();
     const auto walk = [&](const auto& self, const cmdline::Command& command,
                           std::vector<std::string_view> path) -> void {
         for (const cmdline::Arg& arg : command.args()) {

@@ -17,23 +17,23 @@
 namespace live_cases {
 
 using zorv::LiveCommands;
-using K = cmdline::ErrorKind;
+using K = zorv::ParseErrorKind;
 
-using Start = zorv::live::Start;
-using Stop = zorv::live::Stop;
-using List = zorv::live::List;
-using Commune = zorv::live::Commune;
-using PulseWait = zorv::live::PulseWait;
-using ListPsyches = zorv::live::ListPsyches;
-using PsycheDownload = zorv::live::PsycheDownload;
-using ClearPsyche = zorv::live::ClearPsyche;
-using SuppressDrift = zorv::live::SuppressDrift;
-using Revive = zorv::live::Revive;
-using BootSpine = zorv::live::BootSpine;
-using Signoff = zorv::live::Signoff;
-using AmendSignoff = zorv::live::AmendSignoff;
-using Fork = zorv::live::Fork;
-using PickSpec = zorv::live::PickSpec;
+using Start = LiveCommands::Start;
+using Stop = LiveCommands::Stop;
+using List = LiveCommands::List;
+using Commune = LiveCommands::Commune;
+using PulseWait = LiveCommands::PulseWait;
+using ListPsyches = LiveCommands::ListPsyches;
+using PsycheDownload = LiveCommands::PsycheDownload;
+using ClearPsyche = LiveCommands::ClearPsyche;
+using SuppressDrift = LiveCommands::SuppressDrift;
+using Revive = LiveCommands::Revive;
+using BootSpine = LiveCommands::BootSpine;
+using Signoff = LiveCommands::Signoff;
+using AmendSignoff = LiveCommands::AmendSignoff;
+using Fork = LiveCommands::Fork;
+using PickSpec = LiveCommands::PickSpec;
 
 inline constexpr std::uint64_t u64_max = std::numeric_limits<std::uint64_t>::max();
 

@@ -28,7 +28,7 @@ using zorv::Commands;
 using zorv::LiveCommands;
 using zorv::ParseError;
 using zorv::rendered;
-using K = cmdline::ErrorKind;
+using K = zorv::ParseErrorKind;
 
 std::string lower(std::string_view text) {
     std::string out(text);
@@ -37,7 +37,7 @@ std::string lower(std::string_view text) {
 }
 
 std::string describe(const ParseError& error) {
-    return std::string(cmdline::to_string(error.kind)) + ": " + error.message;
+    return std::string(zorv::to_string(error.kind)) + ": " + error.message;
 }
 
 std::expected<Cli, ParseError> parse_live(const std::vector<std::string_view>& words) {
@@ -55,7 +55,7 @@ TEST_P(LiveCommandLine, ParsesToExpectedRecordOrIsRefused) {
     if (const auto* want = std::get_if<LiveCommands>(&c.expected)) {
         ASSERT_TRUE(result.has_value()) << "refused with " << describe(result.error());
         ASSERT_TRUE(result->command.has_value()) << "parsed without a command";
-        const Commands expected{zorv::commands::Live{*want}};
+        const Commands expected{Commands::Live{*want}};
         EXPECT_TRUE(*result->command == expected) << "parsed:   " << rendered(*result->command)
                                                   << "\nexpected: " << rendered(expected);
         return;
@@ -66,7 +66,7 @@ TEST_P(LiveCommandLine, ParsesToExpectedRecordOrIsRefused) {
                                      << (result->command ? rendered(*result->command) : "no command");
     const ParseError& error = result.error();
     if (want.kind) {
-        EXPECT_EQ(cmdline::to_string(error.kind), cmdline::to_string(*want.kind)) << error.message;
+        EXPECT_EQ(zorv::to_string(error.kind), zorv::to_string(*want.kind)) << error.message;
     } else {
         EXPECT_FALSE(error.is_request() || error.kind == K::help_on_empty_command_line)
             << "answered instead of refused: " << describe(error);
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(PsycheAndPicker, LiveCommandLine, testing::ValuesIn(psy
 TEST(LiveHelp, BareLiveAnswersWithHelpListingSubcommandsInTableOrder) {
     const auto result = Cli::parse_args({"zorv", "live"});
     ASSERT_FALSE(result.has_value());
-    EXPECT_EQ(cmdline::to_string(result.error().kind), "help-on-empty-command-line") << result.error().message;
+    EXPECT_EQ(zorv::to_string(result.error().kind), "help-on-empty-command-line") << result.error().message;
 
     const std::vector<std::string> expected = {
         "start",          "stop",    "list",          "commune", "pulse-wait", "list-psyches",
@@ -195,7 +195,7 @@ class LiveConversion : public testing::TestWithParam<ConversionCase> {};
 TEST_P(LiveConversion, BuildsRecordOrFailsWithItsOwnMessage) {
     const ConversionCase& c = GetParam();
     Matches results = c.live_results();
-    const auto value = cmdline::convert_chosen<LiveCommands>(results);
+    const auto value = LiveCommands::from_matches(results);
     if (const auto* want = std::get_if<LiveCommands>(&c.expected)) {
         ASSERT_TRUE(value.has_value()) << describe(value.error());
         EXPECT_TRUE(*value == *want) << "built:    " << rendered(*value) << "\nexpected: " << rendered(*want);
@@ -203,7 +203,7 @@ TEST_P(LiveConversion, BuildsRecordOrFailsWithItsOwnMessage) {
     }
     const Failure& want = std::get<Failure>(c.expected);
     ASSERT_FALSE(value.has_value()) << "built " << rendered(*value);
-    EXPECT_EQ(cmdline::to_string(value.error().kind), cmdline::to_string(want.kind));
+    EXPECT_EQ(zorv::to_string(value.error().kind), zorv::to_string(want.kind));
     EXPECT_EQ(value.error().message, want.message);
 }
 
@@ -233,15 +233,15 @@ TEST(LiveConversionFromRoot, FailureOfTheLiveResultsPassesThroughUnchanged) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.message);
         Matches for_commands = row.root_results();
-        const auto commands = cmdline::convert_chosen<Commands>(for_commands);
+        const auto commands = Commands::from_matches(for_commands);
         ASSERT_FALSE(commands.has_value()) << rendered(*commands);
-        EXPECT_EQ(cmdline::to_string(commands.error().kind), cmdline::to_string(row.kind));
+        EXPECT_EQ(zorv::to_string(commands.error().kind), zorv::to_string(row.kind));
         EXPECT_EQ(commands.error().message, row.message);
 
         Matches for_cli = row.root_results();
-        const auto cli = cmdline::convert<Cli>(for_cli);
+        const auto cli = Cli::from_matches(for_cli);
         ASSERT_FALSE(cli.has_value());
-        EXPECT_EQ(cmdline::to_string(cli.error().kind), cmdline::to_string(row.kind));
+        EXPECT_EQ(zorv::to_string(cli.error().kind), zorv::to_string(row.kind));
         EXPECT_EQ(cli.error().message, row.message);
     }
 }

@@ -20,7 +20,7 @@ namespace {
 using zorv::Cli;
 using zorv::Commands;
 using zorv::LiveCommands;
-using cmdline::ErrorKind;
+using zorv::ParseErrorKind;
 using Words = std::vector<std::string>;
 
 std::expected<Cli, zorv::ParseError> parse(const Words& words) {
@@ -30,11 +30,11 @@ std::expected<Cli, zorv::ParseError> parse(const Words& words) {
 
 std::string describe(const std::expected<Words, zorv::ParseError>& words) {
     if (words) return testing::PrintToString(*words);
-    return std::string(cmdline::to_string(words.error().kind)) + ": " + words.error().message;
+    return std::string(zorv::to_string(words.error().kind)) + ": " + words.error().message;
 }
 
 Cli cli(auto record) { return Cli{Commands{std::move(record)}}; }
-Cli live(auto record) { return Cli{Commands{zorv::commands::Live{LiveCommands{std::move(record)}}}}; }
+Cli live(auto record) { return Cli{Commands{Commands::Live{LiveCommands{std::move(record)}}}}; }
 
 struct Canonical {
     std::string_view what;
@@ -44,35 +44,35 @@ struct Canonical {
 
 // The form chosen, and the values the parse would otherwise take for something else.
 const Canonical canonical_rows[] = {
-    {"defaults are left out", cli(zorv::commands::Poll{.id = "x", .mode = "listen", .timeout = 500}), {"zorv", "poll", "x"}},
+    {"defaults are left out", cli(Commands::Poll{.id = "x", .mode = "listen", .timeout = 500}), {"zorv", "poll", "x"}},
     {"options first, as one word",
-     cli(zorv::commands::Poll{.id = "x", .mode = "wait", .live = true, .timeout = 7, .parent = "-p"}),
+     cli(Commands::Poll{.id = "x", .mode = "wait", .live = true, .timeout = 7, .parent = "-p"}),
      {"zorv", "poll", "--live", "--timeout=7", "--parent=-p", "x", "wait"}},
-    {"an empty option value", cli(zorv::commands::Poll{.id = "x", .mode = "listen", .timeout = 500, .session_id = ""}),
+    {"an empty option value", cli(Commands::Poll{.id = "x", .mode = "listen", .timeout = 500, .session_id = ""}),
      {"zorv", "poll", "--session-id=", "x"}},
-    {"a trailing positional default", cli(zorv::commands::PsycheWrapper{"tansy", 480, 3, "sess", "0"}),
+    {"a trailing positional default", cli(Commands::PsycheWrapper{"tansy", 480, 3, "sess", "0"}),
      {"zorv", "_psyche-wrapper", "tansy", "480", "3", "sess"}},
-    {"a positional default other than the last", cli(zorv::commands::Setup{.id = "x", .mode = ""}),
+    {"a positional default other than the last", cli(Commands::Setup{.id = "x", .mode = ""}),
      {"zorv", "setup", "x", ""}},
-    {"a dash-leading positional after --", cli(zorv::commands::Setup{.id = "-x", .mode = "listen"}),
+    {"a dash-leading positional after --", cli(Commands::Setup{.id = "-x", .mode = "listen"}),
      {"zorv", "setup", "--", "-x"}},
-    {"and everything after it", cli(zorv::commands::Send{.target = "-t", .from = "plain", .deferred = true}),
+    {"and everything after it", cli(Commands::Send{.target = "-t", .from = "plain", .deferred = true}),
      {"zorv", "send", "--deferred", "--", "-t", "plain"}},
     {"only from the first dash-leading positional",
-     cli(zorv::commands::Send{.target = "plain", .from = "--deferred"}), {"zorv", "send", "plain", "--", "--deferred"}},
-    {"-- itself as a value", cli(zorv::commands::Setup{.id = "--", .mode = "listen"}), {"zorv", "setup", "--", "--"}},
-    {"- is a plain word", cli(zorv::commands::Setup{.id = "-", .mode = "listen"}), {"zorv", "setup", "-"}},
+     cli(Commands::Send{.target = "plain", .from = "--deferred"}), {"zorv", "send", "plain", "--", "--deferred"}},
+    {"-- itself as a value", cli(Commands::Setup{.id = "--", .mode = "listen"}), {"zorv", "setup", "--", "--"}},
+    {"- is a plain word", cli(Commands::Setup{.id = "-", .mode = "listen"}), {"zorv", "setup", "-"}},
     {"a trailing list starting with an option-like word",
-     cli(zorv::commands::NewAlarm{.self_id = "tansy", .time_spec = "600", .message = {"--not-a-flag", "-x", "--"}}),
+     cli(Commands::NewAlarm{.self_id = "tansy", .time_spec = "600", .message = {"--not-a-flag", "-x", "--"}}),
      {"zorv", "new-alarm", "tansy", "600", "--", "--not-a-flag", "-x", "--"}},
     {"a trailing list keeps later option-like words as they are",
-     cli(zorv::commands::NewAlarm{.self_id = "tansy", .time_spec = "600", .message_file = "-f", .message = {"a", "--help"}}),
+     cli(Commands::NewAlarm{.self_id = "tansy", .time_spec = "600", .message_file = "-f", .message = {"a", "--help"}}),
      {"zorv", "new-alarm", "--message-file=-f", "tansy", "600", "a", "--help"}},
-    {"a short-named option by its long name", live(zorv::live::Signoff{.id = "tansy", .message = "-m"}),
+    {"a short-named option by its long name", live(LiveCommands::Signoff{.id = "tansy", .message = "-m"}),
      {"zorv", "live", "signoff", "--message=-m", "tansy"}},
-    {"readable when nothing needs care", live(zorv::live::Start{.id = "waffle", .period = 60}),
+    {"readable when nothing needs care", live(LiveCommands::Start{.id = "waffle", .period = 60}),
      {"zorv", "live", "start", "--period=60", "waffle"}},
-    {"a subcommand name as a value", cli(zorv::commands::Setup{.id = "help", .mode = "live"}),
+    {"a subcommand name as a value", cli(Commands::Setup{.id = "help", .mode = "live"}),
      {"zorv", "setup", "help", "live"}},
     {"no command", Cli{}, {"zorv", "--"}},
 };
@@ -96,9 +96,9 @@ TEST(ToArgs, KeepsEveryByteOfTextsAndPaths) {
     const std::string paths[] = {"\xff\xfe", "dir/\xc3(", "/tmp/a b/\n", "-", "~/x"};
     for (const std::string& text : texts) {
         for (const Cli& command :
-             {cli(zorv::commands::Send{.target = text, .from = text, .reply_to = text}),
-              live(zorv::live::AmendSignoff{.self_id = text, .message = {text, text}}),
-              live(zorv::live::Signoff{.id = text, .has_psyche = text, .message = text})}) {
+             {cli(Commands::Send{.target = text, .from = text, .reply_to = text}),
+              live(LiveCommands::AmendSignoff{.self_id = text, .message = {text, text}}),
+              live(LiveCommands::Signoff{.id = text, .has_psyche = text, .message = text})}) {
             const auto words = zorv::to_args(command);
             ASSERT_TRUE(words.has_value()) << describe(words);
             const auto back = parse(*words);
@@ -107,12 +107,12 @@ TEST(ToArgs, KeepsEveryByteOfTextsAndPaths) {
         }
     }
     for (const std::string& path : paths) {
-        const Cli command = cli(zorv::commands::NewAlarm{.self_id = "tansy", .time_spec = "600", .message_file = path});
+        const Cli command = cli(Commands::NewAlarm{.self_id = "tansy", .time_spec = "600", .message_file = path});
         const auto words = zorv::to_args(command);
         ASSERT_TRUE(words.has_value()) << describe(words);
         const auto back = parse(*words);
         ASSERT_TRUE(back.has_value()) << back.error().message;
-        EXPECT_EQ(std::get<zorv::commands::NewAlarm>(*back->command).message_file->native(), path);
+        EXPECT_EQ(std::get<Commands::NewAlarm>(back->command->value).message_file->native(), path);
     }
 }
 
@@ -121,29 +121,29 @@ TEST(ToArgs, ReportsWhatNoArgumentVectorCanCarry) {
     struct Row {
         std::string_view what;
         Cli command;
-        ErrorKind kind;
+        ParseErrorKind kind;
         std::string_view names;
     };
     const Row rows[] = {
-        {"NUL in a positional text", cli(zorv::commands::Setup{.id = nul, .mode = "listen"}),
-         ErrorKind::unrepresentable_value, "<ID>"},
-        {"NUL in an option text", cli(zorv::commands::Poll{.id = "x", .mode = "listen", .timeout = 500, .parent = nul}),
-         ErrorKind::unrepresentable_value, "--parent"},
+        {"NUL in a positional text", cli(Commands::Setup{.id = nul, .mode = "listen"}),
+         ParseErrorKind::unrepresentable_value, "<ID>"},
+        {"NUL in an option text", cli(Commands::Poll{.id = "x", .mode = "listen", .timeout = 500, .parent = nul}),
+         ParseErrorKind::unrepresentable_value, "--parent"},
         {"NUL in a path",
-         cli(zorv::commands::NewAlarm{.self_id = "tansy", .time_spec = "600", .message_file = std::filesystem::path(nul)}),
-         ErrorKind::unrepresentable_value, "--message-file"},
-        {"NUL in a list word", live(zorv::live::AmendSignoff{.self_id = "tansy", .message = {"ok", nul}}),
-         ErrorKind::unrepresentable_value, "MESSAGE"},
-        {"a text that is not UTF-8", cli(zorv::commands::Setup{.id = "\xff", .mode = "listen"}), ErrorKind::invalid_utf8,
+         cli(Commands::NewAlarm{.self_id = "tansy", .time_spec = "600", .message_file = std::filesystem::path(nul)}),
+         ParseErrorKind::unrepresentable_value, "--message-file"},
+        {"NUL in a list word", live(LiveCommands::AmendSignoff{.self_id = "tansy", .message = {"ok", nul}}),
+         ParseErrorKind::unrepresentable_value, "MESSAGE"},
+        {"a text that is not UTF-8", cli(Commands::Setup{.id = "\xff", .mode = "listen"}), ParseErrorKind::invalid_utf8,
          "<ID>"},
-        {"flags that exclude each other", cli(zorv::commands::List{.all = true, .offline = true}),
-         ErrorKind::argument_conflict, "--offline"},
+        {"flags that exclude each other", cli(Commands::List{.all = true, .offline = true}),
+         ParseErrorKind::argument_conflict, "--offline"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const auto words = zorv::to_args(row.command);
         ASSERT_FALSE(words.has_value()) << describe(words);
-        EXPECT_EQ(cmdline::to_string(words.error().kind), cmdline::to_string(row.kind)) << words.error().message;
+        EXPECT_EQ(zorv::to_string(words.error().kind), zorv::to_string(row.kind)) << words.error().message;
         EXPECT_NE(words.error().message.find(row.names), std::string::npos) << words.error().message;
     }
 }
@@ -151,9 +151,9 @@ TEST(ToArgs, ReportsWhatNoArgumentVectorCanCarry) {
 // The shell form of the words, read by bash, gives the same words back.
 TEST(ToArgs, ShellLineOfTheWordsReadsBackInBash) {
     const Cli commands[] = {
-        live(zorv::live::Start{.id = "waffle", .period = 60}),
-        cli(zorv::commands::PsycheWrapper{"it's me", 480, 3, "sess\n1", "1"}),
-        cli(zorv::commands::NewAlarm{.self_id = "-x", .time_spec = "$(date)", .message_file = "\xff~", .message = {"*", ""}}),
+        live(LiveCommands::Start{.id = "waffle", .period = 60}),
+        cli(Commands::PsycheWrapper{"it's me", 480, 3, "sess\n1", "1"}),
+        cli(Commands::NewAlarm{.self_id = "-x", .time_spec = "$(date)", .message_file = "\xff~", .message = {"*", ""}}),
     };
     for (const Cli& command : commands) {
         const auto words = zorv::to_args(command);
@@ -167,7 +167,7 @@ TEST(ToArgs, ShellLineOfTheWordsReadsBackInBash) {
 
 // The example of the README: a parent building a wrapper's command line.
 TEST(ToArgs, BuildsTheWrapperCommandLineOfTheReadme) {
-    const zorv::commands::PsycheWrapper wrapper{
+    const Commands::PsycheWrapper wrapper{
         .self_id = "tansy", .period = 480, .gen = 3, .session_name = "sess 123", .pulse_psyche = "1"};
     const auto args = zorv::to_args(Commands{wrapper});
     ASSERT_TRUE(args.has_value()) << describe(args);

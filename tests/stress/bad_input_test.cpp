@@ -113,11 +113,11 @@ TEST_P(BadInputTest, GivesACommandOrAClearError) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, prompt) << "parsing took too long";
 
     if (c.rendered) {
-        ASSERT_TRUE(result.has_value()) << "[" << cmdline::to_string(result.error().kind) << "] "
+        ASSERT_TRUE(result.has_value()) << "[" << zorv::to_string(result.error().kind) << "] "
                                         << result.error().message.substr(0, 300);
         ASSERT_TRUE(result->command.has_value());
         std::string line;
-        zorv::render_value(*result->command, line);
+        result->command->render(line);
         if (line.size() < 1000) {
             EXPECT_EQ(line, *c.rendered);
         } else {  // a mismatch in a huge rendering would print megabytes
@@ -125,9 +125,9 @@ TEST_P(BadInputTest, GivesACommandOrAClearError) {
         }
         return;
     }
-    ASSERT_FALSE(result.has_value()) << "accepted; expected an error of kind " << cmdline::to_string(*c.error);
+    ASSERT_FALSE(result.has_value()) << "accepted; expected an error of kind " << zorv::to_string(*c.error);
     const zorv::ParseError& e = result.error();
-    EXPECT_EQ(cmdline::to_string(e.kind), cmdline::to_string(*c.error)) << e.message.substr(0, 300);
+    EXPECT_EQ(zorv::to_string(e.kind), zorv::to_string(*c.error)) << e.message.substr(0, 300);
     EXPECT_FALSE(e.message.empty());
     EXPECT_TRUE(cmdline::is_valid_utf8(e.message)) << "the message is not UTF-8";
     for (const std::string& part : c.message_has)
@@ -155,10 +155,10 @@ constexpr FuzzRegression fuzz_regressions[] = {
 std::string outcome(const std::expected<zorv::Cli, zorv::ParseError>& result) {
     if (result) {
         std::string out = "ok: ";
-        if (result->command) zorv::render_value(*result->command, out);
+        if (result->command) result->command->render(out);
         return out;
     }
-    return "error: " + std::string(cmdline::to_string(result.error().kind)) + " " + result.error().message;
+    return "error: " + std::string(zorv::to_string(result.error().kind)) + " " + result.error().message;
 }
 
 TEST(FuzzRegressions, EachGivesAStableCommandOrError) {

@@ -116,12 +116,12 @@ std::string outcome(std::span<const std::string_view> args) {
     const auto result = zorv::Cli::parse_args(args);
     if (result) {
         std::string out = "ok: ";
-        if (result->command) zorv::render_value(*result->command, out);
+        if (result->command) result->command->render(out);
         return out;
     }
     const zorv::ParseError& e = result.error();
     std::string out = "error: ";
-    out += cmdline::to_string(e.kind);
+    out += zorv::to_string(e.kind);
     out += '\n' + e.message + '\n' + e.usage + '\n' + e.help_hint;
     return out;
 }

@@ -11,7 +11,7 @@
 
 int main() {
     static constexpr std::array<std::string_view, 3> words{"zorv", "setup", "x"};
-    if (!cmdline::parse(zorv::root_command, words)) {
+    if (!cmdline::parse(zorv::Cli::build_command(), words)) {
         std::fputs("the engine rejected the words\n", stderr);
         return 1;
     }
@@ -21,7 +21,7 @@ int main() {
         return 1;
     }
     std::string line;
-    zorv::render_value(*cli->command, line);
+    cli->command->render(line);
     std::printf("%s\n%.*s\n", line.c_str(), static_cast<int>(zorv::program_version.size()),
                 zorv::program_version.data());
     return 0;
