@@ -180,3 +180,97 @@ TEST(RecordArgs, ACountTooLargeToWriteIsAnErrorBeforeAnyWord) {
 }
 
 }  // namespace
+
+namespace mirror {
+
+// A tool whose definition is a constant, resolved once: its records become
+// words through that table, checked as the parse checks a command line.
+struct Push {
+    static constexpr cmdline::CommandInfo info{"push", "Send local changes"};
+    bool all = false;
+    bool dry = false;
+    std::string remote;
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&Push::all, cmdline::flag<"all">()),
+                          cmdline::field(&Push::dry, cmdline::flag<"dry">().conflicts_with("all")),
+                          cmdline::field(&Push::remote, cmdline::positional<"remote">().required())};
+    }
+    bool operator==(const Push&) const = default;
+};
+
+struct Pull {
+    static constexpr cmdline::CommandInfo info{"pull", "Fetch remote changes"};
+    std::string branch;
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&Pull::branch, cmdline::option<"branch">().non_empty())};
+    }
+    bool operator==(const Pull&) const = default;
+};
+
+struct Sync {
+    static constexpr cmdline::CommandInfo info{"sync", "Keep two copies alike"};
+    std::optional<std::variant<Push, Pull>> command;
+    static constexpr auto fields() {
+        return std::tuple{
+            cmdline::nested(&Sync::command, "command", {.subcommand_required = false, .help_when_empty = true})};
+    }
+    bool operator==(const Sync&) const = default;
+};
+
+constexpr cmdline::Command sync_command = cmdline::make_command<Sync>();
+constexpr auto sync_table = cmdline::resolve<sync_command>();
+
+}  // namespace mirror
+
+namespace {
+
+TEST(RecordArgsFromATable, WordsParseBackToTheRecord) {
+    struct Row {
+        std::string_view what;
+        mirror::Sync value;
+        Words words;
+    };
+    const Row rows[] = {
+        {"a subcommand with its fields",
+         {mirror::Push{true, false, "-origin"}},
+         {"sync", "push", "--all", "--", "-origin"}},
+        {"an option", {mirror::Pull{"main"}}, {"sync", "pull", "--branch=main"}},
+        {"no subcommand: a word that sets nothing", {}, {"sync", "--"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto words = cmdline::args_of(row.value, mirror::sync_table.view());
+        ASSERT_TRUE(words.has_value()) << words.error().message;
+        EXPECT_EQ(*words, row.words);
+        const std::vector<std::string_view> views(words->begin(), words->end());
+        const auto parsed = cmdline::parse_raw(mirror::sync_table.view(), views);
+        ASSERT_TRUE(parsed.has_value()) << parsed.error().message;
+        EXPECT_TRUE(cmdline::convert<mirror::Sync>(*parsed) == row.value);
+    }
+}
+
+// What the parse would refuse is refused with the error the parse of the
+// words would give, before any word is written.
+TEST(RecordArgsFromATable, WhatTheParseRefusesIsTheParsesError) {
+    struct Row {
+        std::string_view what;
+        mirror::Sync value;
+        std::vector<std::string_view> argv;  // the words the record would stand for
+    };
+    const Row rows[] = {
+        {"flags that exclude each other", {mirror::Push{true, true, "o"}}, {"sync", "push", "--all", "--dry", "o"}},
+        {"a value its check refuses", {mirror::Pull{""}}, {"sync", "pull", "--branch="}},
+        {"a text that is not UTF-8", {mirror::Push{false, false, "\xff"}}, {"sync", "push", "\xff"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto words = cmdline::args_of(row.value, mirror::sync_table.view());
+        ASSERT_FALSE(words.has_value()) << testing::PrintToString(*words);
+        const auto parsed = cmdline::parse_raw(mirror::sync_table.view(), row.argv);
+        ASSERT_FALSE(parsed.has_value());
+        EXPECT_EQ(words.error().kind, parsed.error().kind);
+        EXPECT_EQ(words.error().message, parsed.error().message);
+    }
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -86,9 +87,13 @@ struct CommandSet : Names {
     }
     // Converts the parent's results: their chosen subcommand becomes a variant.
     static std::expected<CommandSet, ParseError> from_matches(const cmdline::Matches& parent_matches) {
-        auto chosen = Set::from_matches(parent_matches);
-        if (!chosen) return std::unexpected(std::move(chosen.error()));
-        return CommandSet(std::move(*chosen));
+        std::expected<CommandSet, ParseError> set(std::in_place);
+        if (auto error = convert_into(*set, parent_matches)) set = std::unexpected(std::move(*error));
+        return set;
+    }
+    // The same conversion into `set`, where it stands.
+    static std::optional<ParseError> convert_into(CommandSet& set, const cmdline::Matches& parent_matches) {
+        return cmdline::convert_chosen_into(set.value, parent_matches);
     }
     // True when `name` is the name of one of the set's commands (exact, byte-wise).
     static bool is_command_name(std::string_view name) { return Set::is_command_name(name); }

@@ -16,10 +16,12 @@ const cmdline::TableView& root_table() { return resolved_root_view; }
 
 std::expected<Cli, ParseError> Cli::from_matches(const cmdline::Matches& matches) {
     const cmdline::SubcommandMatch* chosen = matches.subcommand();
-    if (!chosen || !Commands::is_command_name(chosen->name)) return Cli{};
-    auto command = Commands::from_matches(matches);
-    if (!command) return std::unexpected(std::move(command.error()));
-    return Cli{std::move(*command)};
+    std::expected<Cli, ParseError> cli(std::in_place);
+    if (!chosen || !Commands::is_command_name(chosen->name)) return cli;
+    // Converted where it stands: a move of the command's variant would cost a
+    // dispatch and a copy of each record's members.
+    if (auto error = Commands::convert_into(cli->command.emplace(), matches)) cli = std::unexpected(std::move(*error));
+    return cli;
 }
 
 std::expected<Cli, ParseError> Cli::parse_raw(std::span<const std::string_view> args) {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "cmdline/record/record.hpp"
+#include "cmdline/unparse/results_check.hpp"
 #include "cmdline/unparse/unparse.hpp"
 
 namespace cmdline {
@@ -137,6 +138,23 @@ template <class Variant>
 std::expected<std::vector<std::string>, Error> args_choosing(const Command& parent, const Variant& chosen) {
     const Table table(parent);
     return args_choosing(table.view(), chosen);
+}
+
+// The words of a command line running `record` as the root of `table`, its
+// resolved definition (element 0 the root's name). A tool whose definition is
+// a constant passes the table it resolved once, so no call resolves it again.
+// The results the record stands for are checked as a parse checks its own
+// before any word is written: a text its kind refuses (one that is not
+// UTF-8), arguments that exclude each other, a requirement left unmet come
+// back as the error the parse of the words would give. So the words that come
+// back parse to `record` again.
+template <Record R>
+std::expected<std::vector<std::string>, Error> args_of(const R& record, const TableView& table) {
+    TextStore texts;
+    Matches matches(table, 0);
+    if (auto r = fill_matches(record, table, 0, matches, texts); !r) return std::unexpected(std::move(r.error()));
+    if (auto r = check_results(table, matches); !r) return std::unexpected(std::move(r.error()));
+    return unparse(table, matches);
 }
 
 // The words of a command line running R's command on its own (element 0 its name).
