@@ -33,6 +33,38 @@ const FileValue* FileValues::find(std::uint32_t row) const {
     return at != values_.end() && at->row == row ? &*at : nullptr;
 }
 
+FileShape file_shape(const ArgRow& row) {
+    FileShape out;
+    out.list = row.takes_many();
+    if (row.action == Action::count) {
+        out.type = FileType::count;
+    } else if (row.kind == ArgKind::flag) {
+        out.type = FileType::boolean;
+    } else {
+        switch (row.value_kind->identity.id) {
+            case KindId::boolean: out.type = FileType::boolean; break;
+            case KindId::u8:
+            case KindId::u16:
+            case KindId::u32:
+            case KindId::u64:
+            case KindId::i8:
+            case KindId::i16:
+            case KindId::i32:
+            case KindId::i64: out.type = FileType::integer; break;
+            case KindId::f64: out.type = FileType::number; break;
+            default: out.type = FileType::string; break;
+        }
+    }
+    return out;
+}
+
+std::string file_shape_text(FileShape shape) {
+    const char* singular[] = {"a boolean", "a non-negative integer", "an integer", "a number", "a string"};
+    const char* plural[] = {"booleans", "non-negative integers", "integers", "numbers", "strings"};
+    const auto at = static_cast<std::size_t>(shape.type);
+    return shape.list ? std::string("an array of ") + plural[at] : std::string(singular[at]);
+}
+
 const ArgRow* config_files_row(const TableView& table) {
     if (table.commands().empty()) return nullptr;
     const CommandRow& root = table.command(0);

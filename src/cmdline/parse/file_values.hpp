@@ -86,6 +86,23 @@ struct FileRequest {
     std::optional<Error> error;                // out: a file that could not be read or taken
 };
 
+// What a file must hold for an argument: the type its kind reads (TOML's
+// names), and an array of them for a list.
+enum class FileType : std::uint8_t {
+    boolean,  // a flag, or a value of the boolean kind
+    count,    // a counted flag: a non-negative integer
+    integer,  // an integer kind
+    number,   // a decimal kind: an integer or a float
+    string,   // text, paths, enumerations and a tool's own kinds
+};
+struct FileShape {
+    FileType type = FileType::string;
+    bool list = false;
+};
+FileShape file_shape(const ArgRow& row);
+// "an integer", "an array of strings": what a message or the manual says it takes.
+std::string file_shape_text(FileShape shape);
+
 // True when a file may set the argument at `row`: an option or flag of a
 // tool that reads files, other than `--config` itself.
 bool file_settable(const TableView& table, const ArgRow& row);
