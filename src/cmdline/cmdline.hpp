@@ -23,5 +23,6 @@
 #include "cmdline/parse.hpp"
 #include "cmdline/record/record.hpp"
 #include "cmdline/record/record_json.hpp"
+#include "cmdline/record/record_origins.hpp"
 #include "cmdline/record/record_to_words.hpp"
 #include "cmdline/text/numbers.hpp"
