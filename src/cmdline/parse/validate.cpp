@@ -71,10 +71,11 @@ std::expected<void, Error> validate(const TableView& table, std::uint32_t comman
     auto given = [&](std::uint32_t row) { return value_of(row).source() == ValueSource::command_line; };
     // Given on the command line, by a variable or by a file (which yield to
     // the sources above them before this): all count against the
-    // definition's exclusions.
+    // definition's exclusions; a flag a file turns off is not given.
     auto present = [&](std::uint32_t row) {
-        const ValueSource source = value_of(row).source();
-        return given(row) || source == ValueSource::environment || source == ValueSource::file;
+        const MatchedValue& v = value_of(row);
+        if (v.source() == ValueSource::file) return !v.holds_number() || v.number != 0;
+        return given(row) || v.source() == ValueSource::environment;
     };
     // Names where the value of `row` came from when not the command line.
     auto name_source = [&](Error& error, std::uint32_t row) {
