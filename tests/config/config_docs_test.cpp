@@ -59,7 +59,7 @@ TEST(ConfigDocs, TheManualListsTheFilesAndEveryKey) {
     manual.date = "2024-01-01";
     manual.sections = sections;
     const std::string page = cmdline::render_man_page(root, manual);
-    EXPECT_NE(page.find(".SH FILES"), std::string::npos);
+    EXPECT_NE(page.find(".SH \"FILES\""), std::string::npos);
 }
 
 class ConfigTemplate : public ConfigFiles {};
@@ -72,19 +72,18 @@ TEST_F(ConfigTemplate, ReadBackItChangesNothing) {
     EXPECT_NE(text.find("[remote.add]\n"), std::string::npos) << text;
     const std::vector<std::vector<std::string_view>> lines = {{"list"}, {"list", "--all", "-vv"}, {"push", "--repo", "r"},
                                                               {"remote", "add", "--url", "u"}, {"export", "--csv"}};
-    std::vector<std::string> without;
+    std::vector<std::vector<std::string>> without;
     for (const auto& words : lines) {
         auto parsed = parse(words);
         ASSERT_TRUE(parsed) << parsed.error().message;
-        without.push_back(std::string(chosen(*parsed).values()[0].id) + '=' + std::string(chosen(*parsed).values()[0].text));
+        without.push_back(all_values(*parsed));
     }
     write(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         auto parsed = parse(lines[i]);
         ASSERT_TRUE(parsed) << parsed.error().message;
         for (const cmdline::MatchedValue& v : chosen(*parsed).values()) EXPECT_NE(v.source(), cmdline::ValueSource::file);
-        EXPECT_EQ(std::string(chosen(*parsed).values()[0].id) + '=' + std::string(chosen(*parsed).values()[0].text),
-                  without[i]);
+        EXPECT_EQ(all_values(*parsed), without[i]);
     }
     // Each line uncommented is a setting the tool takes: the defaults, as a file.
     std::string uncommented;

@@ -17,15 +17,6 @@ using cmdline::ErrorKind;
 using cmdline::ValueSource;
 using namespace config_fixture;
 
-// The value as one text: a flag's or count's number, a list's items joined by ','.
-std::string shown(const cmdline::MatchedValue& v) {
-    if (v.holds_number()) return std::to_string(v.number);
-    if (!v.many()) return std::string(v.text);
-    std::string out;
-    for (std::string_view item : v.items) out += (out.empty() ? "" : ",") + std::string(item);
-    return out;
-}
-
 // The value of `id` in the deepest command chosen that has it, else in those above.
 const cmdline::MatchedValue* find(const cmdline::Matches& root, std::string_view id) {
     std::vector<const cmdline::Matches*> chain{&root};
@@ -34,16 +25,6 @@ const cmdline::MatchedValue* find(const cmdline::Matches& root, std::string_view
         if (const cmdline::MatchedValue* v = (*it)->find(id)) return v;
     }
     return nullptr;
-}
-
-// Every value of every command chosen, as text with its source, for comparing two parses.
-std::vector<std::string> all_values(const cmdline::Matches& root) {
-    std::vector<std::string> out;
-    for (const cmdline::Matches* m = &root; m; m = m->subcommand() ? m->subcommand()->matches.get() : nullptr) {
-        out.push_back("[" + std::string(m->subcommand_name()) + "]");
-        for (const cmdline::MatchedValue& v : m->values()) out.push_back(std::string(v.id) + "=" + shown(v));
-    }
-    return out;
 }
 
 struct SourceCase {
@@ -131,11 +112,13 @@ TEST_F(ConfigFiles, LaterFilesWinOverEarlierOnes) {
     const auto limit_of = [&](std::vector<std::string_view> words) {
         auto parsed = parse(std::move(words));
         EXPECT_TRUE(parsed) << parsed.error().message;
-        return parsed ? std::pair(shown(*find(*parsed, "limit")), shown(*find(*parsed, "tag"))) : std::pair<std::string, std::string>();
+        if (!parsed) return std::pair<std::string, std::string>();
+        return std::pair(shown(*find(*parsed, "limit")), shown(*find(*parsed, "tag")));
     };
     EXPECT_EQ(limit_of({"list"}).first, "5");
     variables_["TOOL_CONFIG"] = second;
-    EXPECT_EQ(limit_of({"list"}), std::pair<std::string, std::string>("6", "usual"));
+    using Pair = std::pair<std::string, std::string>;
+    EXPECT_EQ(limit_of({"list"}), Pair("6", "usual"));
     EXPECT_EQ(limit_of({"list", "--config", third}).first, "7");
     EXPECT_EQ(limit_of({"--config", third, "list"}).first, "7");
     EXPECT_EQ(limit_of({"list", "--config", third, "--config=" + second}).first, "6");

@@ -99,4 +99,23 @@ inline const cmdline::Matches& chosen(const cmdline::Matches& root) {
     return root.subcommand() ? *root.subcommand()->matches : root;
 }
 
+// A value as one text: a flag's or count's number, a list's items joined by ','.
+inline std::string shown(const cmdline::MatchedValue& v) {
+    if (v.holds_number()) return std::to_string(v.number);
+    if (!v.many()) return std::string(v.text);
+    std::string out;
+    for (std::string_view item : v.items) out += (out.empty() ? "" : ",") + std::string(item);
+    return out;
+}
+
+// Every value of every command chosen, for comparing two parses.
+inline std::vector<std::string> all_values(const cmdline::Matches& root) {
+    std::vector<std::string> out;
+    for (const cmdline::Matches* m = &root; m; m = m->subcommand() ? m->subcommand()->matches.get() : nullptr) {
+        out.push_back("[" + std::string(m->subcommand_name()) + "]");
+        for (const cmdline::MatchedValue& v : m->values()) out.push_back(std::string(v.id) + "=" + shown(v));
+    }
+    return out;
+}
+
 }  // namespace config_fixture
