@@ -66,6 +66,8 @@ TEST_F(ConfigFiles, EachValueComesFromTheHighestSourceThatGivesIt) {
         {"an enumeration", "[list]\norder = \"oldest\"\n", {"list"}, {}, "order", "oldest", ValueSource::file, 2, 9},
         {"a path, byte for byte", "[list]\npath = \"a b\\\\c\"\n", {"list"}, {}, "path", "a b\\c", ValueSource::file,
          2, 8},
+        {"letters other than ASCII in strings and comments", "# caf\u00e9\n[list] # \u00e9t\u00e9\npath = '\u00e9'\n",
+         {"list"}, {}, "path", "\u00e9", ValueSource::file, 3, 8},
         {"a nested command's table", "[remote.add]\nurl = \"u\"\n", {"remote", "add"}, {}, "url", "u",
          ValueSource::file, 2, 7},
         {"a global at the top", "quiet = true\n", {"list"}, {}, "quiet", "1", ValueSource::file, 1, 9},
@@ -158,6 +160,9 @@ TEST_F(ConfigFiles, EveryErrorNamesItsFileLineAndColumn) {
     const ErrorCase cases[] = {
         {"TOML syntax", "[list\n", {"list"}, ErrorKind::config_syntax,
          "invalid configuration file (~/xdg/tool/config.toml:1:6): "},
+        {"a letter other than ASCII in a key", "[list]\nlim\u00efit = 5\n", {"list"}, ErrorKind::config_syntax,
+         "invalid configuration file (~/xdg/tool/config.toml:2:4): a character other than ASCII outside a string or "
+         "a comment"},
         {"an unknown key", "[list]\nlimt = 5\n", {"list"}, ErrorKind::unknown_config_key,
          "unknown key 'limt' in [list] (~/xdg/tool/config.toml:2:1): did you mean 'limit'?"},
         {"an unknown key below", "[remote.add]\nurk = \"x\"\n", {"list"}, ErrorKind::unknown_config_key,

@@ -71,6 +71,64 @@ std::string_view type_name(toml::node_type type) {
     return "nothing";
 }
 
+// Where the text holds a byte other than ASCII outside a string or a
+// comment; TOML allows none there. Checked before toml++ reads the text:
+// its 3.3 release reaches an unreachable point (undefined behaviour) on
+// some such characters, where it asks whether they are whitespace.
+struct Stray {
+    std::uint32_t line = 0;  // 0: none
+    std::uint32_t column = 0;
+};
+
+Stray stray_non_ascii(std::string_view text) {
+    std::uint32_t line = 1;
+    std::uint32_t column = 1;
+    std::size_t i = 0;
+    const auto advance = [&](std::size_t n) {
+        for (std::size_t end = std::min(text.size(), i + n); i < end; ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c == '\n') {
+                ++line;
+                column = 1;
+            } else if ((c & 0xC0) != 0x80) {
+                ++column;  // a column per character, as toml++ counts them
+            }
+        }
+    };
+    // Skips a string opened by `quote` (tripled when `multi`), escapes in basic strings.
+    const auto skip_string = [&](char quote, bool multi) {
+        const std::string_view close = multi ? std::string_view(quote == '"' ? "\"\"\"" : "'''")
+                                             : std::string_view(quote == '"' ? "\"" : "'");
+        advance(close.size());
+        while (i < text.size()) {
+            if (quote == '"' && text[i] == '\\') {
+                advance(2);
+            } else if (text.substr(i).starts_with(close)) {
+                advance(close.size());
+                // A closing run may hold up to two more quotes ("""a"""" ).
+                while (multi && i < text.size() && text[i] == quote) advance(1);
+                return;
+            } else if (!multi && text[i] == '\n') {
+                return;  // unterminated: toml++ reports it
+            } else {
+                advance(1);
+            }
+        }
+    };
+    while (i < text.size()) {
+        const char c = text[i];
+        if (static_cast<unsigned char>(c) >= 0x80) return {line, column};
+        if (c == '#') {
+            while (i < text.size() && text[i] != '\n') advance(1);
+        } else if (c == '"' || c == '\'') {
+            skip_string(c, text.substr(i).starts_with(std::string(3, c)));
+        } else {
+            advance(1);
+        }
+    }
+    return {};
+}
+
 std::uint32_t line_of(const toml::source_region& where) { return static_cast<std::uint32_t>(where.begin.line); }
 std::uint32_t column_of(const toml::source_region& where) { return static_cast<std::uint32_t>(where.begin.column); }
 
@@ -248,6 +306,13 @@ std::optional<Error> read_file(const TableView& table, const std::string& path, 
 
 std::optional<Error> read_toml_text(const TableView& table, std::string_view text, std::string_view shown,
                                     FileValues& values) {
+    if (const Stray stray = stray_non_ascii(text); stray.line != 0) {
+        Error e;
+        e.kind = ErrorKind::config_syntax;
+        e.file = location_text(FileOrigin{shown, {}, stray.line, stray.column});
+        e.reason = "a character other than ASCII outside a string or a comment";
+        return e;
+    }
     toml::parse_result parsed = toml::parse(text);
     if (!parsed) {
         const toml::parse_error& fault = parsed.error();
