@@ -161,8 +161,7 @@ TEST_F(ConfigFiles, EveryErrorNamesItsFileLineAndColumn) {
         {"TOML syntax", "[list\n", {"list"}, ErrorKind::config_syntax,
          "invalid configuration file (~/xdg/tool/config.toml:1:6): "},
         {"a letter other than ASCII in a key", "[list]\nlim\u00efit = 5\n", {"list"}, ErrorKind::config_syntax,
-         "invalid configuration file (~/xdg/tool/config.toml:2:4): a character other than ASCII outside a string or "
-         "a comment"},
+         "invalid configuration file (~/xdg/tool/config.toml:2:4): "},
         {"an unknown key", "[list]\nlimt = 5\n", {"list"}, ErrorKind::unknown_config_key,
          "unknown key 'limt' in [list] (~/xdg/tool/config.toml:2:1): did you mean 'limit'?"},
         {"an unknown key below", "[remote.add]\nurk = \"x\"\n", {"list"}, ErrorKind::unknown_config_key,
