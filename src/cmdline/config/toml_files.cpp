@@ -246,17 +246,18 @@ Error unreadable(std::string shown, std::string why) {
     return e;
 }
 
-// Reads the file at `path` into `values`; a missing file is an error only when it was named.
+// Reads the file at `path` into `values`, made when a file is first found;
+// a missing file is an error only when it was named.
 std::optional<Error> read_file(const TableView& table, const std::string& path, bool named,
-                               const Environment& environment, FileValues& values) {
+                               const Environment& environment, std::shared_ptr<FileValues>& values) {
     FileText file = read_whole(path);
-    std::string shown = shown_path(path, environment);
-    if (!file.error.empty()) return unreadable(std::move(shown), std::move(file.error));
+    if (!file.error.empty()) return unreadable(shown_path(path, environment), std::move(file.error));
     if (!file.exists) {
-        if (named) return unreadable(std::move(shown), std::strerror(ENOENT));
+        if (named) return unreadable(shown_path(path, environment), std::strerror(ENOENT));
         return std::nullopt;
     }
-    return read_toml_text(table, file.text, values.add_file(std::move(shown)), values);
+    if (!values) values = std::make_shared<FileValues>();
+    return read_toml_text(table, file.text, values->add_file(shown_path(path, environment)), *values);
 }
 
 }  // namespace
@@ -279,10 +280,10 @@ void read_toml_files(FileRequest& request) {
     const TableView& table = request.table;
     const Environment& environment = request.environment;
     const std::string name(table.command(0).name);
-    auto values = std::make_shared<FileValues>();
+    std::shared_ptr<FileValues> values;
     const auto read = [&](const std::string& path, bool named) {
         if (request.error) return;
-        if (auto e = read_file(table, path, named, environment, *values)) request.error = std::move(e);
+        if (auto e = read_file(table, path, named, environment, values)) request.error = std::move(e);
     };
     // The usual file: XDG's directory when it is set and absolute, as the
     // XDG base directory rules say, else ~/.config.
@@ -303,7 +304,7 @@ void read_toml_files(FileRequest& request) {
         }
     }
     for (std::string_view path : request.named) read(std::string(path), true);
-    if (!request.error && !values->empty()) request.values = std::move(values);
+    if (!request.error && values && !values->empty()) request.values = std::move(values);
 }
 
 }  // namespace cmdline
