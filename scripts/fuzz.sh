@@ -2,8 +2,9 @@
 # Builds the libFuzzer targets with clang in a build directory of its own and
 # fuzzes, each for a bounded time: parse_fuzz the grammar, starting from the
 # committed corpus; definition_fuzz the engine on definitions it generates;
-# record_fuzz the example tool's records written back to words. New inputs
-# go to a temporary directory, never into fuzz/corpus/. Exits
+# record_fuzz the example tool's records written back to words; config_fuzz
+# configuration files beside command lines. New inputs go to a temporary
+# directory, never into fuzz/corpus/. Exits
 # non-zero when the fuzzer finds a crash or a broken invariant; the input that
 # did it is printed and kept in the artifacts directory.
 #
@@ -56,7 +57,7 @@ echo "fuzz.sh: building parse_fuzz, definition_fuzz and record_fuzz with $cxx in
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZORV_FUZZ=ON -DZORV_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target parse_fuzz definition_fuzz record_fuzz
+cmake --build "$build" --target parse_fuzz definition_fuzz record_fuzz config_fuzz
 
 new_inputs=${FUZZ_KEEP_CORPUS:-}
 cleanup_dirs=()
@@ -124,3 +125,17 @@ if [ "$status" -ne 0 ]; then
   exit "$status"
 fi
 echo "fuzz.sh: record_fuzz: no crash in ${seconds}s"
+
+# Configuration files beside command lines, from the seeds in fuzz/config_corpus.
+echo "fuzz.sh: config_fuzz for ${seconds}s"
+mkdir -p "$new_inputs/config"
+set +e
+"$build/fuzz/config_fuzz" -max_total_time="$seconds" -max_len=2048 -timeout=10 -rss_limit_mb=2048 \
+  -artifact_prefix="$artifacts/" -print_final_stats=1 ${FUZZ_ARGS:-} "$new_inputs/config" "$root/fuzz/config_corpus"
+status=$?
+set -e
+if [ "$status" -ne 0 ]; then
+  echo "fuzz.sh: config_fuzz failed with status $status" >&2
+  exit "$status"
+fi
+echo "fuzz.sh: config_fuzz: no crash in ${seconds}s"

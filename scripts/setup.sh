@@ -10,7 +10,9 @@ packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libic
   # and X11 devices.
   mandoc groff-base man-db dpkg dpkg-dev lintian
   # The shells and tmux run the tab-completion tests.
-  bash-completion zsh fish tmux)
+  bash-completion zsh fish tmux
+  # toml++: the engine's configuration-file library (cmdline::config).
+  libtomlplusplus-dev)
 if [ "${1:-}" = "--checks" ]; then
   # clang 19: libstdc++ 12's <expected> needs a clang newer than Debian's default 14.
   packages+=(valgrind clang-19 libclang-rt-19-dev hyperfine clang-format libcli11-dev)

@@ -2,7 +2,8 @@
 // its own: each command is a record described once, the definition is
 // constant data checked at compile time, and errors, help, version, tab
 // completion and the manual page are answered the conventional way by the
-// library's front end.
+// library's front end. Its settings may come from TOML files too
+// (`[list] limit = 50`), checked as the same values typed would be.
 //
 // The example parses and shows what it understood; it stores nothing.
 
@@ -83,7 +84,9 @@ constexpr cmdline::Command root = cmdline::Command("notes")
                                       .about("Keep short notes from the command line")
                                       .version("0.1.0")
                                       .help_when_empty()
-                                      .subcommands<cmdline::command_table<Commands::Variant>>();
+                                      .subcommands<cmdline::command_table<Commands::Variant>>()
+                                      // Settings from ~/.config/notes/config.toml, NOTES_CONFIG and --config.
+                                      .config_files(cmdline::toml_files);
 static_assert(cmdline::is_sound(root));
 
 // What the tool would do, as one line.

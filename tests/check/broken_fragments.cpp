@@ -171,6 +171,20 @@ constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_negation_taken)  // defect: duplicate_long_name subject: "no-colour"
 constexpr Arg args[] = {Arg::flag("colour").long_name("colour").negatable(), Arg::flag("plain").long_name("no-colour")};
 constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_config_option_taken)  // defect: config_option_taken subject: "config"
+void read_nothing(cmdline::FileRequest&) {}
+constexpr Arg args[] = {Arg::option("config").long_name("config")};
+constexpr Command root = Command("x").args<args>().config_files(read_nothing);
+#elif defined(BROKEN_config_files_below_root)  // defect: config_files_below_root subject: "sub"
+void read_nothing(cmdline::FileRequest&) {}
+constexpr Command subs[] = {Command("sub").config_files(read_nothing)};
+constexpr Command root = Command("x").subcommands<subs>();
+#elif defined(BROKEN_config_shadowed)  // defect: shadowed_global subject: "config"
+// A command below a tool that reads files takes the name of its --config.
+void read_nothing(cmdline::FileRequest&) {}
+constexpr Arg sub_args[] = {Arg::option("file").long_name("config")};
+constexpr Command subs[] = {Command("sub").args<sub_args>()};
+constexpr Command root = Command("x").subcommands<subs>().config_files(read_nothing);
 #elif defined(BROKEN_default_out_of_range)  // defect: bad_default subject: "jobs"
 constexpr Arg args[] = {
     Arg::option("jobs").long_name("jobs").value_kind(cmdline::kinds::u32).range(1, 64).default_text("0")};

@@ -139,6 +139,7 @@ expect_line "zorv cleanup-session 'x y' --h" "zorv cleanup-session 'x y' --help 
 expect_line 'notes add --attach `a b` -t w' 'notes add --attach `a b` -t work #'
 expect_line "notes add -t 'my tag' --att" "notes add -t 'my tag' --attach #"
 expect_line "notes add --attach a:" "notes add --attach a:b.txt #"
+expect_line "notes list --config a:" "notes list --config a:b.txt #"
 # The words of an enumeration, after '=' too.
 expect_line "notes list --order=o" "notes list --order=oldest #"
 expect_line "notes list --order p" "notes list --order priority #"

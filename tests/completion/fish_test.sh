@@ -39,11 +39,13 @@ expect "zorv > log 2>&1 se" setup send session-resume
 expect 'zorv send `x` --' --reply-to --deferred --help
 # A tool on the engine alone: its options, its value completer, its files.
 expect "notes " add list done help
-expect "notes add -t 'my tag' --" --priority --attach --help
+expect "notes add -t 'my tag' --" --priority --attach --help --config
 expect "notes add -t " home work errands
 expect "notes list --order " newest oldest priority
 expect "notes list --order=p" --order=priority
 expect "notes add --attach a:" 'a:b.txt'
+# The files a tool that reads configuration files is given to read.
+expect "notes list --config a:" 'a:b.txt'
 # A file name that would read as options (-r f) is offered as "./-rf"
 # (which fish shows once a '.' is typed); a name with a tab, which fish's
 # answer cannot carry, is left out.

@@ -4,6 +4,11 @@
 set -u
 notes=$1
 failures=0
+# The settings notes reads are the test's own: none until the rows below the table write them.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export XDG_CONFIG_HOME=$scratch
+unset NOTES_CONFIG
 
 # status;stream;expected start of the output;arguments (tab-separated)
 while IFS=';' read -r status stream expected args; do
@@ -65,6 +70,47 @@ check "manual page" bash -c \
 check "manual lints" bash -c 'NOTES_GENERATE=man "$0" | mandoc -T lint -W warning' "$notes"
 check "environment" bash -c '[[ $(NOTES_GENERATE=markdown "$0") == *"- \`NOTES_COMPLETE\`: When set to bash"* ]]' "$notes"
 check "unknown shell" bash -c '! NOTES_COMPLETE=tcsh "$0" 2>/dev/null' "$notes"
+
+# Settings from configuration files, in the scratch XDG_CONFIG_HOME.
+mkdir -p "$scratch/notes"
+printf '[list]\nlimit = 50\n' >"$scratch/notes/config.toml"
+printf '[list]\nlimit = 9\norder = "oldest"\n' >"$scratch/other.toml"
+expect() {  # expect DESCRIPTION STATUS EXPECTED COMMAND...: the status, and stdout and stderr together
+  local out code
+  out=$("${@:4}" 2>&1); code=$?
+  if [ "$code" != "$2" ] || [ "$out" != "$3" ]; then
+    echo "FAIL: $1: status $code, output '$out'" >&2
+    failures=$((failures + 1))
+  fi
+}
+expect "the file's limit" 0 "list limit=50" "$notes" list
+expect "the command line wins" 0 "list limit=7" "$notes" list --limit 7
+expect "--config after it" 0 "list limit=9 order=oldest" "$notes" list --config "$scratch/other.toml"
+expect "NOTES_CONFIG after it" 0 "list limit=9 order=oldest" env NOTES_CONFIG="$scratch/other.toml" "$notes" list
+expect "other commands unchanged" 0 "done id=3" "$notes" done 3
+expect "a missing named file" 2 "error: cannot read the configuration file '$scratch/none.toml': No such file or directory
+
+Usage: notes [OPTIONS] [COMMAND]
+For more information, try 'notes --help'." "$notes" list --config "$scratch/none.toml"
+printf '[list]\nlimit = 0\n' >"$scratch/notes/config.toml"
+expect "a value its range refuses" 2 "error: invalid value '0' for 'limit' (from $scratch/notes/config.toml:2:9): expected an integer from 1 to 1000
+
+Usage: notes list [OPTIONS]
+For more information, try 'notes list --help'." "$notes" list
+printf '[list]\nlimt = 5\n' >"$scratch/notes/config.toml"
+expect "an unknown key" 2 "error: unknown key 'limt' in [list] ($scratch/notes/config.toml:2:1): did you mean 'limit'?
+
+Usage: notes [OPTIONS] [COMMAND]
+For more information, try 'notes --help'." "$notes" list
+# The template the tool writes, read back as its file, changes nothing.
+NOTES_GENERATE=config "$notes" >"$scratch/notes/config.toml"
+for line in "list" "list --all --limit 3" "add -p 2 x" "done 4"; do
+  # shellcheck disable=SC2086
+  expect "the template changes nothing for '$line'" 0 "$(XDG_CONFIG_HOME=/nonexistent "$notes" $line)" "$notes" $line
+done
+check "template keys" bash -c '[[ $(NOTES_GENERATE=config "$0") == *"[list]"*"# limit = 20"* ]]' "$notes"
+check "help note" bash -c '[[ $("$0" list --help) == *"[config: list.limit]"* ]]' "$notes"
+check "manual files" bash -c '[[ $(NOTES_GENERATE=man "$0" | MANWIDTH=80 man -l - 2>/dev/null) == *FILES*list.limit* ]]' "$notes"
 
 [ "$failures" -eq 0 ] && echo "notes example: all rows pass"
 exit $((failures > 0))

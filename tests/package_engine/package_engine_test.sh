@@ -29,8 +29,10 @@ configure=(-G "$generator" -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_COMPILER="$cxx")
 # ---- the engine alone ----------------------------------------------------------
 step cmake -S "$source_dir/src/cmdline" -B "$work/engine" "${configure[@]}"
 step cmake --build "$work/engine"
-# Nothing but the engine is compiled: no grammar, benchmark or test.
-others=$(find "$work/engine" -name '*.o' -not -path '*/CMakeFiles/cmdline.dir/*')
+# Nothing but the engine (and its TOML reader, where toml++ is found) is
+# compiled: no grammar, benchmark or test.
+others=$(find "$work/engine" -name '*.o' -not -path '*/CMakeFiles/cmdline.dir/*' \
+              -not -path '*/CMakeFiles/cmdline_config.dir/*')
 [ -z "$others" ] || problem "building the engine compiled more:"$'\n'"$others"
 [ -n "$(find "$work/engine" -name '*.o')" ] || problem "building the engine compiled nothing"
 step cmake --install "$work/engine" --prefix "$prefix"
@@ -41,7 +43,10 @@ for expected in include/cmdline/parse.hpp include/cmdline/help/man.hpp lib/libcm
                 lib/pkgconfig/cmdline.pc; do
   grep -qxF "$expected" <<<"$installed" || problem "$expected was not installed"
 done
-unexpected=$(grep -vE '^(include/cmdline/([a-z]+/)?[a-z0-9_]+\.hpp|lib/libcmdline\.a|lib/cmake/cmdline/[A-Za-z_-]+\.cmake|lib/pkgconfig/cmdline\.pc)$' <<<"$installed")
+if [ -e /usr/include/toml++/toml.h ]; then
+  grep -qxF lib/libcmdline_config.a <<<"$installed" || problem "the TOML reader was not installed"
+fi
+unexpected=$(grep -vE '^(include/cmdline/([a-z]+/)?[a-z0-9_]+\.hpp|lib/libcmdline(_config)?\.a|lib/cmake/cmdline/[A-Za-z_-]+\.cmake|lib/pkgconfig/cmdline\.pc)$' <<<"$installed")
 [ -z "$unexpected" ] || problem "unexpected files installed:"$'\n'"$unexpected"
 # The suggester is the library's own (the scan is public: completion drives it).
 for private in include/cmdline/text/suggest.hpp; do

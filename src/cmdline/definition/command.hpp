@@ -20,6 +20,12 @@ namespace cmdline {
 // path of at most this many subcommands; the definition check enforces it.
 inline constexpr std::size_t max_command_depth = 16;
 
+// Reads a tool's configuration files into values for its arguments; the
+// parse calls it (parse/file_values.hpp). A library of its own provides one
+// (cmdline::config), so the engine needs no file format of its own.
+struct FileRequest;
+using FileReader = void (*)(FileRequest& request);
+
 struct Alias {
     std::string_view name;
     bool hidden = true;
@@ -64,6 +70,14 @@ public:
         c.subcommand_required_ = on;
         return c;
     }
+    // On the root: the tool reads configuration files through `reader`
+    // (cmdline::toml_files): the root gets a global, repeatable `--config
+    // <FILE>`, and every option and flag a key of the files.
+    [[nodiscard]] constexpr Command config_files(FileReader reader) const {
+        Command c = *this;
+        c.file_reader_ = reader;
+        return c;
+    }
     // Off: the command gets no generated -h/--help flag.
     [[nodiscard]] constexpr Command help_flag(bool on) const { Command c = *this; c.help_flag_ = on; return c; }
 
@@ -80,6 +94,7 @@ public:
     constexpr bool is_help_when_empty() const { return help_when_empty_; }
     constexpr bool is_subcommand_required() const { return subcommand_required_; }
     constexpr bool has_help_flag() const { return help_flag_; }
+    constexpr FileReader file_reader() const { return file_reader_; }
 
     // Exact match on the name or any alias, hidden or not.
     constexpr bool answers_to(std::string_view word) const {
@@ -122,6 +137,7 @@ private:
     std::span<const ArgGroup> groups_;
     const Command* subcommands_ = nullptr;
     std::size_t subcommand_count_ = 0;
+    FileReader file_reader_ = nullptr;
     bool hidden_ = false;
     bool help_when_empty_ = false;
     bool subcommand_required_ = false;

@@ -51,6 +51,8 @@ enum class DefectKind : std::uint8_t {
     range_not_number,
     empty_range,
     negatable_not_flag,
+    config_option_taken,
+    config_files_below_root,
 };
 
 struct DefectKindInfo {
@@ -106,6 +108,10 @@ inline constexpr DefectKindInfo defect_kinds[] = {
     {DefectKind::empty_range, "empty-range", "a range whose low end is above its high end: no value fits"},
     {DefectKind::negatable_not_flag, "negatable-not-flag",
      "only a flag with a long name, not counted, has a negation ('--no-' and its long name)"},
+    {DefectKind::config_option_taken, "config-option-taken",
+     "a tool that reads configuration files has its own argument named 'config'"},
+    {DefectKind::config_files_below_root, "config-files-below-root",
+     "configuration files are read for the whole tool: only its root names the reader"},
 };
 
 // The catalogue is indexed by kind.
@@ -113,7 +119,7 @@ static_assert([] {
     for (std::size_t i = 0; i < std::size(defect_kinds); ++i) {
         if (static_cast<std::size_t>(defect_kinds[i].kind) != i) return false;
     }
-    return static_cast<std::size_t>(DefectKind::negatable_not_flag) + 1 == std::size(defect_kinds);
+    return static_cast<std::size_t>(DefectKind::config_files_below_root) + 1 == std::size(defect_kinds);
 }());
 
 // Kebab-case name of a kind, e.g. "duplicate-long-name".

@@ -40,7 +40,20 @@ inline constexpr Arg help_subcommand_args[] = {
         "Print help for the subcommand(s)"),
 };
 
+// The option of a tool that reads configuration files: more files to read,
+// after the usual ones, each later one winning.
+inline constexpr Arg config_files_arg = Arg::option("config")
+                                            .long_name("config")
+                                            .value_name("FILE")
+                                            .value_kind(kinds::path)
+                                            .action(Action::append)
+                                            .global()
+                                            .help("Read settings from FILE too, after the usual files (later files win)");
+
 }  // namespace generated_detail
+
+// The id and long name of the generated `--config <FILE>`.
+inline constexpr std::string_view config_files_id = "config";
 
 // The generated `help` subcommand. It takes the names of a subcommand path
 // and answers with that command's help; it has no help flag of its own.

@@ -129,6 +129,9 @@ struct CommandRow {
     bool has_subcommands = false;      // defined ones; the generated `help` aside
     bool any_global = false;           // an argument of its own is global
     bool any_env = false;              // an argument of its own falls back to the environment
+    // The root of a tool that reads configuration files: its last own
+    // argument is the generated `--config <FILE>`.
+    FileReader file_reader = nullptr;
     std::uint32_t first_row = 0;
     std::uint32_t arg_count = 0;  // the command's own arguments, first, in definition order
     std::uint32_t row_count = 0;  // and after them the generated flags

@@ -204,6 +204,16 @@ private:
             add_row(index, a, static_cast<std::uint32_t>(i));
             if constexpr (judging) judge_argument(here, i);
         }
+        if (command.file_reader() != nullptr) {
+            if constexpr (judging) judge_config_files(here, depth);
+            if (depth == 0) {
+                // The root's last own argument: the files to read besides the usual ones.
+                add_row(index, generated_detail::config_files_arg, c.arg_count);
+                ++c.arg_count;
+                c.any_global = true;
+                c.file_reader = command.file_reader();
+            }
+        }
         for (Generated which : {Generated::help, Generated::version}) {
             const GeneratedForm form = generated_form(command, which);
             if (form == GeneratedForm::absent) {
@@ -231,7 +241,7 @@ private:
         for (std::size_t g = 0; g < groups.size(); ++g) add_group(here, index, c, g);
         c.group_count = static_cast<std::uint32_t>(n_.groups) - c.first_group;
         if (excludes_any(command)) {
-            for (std::uint32_t i = 0; i < c.arg_count; ++i) add_exclusions(command, c, i);
+            for (std::uint32_t i = 0; i < args.size(); ++i) add_exclusions(command, c, i);
         }
 
         // Subcommand names; each subcommand's index follows from the sizes of the subtrees before it.
@@ -526,6 +536,18 @@ private:
             report(DefectKind::bad_short_name, here, a.id());
     }
 
+    // A tool that reads files takes `--config` for itself, on its root only.
+    constexpr void judge_config_files(const Where& here, std::uint32_t depth) {
+        if (depth != 0) {
+            report(DefectKind::config_files_below_root, here, here.command.name());
+            return;
+        }
+        for (const Arg& a : here.command.args()) {
+            if (a.id() == config_files_id || (!a.is_positional() && a.long_name() == config_files_id))
+                report(DefectKind::config_option_taken, here, a.id());
+        }
+    }
+
     // A generated flag the command offers but whose names user arguments
     // all took: each argument holding its long name is reported.
     constexpr void judge_generated_collision(const Where& here, Generated which) {
@@ -541,6 +563,9 @@ private:
     // completion would list both.
     constexpr void judge_shadowed_globals(const Where& here) {
         for (const Where* above = here.parent; above != nullptr; above = above->parent) {
+            if (above->parent == nullptr && above->command.file_reader() != nullptr &&
+                takes_long_name(here.command, config_files_id))
+                report(DefectKind::shadowed_global, here, config_files_id);
             for (const Arg& g : above->command.args()) {
                 if (!g.is_global() || g.is_positional()) continue;
                 if (!g.long_name().empty() && takes_long_name(here.command, g.long_name()))

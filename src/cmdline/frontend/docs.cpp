@@ -7,11 +7,42 @@
 #include "cmdline/complete/shell.hpp"
 #include "cmdline/definition/table.hpp"
 #include "cmdline/text/numbers.hpp"
+#include "cmdline/help/config_template.hpp"
 #include "cmdline/help/man.hpp"
 #include "cmdline/help/markdown.hpp"
+#include "cmdline/parse/file_values.hpp"
 #include "cmdline/text/utf8.hpp"
 
 namespace cmdline {
+namespace {
+
+// Where a tool that reads configuration files finds them, and every key.
+ReferenceSection files_section(const TableView& table) {
+    const std::string name(table.command(0).name);
+    ReferenceSection files{
+        "Files",
+        "Settings are read from TOML files, lowest first: the usual file, then each file " + config_variable(name) +
+            " names, then each file given with --config; a later file wins over an earlier one, the environment "
+            "over every file, and the command line over all. The keys are the arguments' ids: the program's own "
+            "at the top of a file, each command's in the table of its name ([list], or [remote.add] below "
+            "another). " + name + " reads a file's value as it reads the same value typed, and refuses an "
+            "unknown key or a value of another type, naming the file, line and column. " +
+            generation_variable(name) + "=config prints a template of every key.",
+        {{usual_config_file(name), "The user's settings; ~/.config/" + name +
+                                       "/config.toml when XDG_CONFIG_HOME is unset or not absolute. It need not exist."}}};
+    for (const ArgRow& row : table.rows()) {
+        if (!file_settable(table, row)) continue;
+        std::string text(row.help);
+        if (!text.empty() && text.back() != '.') text += '.';
+        if (!text.empty()) text += ' ';
+        text += "Takes " + file_shape_text(file_shape(row)) + ".";
+        files.items.push_back({file_key(table, row), std::move(text)});
+    }
+    return files;
+}
+
+}  // namespace
+
 std::vector<ReferenceSection> standard_sections(const Command& root, std::vector<ReferenceSection> own) {
     const Table table(root);
     return standard_sections(table.view(), std::move(own));
@@ -28,10 +59,12 @@ std::vector<ReferenceSection> standard_sections(const TableView& table, std::vec
                        {"0", versioned ? "A command was parsed, or help or the version was asked for."
                                        : "A command was parsed, or help was asked for."},
                        {"1", "The output could not be written, or memory ran out."},
-                       {"2", root.help_when_empty
-                                 ? "The command line was rejected; a bare " + name +
-                                       " included (it prints its help on standard error)."
-                                 : std::string("The command line was rejected.")},
+                       {"2", std::string(config_files_row(table) != nullptr
+                                             ? "The command line or a configuration file was rejected"
+                                             : "The command line was rejected") +
+                                 (root.help_when_empty
+                                      ? "; a bare " + name + " included (it prints its help on standard error)."
+                                      : std::string("."))},
                    }});
     out.push_back({"Environment",
                    "",
@@ -47,6 +80,11 @@ std::vector<ReferenceSection> standard_sections(const TableView& table, std::vec
                             " prints that shell's completion script, or, when called back by it, completion "
                             "candidates."},
                    }});
+    if (config_files_row(table) != nullptr) {
+        out.back().items.push_back(
+            {config_variable(name), "Configuration files to read after the usual one, separated by ':'; each must exist."});
+        out.push_back(files_section(table));
+    }
     for (ReferenceSection& section : own) out.push_back(std::move(section));
     // The root's help flag as typed there: "--help", or "-h" when one of the
     // tool's own arguments took the long name; none at all when both were taken.
@@ -75,6 +113,16 @@ std::string generation_variable(std::string_view program) {
     return variable + "GENERATE";
 }
 
+std::string config_variable(std::string_view program) {
+    std::string variable = completion_variable(program);
+    variable.resize(variable.size() - std::string_view("COMPLETE").size());
+    return variable + "CONFIG";
+}
+
+std::string usual_config_file(std::string_view program) {
+    return "$XDG_CONFIG_HOME/" + std::string(program) + "/config.toml";
+}
+
 std::string page_date() {
     std::time_t when = std::time(nullptr);
     if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && epoch[0] != '\0') {
@@ -97,9 +145,14 @@ std::expected<std::string, std::string> generate_document(std::string_view kind,
         return render_man_page(root, page);
     }
     if (kind == "markdown") return render_markdown_reference(root, sections);
+    if (kind == "config" && root.file_reader() != nullptr) {
+        const Table table(root);
+        return render_config_template(table, "~/.config/" + std::string(root.name()) + "/config.toml");
+    }
     std::string message = generation_variable(root.name()) + " names an unknown document ";
     utf8::append_quoted_word(message, kind);
-    return std::unexpected(message + ": expected man or markdown");
+    return std::unexpected(message + (root.file_reader() != nullptr ? ": expected man, markdown or config"
+                                                                     : ": expected man or markdown"));
 }
 
 }  // namespace cmdline

@@ -24,13 +24,19 @@ std::vector<ReferenceSection> standard_sections(const TableView& table, std::vec
 
 // "<NAME>_GENERATE" for the program named `program`.
 std::string generation_variable(std::string_view program);
+// "<NAME>_CONFIG": the configuration files of a tool that reads them.
+std::string config_variable(std::string_view program);
+// Where a tool that reads configuration files finds its own, as its manual
+// writes it: "$XDG_CONFIG_HOME/<name>/config.toml".
+std::string usual_config_file(std::string_view program);
 
 // The date a generated page carries: SOURCE_DATE_EPOCH when set (for
 // reproducible builds), else today; in UTC, "YYYY-MM-DD".
 std::string page_date();
 
-// The document `kind` names ("man" or "markdown") of `root` with `sections`
-// after its commands; an unknown kind is an error message.
+// The document `kind` names ("man" or "markdown"; "config", the template of
+// its configuration file, for a tool that reads them) of `root` with
+// `sections` after its commands; an unknown kind is an error message.
 std::expected<std::string, std::string> generate_document(std::string_view kind, const Command& root,
                                                           const std::vector<ReferenceSection>& sections,
                                                           std::string date);

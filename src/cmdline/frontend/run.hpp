@@ -24,8 +24,9 @@
 // The tool is handed the parse results (`run(tool, ...)`, a callable taking
 // `const Matches&`) or what `Converted::from_matches(matches)` makes of them
 // (`run<Converted>`, e.g. a RecordSet: its variant), or the record itself for
-// a record type (`cmdline::convert`); a conversion error is
-// reported like any rejected command line. The callable returns the exit
+// a record type (`cmdline::convert`), with the parse results as a second
+// argument when it takes them; a conversion error is reported like any
+// rejected command line. The callable returns the exit
 // status, or std::expected<int, Error> to reject the command line itself.
 // It writes its output with print_output (cmdline/frontend/output.hpp) or as
 // it likes.
@@ -98,7 +99,14 @@ int run(const Tool& tool, int argc, const char* const* argv, Fn&& fn) {
                 else return Converted::from_matches(*matches);
             }();
             if (!converted) return frontend_detail::report(tool, std::move(converted.error()));
-            return frontend_detail::status_of(tool, std::invoke(std::forward<Fn>(fn), *converted));
+            // A callable that also takes the results can ask where each value came from
+            // (cmdline::origin_of, record/record_origins.hpp).
+            if constexpr (std::is_invocable_v<Fn, decltype(*converted), const Matches&>) {
+                return frontend_detail::status_of(
+                    tool, std::invoke(std::forward<Fn>(fn), *converted, std::as_const(*matches)));
+            } else {
+                return frontend_detail::status_of(tool, std::invoke(std::forward<Fn>(fn), *converted));
+            }
         }
     } catch (const std::bad_alloc&) {
         return frontend_detail::out_of_memory();

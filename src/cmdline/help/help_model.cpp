@@ -1,5 +1,7 @@
 #include "cmdline/help/help_model.hpp"
 
+#include "cmdline/parse/file_values.hpp"
+
 namespace cmdline {
 
 std::string usage_line(const UsageModel& usage) {
@@ -36,6 +38,7 @@ ArgumentHelp argument_help(const TableView& table, const ArgRow& row) {
     out.negatable = row.negatable;
     if (row.value_kind->enumeration) out.possible_values = row.value_kind->words;
     out.env = row.env;
+    if (file_settable(table, row)) out.config_key = file_key(table, row);
     out.range = range_note(row.checks.range);
     return out;
 }
@@ -59,6 +62,10 @@ OptionTag option_tag(const ArgumentHelp& argument) {
 std::string argument_notes(const ArgumentHelp& argument) {
     std::string out;
     if (!argument.env.empty()) out = "[env: " + std::string(argument.env) + "]";
+    if (!argument.config_key.empty()) {
+        if (!out.empty()) out += ' ';
+        out += "[config: " + argument.config_key + "]";
+    }
     if (argument.shows_default) {
         if (!out.empty()) out += ' ';
         out += "[default: " + std::string(argument.default_text) + "]";

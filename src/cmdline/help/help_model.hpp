@@ -52,6 +52,7 @@ struct ArgumentHelp {
     bool shows_default = false;  // a default worth a "[default: X]" note (not on flags)
     std::span<const KindWord> possible_values;  // an enumeration's words, for a "[possible values: ...]" note
     std::string_view env;        // the environment variable it falls back to, for an "[env: X]" note
+    std::string config_key;      // the key a configuration file sets it by, for a "[config: list.limit]" note
     std::string range;           // "1..=64", for a "[range: 1..=64]" note; empty when none
     bool negatable = false;      // listed with its negation, "--no-" and its long name
 };
@@ -59,7 +60,7 @@ struct ArgumentHelp {
 // What the argument's tag is spelled from (write_option_tag in spelling.hpp).
 OptionTag option_tag(const ArgumentHelp& argument);
 
-// The notes after an argument's help: "[env: X]", "[default: X]",
+// The notes after an argument's help: "[env: X]", "[config: list.limit]", "[default: X]",
 // "[range: 1..=64]", then "[possible values: a, b, c]"; empty when none applies.
 std::string argument_notes(const ArgumentHelp& argument);
 

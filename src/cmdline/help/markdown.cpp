@@ -95,6 +95,10 @@ std::string described(const ArgumentHelp& argument) {
         if (!out.empty()) out += ' ';
         out += "Environment: " + markdown_code(argument.env, MarkdownContext::table_cell) + ".";
     }
+    if (!argument.config_key.empty()) {
+        if (!out.empty()) out += ' ';
+        out += "Configuration key: " + markdown_code(argument.config_key, MarkdownContext::table_cell) + ".";
+    }
     if (argument.shows_default) {
         if (!out.empty()) out += ' ';
         out += "Default: " + markdown_code(argument.default_text, MarkdownContext::table_cell) + ".";

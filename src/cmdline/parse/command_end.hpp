@@ -9,6 +9,8 @@
 
 namespace cmdline {
 
+class FileValues;
+
 // The arguments of a command a step covers: when a subcommand is entered,
 // its parent's global arguments are left for the end of the words, since
 // they may still be given there.
@@ -17,6 +19,7 @@ enum class ArgScope : std::uint8_t { all, all_but_global, global_only };
 struct CommandEndContext {
     ArgScope scope = ArgScope::all;
     const Environment* environment = nullptr;  // null: the process environment
+    const FileValues* files = nullptr;         // null: no configuration files
 };
 
 }  // namespace cmdline

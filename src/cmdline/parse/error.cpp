@@ -36,10 +36,23 @@ void append_pair(std::string& out, const Error& e) {
 
 // Where a value came from when it was not the command line.
 void append_environment(std::string& out, const Error& e) {
+    if (!e.file.empty()) {
+        out += " (from ";
+        out += e.file;
+        out += ')';
+    }
     if (e.environment.empty()) return;
     out += " (from the environment variable ";
     out += e.environment;
     out += ')';
+}
+
+// "; did you mean 'limit'?" after a key or table a file names.
+void append_did_you_mean(std::string& out, std::string_view suggestion) {
+    if (suggestion.empty()) return;
+    out += ": did you mean '";
+    out += suggestion;
+    out += "'?";
 }
 
 }  // namespace
@@ -180,6 +193,45 @@ std::string format_message(const Error& e) {
             out += e.argument;
             out += "' cannot be written on a command line: ";
             out += e.expected;
+            break;
+        case ErrorKind::unreadable_config_file:
+            out = "cannot read the configuration file ";
+            append_quoted(out, e.file);
+            out += ": ";
+            out += e.reason;
+            break;
+        case ErrorKind::config_syntax:
+            out = "invalid configuration file (";
+            out += e.file;
+            out += "): ";
+            out += e.reason;
+            break;
+        case ErrorKind::unknown_config_key:
+            out = "unknown ";
+            out += e.expected.empty() ? "key " : e.expected + ' ';
+            append_quoted(out, e.word);
+            if (!e.argument.empty()) {
+                out += " in ";
+                out += e.argument;
+            }
+            out += " (";
+            out += e.file;
+            out += ')';
+            if (!e.reason.empty()) {
+                out += ": ";
+                out += e.reason;
+            }
+            append_did_you_mean(out, e.suggestion);
+            break;
+        case ErrorKind::config_type_mismatch:
+            out = "invalid value for ";
+            append_quoted(out, e.argument);
+            out += " (";
+            out += e.file;
+            out += "): expected ";
+            out += e.expected;
+            out += ", found ";
+            out += e.word;
             break;
         case ErrorKind::help_on_empty_command_line:
         case ErrorKind::help_requested:

@@ -37,6 +37,12 @@ enum class ErrorKind : std::uint8_t {
     missing_group_member,      // a required group with no member given
     definition_mismatch,       // results read with an id or type the definition disagrees with (a defect)
     unrepresentable_value,     // results no argument vector can carry (a NUL byte in a value, a gap among positionals)
+    // Configuration files (parse/file_values.hpp); a value a file gives that
+    // its argument refuses is a value_validation error naming the file.
+    unreadable_config_file,    // a file named by --config or the variable that cannot be read
+    config_syntax,             // a file that is not valid in its format
+    unknown_config_key,        // a key naming no argument a file can set, or a table naming no subcommand
+    config_type_mismatch,      // a value of another type than its argument takes
 };
 
 struct ErrorKindName {
@@ -65,6 +71,10 @@ inline constexpr ErrorKindName error_kind_names[] = {
     {ErrorKind::missing_group_member, "missing-group-member"},
     {ErrorKind::definition_mismatch, "definition-mismatch"},
     {ErrorKind::unrepresentable_value, "unrepresentable-value"},
+    {ErrorKind::unreadable_config_file, "unreadable-config-file"},
+    {ErrorKind::config_syntax, "config-syntax"},
+    {ErrorKind::unknown_config_key, "unknown-config-key"},
+    {ErrorKind::config_type_mismatch, "config-type-mismatch"},
 };
 
 inline constexpr auto all_error_kinds = [] {
@@ -102,6 +112,9 @@ struct Error {
     std::string reason;      // a value kind's own account of a malformed value, in place of `expected`
     std::string path;        // the command's invocation ("prog sub"), where the message names it
     std::string environment; // the variable a value at fault was read from, when not the command line
+    std::string file;        // the file a value or key at fault stands in, with its line and column
+                             // ("~/.config/notes/config.toml:3:9"); for an unknown key, `word` is
+                             // the key and `argument` its table ("[list]", empty at the top)
     bool in_default = false;        // the value at fault is a default text of the definition
     bool after_terminator = false;  // the word came after "--"
     bool suggests_as_value = false; // the suggestion passes the word as a value, rather than naming a close one

@@ -2,7 +2,8 @@
 // chosen subcommand with its own results. A value is held as the text of its
 // word, read through the argument's value kind (value_traits.hpp); a flag and
 // a counted flag hold a number. Each value records its origin: the word of
-// the command line that gave it, the environment, or the default.
+// the command line that gave it, the environment, a configuration file
+// (with its line and column), or the default.
 //
 // Texts are views: into the argument vector that was parsed, or into the
 // definition's default texts. Results must not outlive either.
@@ -32,8 +33,9 @@
 namespace cmdline {
 
 class TableView;
+struct FileOrigin;
 
-enum class ValueSource : std::uint8_t { absent, command_line, default_value, environment };
+enum class ValueSource : std::uint8_t { absent, command_line, default_value, environment, file };
 
 // How an argument holds what it is given.
 enum class ValueShape : std::uint8_t {
@@ -44,11 +46,14 @@ enum class ValueShape : std::uint8_t {
 };
 
 // Where a value came from: its source and, for the command line, the
-// position of its word in the argument vector (the program name is 0).
+// position of its word in the argument vector (the program name is 0); for
+// a file, its name, key, line and column (parse/file_values.hpp), which the
+// results keep alive.
 struct ValueOrigin {
     static constexpr std::uint32_t no_word = static_cast<std::uint32_t>(-1);
     ValueSource source = ValueSource::absent;
     std::uint32_t word = no_word;
+    const FileOrigin* file = nullptr;
 };
 
 struct MatchedValue {
@@ -210,6 +215,8 @@ private:
     // Texts the results own: values set by hand, and a count's digits once
     // its text is read (hence mutable: reading results must not copy them).
     mutable std::forward_list<std::string> owned_;
+    // What values from files view (their texts and origins), when any was taken.
+    std::shared_ptr<const void> held_;
     bool checked_ = false;  // built from a definition
 };
 
@@ -224,6 +231,10 @@ public:
     SubcommandMatch& subcommand_slot() const { return matches_.sub_; }
     // Keeps `text` alive as long as the results.
     std::string_view keep(std::string text) const { return matches_.keep(std::move(text)); }
+    // Keeps `storage`, which values view, alive as long as the results.
+    void hold(std::shared_ptr<const void> storage) const {
+        if (matches_.held_ != storage) matches_.held_ = std::move(storage);
+    }
 
 private:
     Matches& matches_;

@@ -32,8 +32,9 @@ Error with_tip_as_value(Error e) {
 
 }  // namespace
 
-Scanner::Scanner(const TableView& table, Matches& root_matches, CommandEndStep command_end, const Environment* environment)
-    : table_(table), command_end_(command_end), environment_(environment) {
+Scanner::Scanner(const TableView& table, Matches& root_matches, CommandEndStep command_end, const Environment* environment,
+                 const FileValues* files)
+    : table_(table), command_end_(command_end), environment_(environment), files_(files) {
     state_.command_index = 0;
     state_.matches = &root_matches;
 }
@@ -359,7 +360,7 @@ std::expected<void, Error> Scanner::step(std::string_view word, std::size_t word
 
 std::expected<void, Error> Scanner::end_command(std::uint32_t command, Matches& matches, ArgScope scope) {
     if (!command_end_) return {};
-    if (auto r = command_end_(table_, command, matches, CommandEndContext{scope, environment_}); !r)
+    if (auto r = command_end_(table_, command, matches, CommandEndContext{scope, environment_, files_}); !r)
         return std::unexpected(fail(std::move(r.error())));
     return {};
 }

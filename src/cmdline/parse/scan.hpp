@@ -86,9 +86,10 @@ public:
     // table's root. With no `command_end`, nothing is required of the words:
     // no checks at a command's end, no defaults, nothing asked of the end of
     // the words. The command-end step reads environment fallbacks from
-    // `environment` (the process's when null).
+    // `environment` (the process's when null), and values from
+    // configuration files from `files` (none when null).
     Scanner(const TableView& table, Matches& root_matches, CommandEndStep command_end = nullptr,
-            const Environment* environment = nullptr);
+            const Environment* environment = nullptr, const FileValues* files = nullptr);
 
     // Reads one word. An error ends the scan.
     std::expected<void, Error> step(std::string_view word, std::size_t words_after);
@@ -149,6 +150,7 @@ private:
     const TableView& table_;  // outlives the scan
     CommandEndStep command_end_;
     const Environment* environment_;
+    const FileValues* files_;
     ScanState state_;
     std::array<ScanFrame, max_command_depth> frames_;  // the first frame_count_ are set, by depth
     std::size_t frame_count_ = 0;

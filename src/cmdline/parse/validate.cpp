@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cmdline/definition/spelling.hpp"
+#include "cmdline/parse/file_values.hpp"
 #include "cmdline/text/suggest.hpp"
 
 namespace cmdline {
@@ -68,9 +69,20 @@ std::expected<void, Error> validate(const TableView& table, std::uint32_t comman
     // Results built from a command hold each argument at its slot.
     auto value_of = [&](std::uint32_t row) -> const MatchedValue& { return matches.values()[table.row(row).slot]; };
     auto given = [&](std::uint32_t row) { return value_of(row).source() == ValueSource::command_line; };
-    // Given on the command line or by a variable (which yields to the command
-    // line before this): both count against the definition's exclusions.
-    auto present = [&](std::uint32_t row) { return given(row) || value_of(row).source() == ValueSource::environment; };
+    // Given on the command line, by a variable or by a file (which yield to
+    // the sources above them before this): all count against the
+    // definition's exclusions; a flag a file turns off is not given.
+    auto present = [&](std::uint32_t row) {
+        const MatchedValue& v = value_of(row);
+        if (v.source() == ValueSource::file) return !v.holds_number() || v.number != 0;
+        return given(row) || v.source() == ValueSource::environment;
+    };
+    // Names where the value of `row` came from when not the command line.
+    auto name_source = [&](Error& error, std::uint32_t row) {
+        const ValueOrigin& origin = value_of(row).origin;
+        if (origin.source == ValueSource::environment) error.environment = table.row(row).env;
+        if (origin.source == ValueSource::file && origin.file != nullptr) error.file = location_text(*origin.file);
+    };
     auto shown = [&](std::uint32_t row) { return std::string(table.text(table.row(row).display)); };
     const CommandRow& c = table.command(command);
     const std::uint32_t first_row = c.first_row;
@@ -90,7 +102,7 @@ std::expected<void, Error> validate(const TableView& table, std::uint32_t comman
             error.kind = ErrorKind::argument_conflict;
             error.argument = shown(swap ? e.other : r);
             error.other = shown(from_variable);
-            if (!given(from_variable)) error.environment = table.row(from_variable).env;
+            name_source(error, from_variable);
             return std::unexpected(std::move(error));
         }
     }
@@ -132,7 +144,7 @@ std::expected<void, Error> validate(const TableView& table, std::uint32_t comman
                 e.argument = shown(swap ? m : first);
                 e.other = shown(from_variable);
                 e.group = group.name;
-                if (!given(from_variable)) e.environment = table.row(from_variable).env;
+                name_source(e, from_variable);
                 return std::unexpected(std::move(e));
             }
         }
@@ -196,6 +208,9 @@ std::expected<void, Error> fill_defaults(const TableView& table, std::uint32_t c
 std::expected<void, Error> end_of_command(const TableView& table, std::uint32_t command, Matches& matches,
                                           const CommandEndContext& context) {
     if (auto r = fill_from_environment(table, command, matches, context); !r) return r;
+    if (context.files != nullptr) {
+        if (auto r = fill_from_files(table, command, matches, *context.files, context.scope); !r) return r;
+    }
     if (auto r = validate(table, command, matches, context.scope); !r) return r;
     return fill_defaults(table, command, matches, context.scope);
 }

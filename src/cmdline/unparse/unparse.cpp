@@ -93,8 +93,8 @@ private:
     }
 
     std::expected<void, Error> options(std::uint32_t command, const Matches& matches) {
-        // Values from the environment written out so far: the first of two
-        // that exclude each other is written, the other left to the environment.
+        // Values from the environment or a file written out so far: the first
+        // of two that exclude each other is written, the other left to its source.
         std::vector<const ArgRow*> written_from_environment;
         auto written = [&](const ArgRow& row) {
             return matches.source(row.id) == ValueSource::command_line ||
@@ -106,12 +106,14 @@ private:
             auto found = value_of(matches, row);
             if (!found) return std::unexpected(std::move(found.error()));
             const MatchedValue* v = *found;
-            // A value from the environment is written out, so the words stand on
-            // their own; unless it would then clash with an argument written
-            // before it or given on the command line, where the environment
-            // fills it again.
-            if (!v || (v->source() != ValueSource::command_line && v->source() != ValueSource::environment)) continue;
-            if (v->source() == ValueSource::environment) {
+            // A value from the environment or a file is written out, so the words
+            // stand on their own; unless it would then clash with an argument
+            // written before it or given on the command line, where the
+            // environment or the file fills it again.
+            const bool from_outside =
+                v && (v->source() == ValueSource::environment || v->source() == ValueSource::file);
+            if (!v || (v->source() != ValueSource::command_line && !from_outside)) continue;
+            if (from_outside) {
                 if (table_.excluded_by(row, written)) continue;
                 written_from_environment.push_back(&row);
             }

@@ -9,7 +9,8 @@
 //     that is empty or starts with '-' needs nothing special; a list option
 //     gives one such word per value;
 //   - its flags only when given and true, as `--name` (or `-c`); a counted
-//     flag once per count; a value read from the environment as if given;
+//     flag once per count; a value read from the environment or a
+//     configuration file as if given;
 //     a global argument with the command that declares it;
 //   - then its positionals in definition order. A value taken from the
 //     definition's default is left out, unless a later positional is written;

@@ -1,0 +1,44 @@
+// Configuration files in TOML for a tool on the engine: the library
+// cmdline::config, built where toml++ is found, so that the engine itself
+// stays free of any dependency. A tool opts in on its root:
+//
+//   constexpr cmdline::Command root = cmdline::Command("notes")
+//       ...
+//       .config_files(cmdline::toml_files);
+//
+// It then reads, lowest first: $XDG_CONFIG_HOME/<name>/config.toml (else
+// ~/.config/<name>/config.toml), which need not exist; each file named by
+// <NAME>_CONFIG (separated by ':') and by `--config FILE`, which must. A
+// later file wins over an earlier one for a key; the environment wins over
+// the files and the command line over all.
+//
+// The keys are argument ids: the root's at the top of a file, each
+// subcommand's in the table of its name ([list], [remote.add] for a nested
+// one). A value must be of the TOML type its argument's kind reads
+// (file_shape in cmdline/parse/file_values.hpp): a boolean for a flag, a
+// non-negative integer for a counted flag, an integer or float for numbers
+// (a string holding a number is refused), an array for a list, a string for
+// the rest. Each value is then checked as the same value typed would be.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "cmdline/definition/table.hpp"
+#include "cmdline/parse/error.hpp"
+#include "cmdline/parse/file_values.hpp"
+
+namespace cmdline {
+
+// Reads the files of `request.table`'s tool, in the order above.
+void read_toml_files(FileRequest& request);
+// What a root names to read TOML files.
+inline constexpr FileReader toml_files = &read_toml_files;
+
+// Takes the values of one TOML text, shown in messages as `shown`, into
+// `values`, replacing what an earlier file gave a key; an error names the
+// file, line and column.
+std::optional<Error> read_toml_text(const TableView& table, std::string_view text, std::string_view shown,
+                                    FileValues& values);
+
+}  // namespace cmdline

@@ -1,0 +1,270 @@
+// Values from configuration files as a tool meets them: tables of files ×
+// command lines × environment with the value and source each argument ends
+// with, every error with its file, line and column, and the way back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/record/record_origins.hpp"
+#include "cmdline/unparse/unparse.hpp"
+#include "config_fixture.hpp"
+
+namespace {
+
+using cmdline::ErrorKind;
+using cmdline::ValueSource;
+using namespace config_fixture;
+
+// The value of `id` in the deepest command chosen that has it, else in those above.
+const cmdline::MatchedValue* find(const cmdline::Matches& root, std::string_view id) {
+    std::vector<const cmdline::Matches*> chain{&root};
+    while (chain.back()->subcommand()) chain.push_back(chain.back()->subcommand()->matches.get());
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (const cmdline::MatchedValue* v = (*it)->find(id)) return v;
+    }
+    return nullptr;
+}
+
+struct SourceCase {
+    std::string_view name;
+    std::string_view file;  // the usual file; none when empty
+    std::vector<std::string_view> words;
+    Variables variables;
+    std::string_view id;
+    std::string_view value;
+    ValueSource source;
+    std::uint32_t line = 0;  // where a file's value stands
+    std::uint32_t column = 0;
+};
+
+TEST_F(ConfigFiles, EachValueComesFromTheHighestSourceThatGivesIt) {
+    const SourceCase cases[] = {
+        {"a file sets an option", "[list]\nlimit = 50\n", {"list"}, {}, "limit", "50", ValueSource::file, 2, 9},
+        {"the command line wins", "[list]\nlimit = 50\n", {"list", "--limit", "7"}, {}, "limit", "7",
+         ValueSource::command_line},
+        {"the environment wins over files", "[list]\nlimit = 50\n", {"list"}, {{"TOOL_LIMIT", "9"}}, "limit", "9",
+         ValueSource::environment},
+        {"no file: the default", "", {"list"}, {}, "limit", "20", ValueSource::default_value},
+        {"a file without the key: the default", "[list]\nall = true\n", {"list"}, {}, "limit", "20",
+         ValueSource::default_value},
+        {"a flag", "[list]\nall = true\n", {"list"}, {}, "all", "1", ValueSource::file, 2, 7},
+        {"a flag the command line excludes is not taken", "[list]\nall = true\n", {"list", "--done"}, {}, "all", "0",
+         ValueSource::default_value},
+        {"a member a variable excludes is not taken", "[export]\njson = true\n", {"export"}, {{"TOOL_CSV", "true"}},
+         "json", "0", ValueSource::default_value},
+        {"a list", "[list]\ntag = [\"a\", \"b\"]\n", {"list"}, {}, "tag", "a,b", ValueSource::file, 2, 7},
+        {"an empty list is a value", "[list]\ntag = []\n", {"list"}, {}, "tag", "", ValueSource::file, 2, 7},
+        {"a list given on the command line replaces the file's", "[list]\ntag = [\"a\", \"b\"]\n",
+         {"list", "--tag", "c"}, {}, "tag", "c", ValueSource::command_line},
+        {"a count", "[list]\nverbose = 2\n", {"list"}, {}, "verbose", "2", ValueSource::file, 2, 11},
+        {"a count on the command line wins whole", "[list]\nverbose = 2\n", {"list", "-v"}, {}, "verbose", "1",
+         ValueSource::command_line},
+        {"a float for a double", "[list]\nratio = 0.25\n", {"list"}, {}, "ratio", "0.25", ValueSource::file, 2, 9},
+        {"an integer for a double", "[list]\nratio = 3\n", {"list"}, {}, "ratio", "3", ValueSource::file, 2, 9},
+        {"an enumeration", "[list]\norder = \"oldest\"\n", {"list"}, {}, "order", "oldest", ValueSource::file, 2, 9},
+        {"a path, byte for byte", "[list]\npath = \"a b\\\\c\"\n", {"list"}, {}, "path", "a b\\c", ValueSource::file,
+         2, 8},
+        {"letters other than ASCII in strings and comments", "# caf\u00e9\n[list] # \u00e9t\u00e9\npath = '\u00e9'\n",
+         {"list"}, {}, "path", "\u00e9", ValueSource::file, 3, 8},
+        {"a nested command's table", "[remote.add]\nurl = \"u\"\n", {"remote", "add"}, {}, "url", "u",
+         ValueSource::file, 2, 7},
+        {"a global at the top", "quiet = true\n", {"list"}, {}, "quiet", "1", ValueSource::file, 1, 9},
+        {"a global given below its command wins", "quiet = false\n", {"list", "-q"}, {}, "quiet", "1",
+         ValueSource::command_line},
+        {"a required option a file satisfies", "[push]\nrepo = \"r\"\n", {"push"}, {}, "repo", "r", ValueSource::file,
+         2, 8},
+        {"a table of another command changes nothing", "[push]\nrepo = \"r\"\n", {"list"}, {}, "limit", "20",
+         ValueSource::default_value},
+    };
+    for (const SourceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(usual());
+        if (!c.file.empty()) write(c.file);
+        Variables saved = variables_;
+        variables_.insert(c.variables.begin(), c.variables.end());
+        auto parsed = parse(c.words);
+        ASSERT_TRUE(parsed) << parsed.error().message;
+        const cmdline::MatchedValue* v = find(*parsed, c.id);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(shown(*v), c.value);
+        EXPECT_EQ(v->source(), c.source);
+        if (c.source == ValueSource::file) {
+            ASSERT_NE(v->origin.file, nullptr);
+            EXPECT_EQ(v->origin.file->file, "~/xdg/tool/config.toml");
+            EXPECT_EQ(v->origin.file->line, c.line);
+            EXPECT_EQ(v->origin.file->column, c.column);
+        }
+        // The way back: the words parse to the same values in the same environment and files.
+        auto words = cmdline::unparse(table, *parsed);
+        ASSERT_TRUE(words) << words.error().message;
+        std::vector<std::string_view> again(words->begin() + 1, words->end());
+        auto reparsed = parse(again);
+        ASSERT_TRUE(reparsed) << reparsed.error().message;
+        EXPECT_EQ(all_values(*reparsed), all_values(*parsed));
+        variables_ = saved;
+    }
+}
+
+TEST_F(ConfigFiles, LaterFilesWinOverEarlierOnes) {
+    write("[list]\nlimit = 5\ntag = [\"usual\"]\n");
+    const std::string second = write("[list]\nlimit = 6\n", "second.toml");
+    const std::string third = write("[list]\n\nlimit = 7\n", "third.toml");
+    const auto limit_of = [&](std::vector<std::string_view> words) {
+        auto parsed = parse(std::move(words));
+        EXPECT_TRUE(parsed) << parsed.error().message;
+        if (!parsed) return std::pair<std::string, std::string>();
+        return std::pair(shown(*find(*parsed, "limit")), shown(*find(*parsed, "tag")));
+    };
+    EXPECT_EQ(limit_of({"list"}).first, "5");
+    variables_["TOOL_CONFIG"] = second;
+    using Pair = std::pair<std::string, std::string>;
+    EXPECT_EQ(limit_of({"list"}), Pair("6", "usual"));
+    EXPECT_EQ(limit_of({"list", "--config", third}).first, "7");
+    EXPECT_EQ(limit_of({"--config", third, "list"}).first, "7");
+    EXPECT_EQ(limit_of({"list", "--config", third, "--config=" + second}).first, "6");
+    variables_["TOOL_CONFIG"] = third + "::" + second;
+    EXPECT_EQ(limit_of({"list"}).first, "6");
+    // A file's key replaces the earlier one whole: where it stands is the later file's.
+    variables_["TOOL_CONFIG"] = third;
+    auto parsed = parse({"list"});
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(find(*parsed, "limit")->origin.file->line, 3u);
+    EXPECT_EQ(find(*parsed, "limit")->origin.file->file, "~/third.toml");
+}
+
+TEST_F(ConfigFiles, WithoutAHomeOrWithARelativeXdgDirectoryTheUsualFileIsLookedForElsewhere) {
+    write("[list]\nlimit = 5\n");
+    variables_["XDG_CONFIG_HOME"] = "relative";
+    std::filesystem::create_directories(home_ / ".config" / "tool");
+    write("[list]\nlimit = 8\n", ".config/tool/config.toml");
+    auto parsed = parse({"list"});
+    ASSERT_TRUE(parsed) << parsed.error().message;
+    EXPECT_EQ(shown(*find(*parsed, "limit")), "8");
+    variables_.clear();
+    parsed = parse({"list"});
+    ASSERT_TRUE(parsed) << parsed.error().message;
+    EXPECT_EQ(find(*parsed, "limit")->source(), ValueSource::default_value);
+}
+
+struct ErrorCase {
+    std::string_view name;
+    std::string_view file;
+    std::vector<std::string_view> words;
+    ErrorKind kind;
+    std::string_view message;  // its start
+};
+
+TEST_F(ConfigFiles, EveryErrorNamesItsFileLineAndColumn) {
+    const ErrorCase cases[] = {
+        {"TOML syntax", "[list\n", {"list"}, ErrorKind::config_syntax,
+         "invalid configuration file (~/xdg/tool/config.toml:1:6): "},
+        {"a letter other than ASCII in a key", "[list]\nlim\u00efit = 5\n", {"list"}, ErrorKind::config_syntax,
+         "invalid configuration file (~/xdg/tool/config.toml:2:4): "},
+        {"an unknown key", "[list]\nlimt = 5\n", {"list"}, ErrorKind::unknown_config_key,
+         "unknown key 'limt' in [list] (~/xdg/tool/config.toml:2:1): did you mean 'limit'?"},
+        {"an unknown key below", "[remote.add]\nurk = \"x\"\n", {"list"}, ErrorKind::unknown_config_key,
+         "unknown key 'urk' in [remote.add] (~/xdg/tool/config.toml:2:1): did you mean 'url'?"},
+        {"an unknown key at the top", "qiet = true\n", {"list"}, ErrorKind::unknown_config_key,
+         "unknown key 'qiet' (~/xdg/tool/config.toml:1:1): did you mean 'quiet'?"},
+        {"a table for no subcommand", "[lst]\nlimit = 5\n", {"list"}, ErrorKind::unknown_config_key,
+         "unknown table 'lst' (~/xdg/tool/config.toml:1:2): did you mean 'list'?"},
+        {"a positional", "[list]\npattern = \"x\"\n", {"list"}, ErrorKind::unknown_config_key,
+         "unknown key 'pattern' in [list] (~/xdg/tool/config.toml:2:1): a positional argument is given on the "
+         "command line only"},
+        {"a string holding a number", "[list]\nlimit = \"50\"\n", {"list"}, ErrorKind::config_type_mismatch,
+         "invalid value for 'limit' (~/xdg/tool/config.toml:2:9): expected an integer, found a string"},
+        {"a float for an integer", "[list]\nlimit = 5.0\n", {"list"}, ErrorKind::config_type_mismatch,
+         "invalid value for 'limit' (~/xdg/tool/config.toml:2:9): expected an integer, found a float"},
+        {"a negative count", "[list]\nverbose = -1\n", {"list"}, ErrorKind::config_type_mismatch,
+         "invalid value for 'verbose' (~/xdg/tool/config.toml:2:11): expected a non-negative integer, found an "
+         "integer"},
+        {"a string for a flag", "[list]\nall = \"yes\"\n", {"list"}, ErrorKind::config_type_mismatch,
+         "invalid value for 'all' (~/xdg/tool/config.toml:2:7): expected a boolean, found a string"},
+        {"one value for a list", "[list]\ntag = \"a\"\n", {"list"}, ErrorKind::config_type_mismatch,
+         "invalid value for 'tag' (~/xdg/tool/config.toml:2:7): expected an array of strings, found a string"},
+        {"an item of another type", "[list]\ntag = [\"a\", 1]\n", {"list"}, ErrorKind::config_type_mismatch,
+         "invalid value for 'tag' (~/xdg/tool/config.toml:2:13): expected a string, found an integer"},
+        {"a value for a command's table", "list = 3\n", {"list"}, ErrorKind::config_type_mismatch,
+         "invalid value for 'list' (~/xdg/tool/config.toml:1:8): expected a table of the command's settings, found "
+         "an integer"},
+        {"a value out of range", "[list]\nlimit = 0\n", {"list"}, ErrorKind::value_validation,
+         "invalid value '0' for 'limit' (from ~/xdg/tool/config.toml:2:9): expected an integer from 1 to 1000"},
+        {"a count over its limit", "[list]\nverbose = 4\n", {"list"}, ErrorKind::value_validation,
+         "invalid value '4' for 'verbose' (from ~/xdg/tool/config.toml:2:11): expected "},
+        {"a word of no enumeration", "[list]\norder = \"oldes\"\n", {"list"}, ErrorKind::value_validation,
+         "invalid value 'oldes' for 'order' (from ~/xdg/tool/config.toml:2:9): expected one of newest, oldest"},
+        {"two flags in conflict", "[list]\nall = true\ndone = true\n", {"list"}, ErrorKind::argument_conflict,
+         "the argument '--all' cannot be used with '--done' (from ~/xdg/tool/config.toml:3:8)"},
+        {"two members of a group", "[export]\njson = true\ncsv = true\n", {"export"}, ErrorKind::group_conflict,
+         "the argument '--json' cannot be used with '--csv' (from ~/xdg/tool/config.toml:3:7) (group 'format')"},
+        {"a missing file named on the command line", "", {"list", "--config", "/nonexistent/x.toml"},
+         ErrorKind::unreadable_config_file,
+         "cannot read the configuration file '/nonexistent/x.toml': No such file or directory"},
+        {"a directory", "", {"--config", "/", "list"}, ErrorKind::unreadable_config_file,
+         "cannot read the configuration file '/': Is a directory"},
+        {"a required option no source gives", "[list]\n", {"push"}, ErrorKind::missing_required_argument,
+         "the following required argument was not provided: --repo <REPO>"},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(usual());
+        if (!c.file.empty()) write(c.file);
+        auto parsed = parse(c.words);
+        ASSERT_FALSE(parsed);
+        EXPECT_EQ(parsed.error().kind, c.kind);
+        EXPECT_TRUE(parsed.error().message.starts_with(c.message)) << parsed.error().message;
+    }
+}
+
+TEST_F(ConfigFiles, AMissingFileNamedByTheVariableIsAnErrorAndAMissingUsualFileIsNot) {
+    auto parsed = parse({"list"});
+    ASSERT_TRUE(parsed) << parsed.error().message;
+    variables_["TOOL_CONFIG"] = (home_ / "absent.toml").string();
+    parsed = parse({"list"});
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.error().message, "cannot read the configuration file '~/absent.toml': No such file or directory");
+}
+
+TEST_F(ConfigFiles, HelpAndVersionStayReachableWhateverTheFilesHold) {
+    write("[list\n");
+    for (std::vector<std::string_view> words :
+         {std::vector<std::string_view>{"--help"}, {"list", "--help"}, {"help", "list"}}) {
+        auto parsed = parse(words);
+        ASSERT_FALSE(parsed);
+        EXPECT_EQ(parsed.error().kind, ErrorKind::help_requested) << parsed.error().message;
+    }
+    auto parsed = parse({"list", "--config", "/nonexistent", "--help"});
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.error().kind, ErrorKind::help_requested);
+}
+
+// A record's fields, asked for their origins.
+struct ListRecord {
+    static constexpr cmdline::CommandInfo info{"list", "List"};
+    std::uint32_t limit = 20;
+    bool all = false;
+    static constexpr auto fields = cmdline::fields(
+        cmdline::field(&ListRecord::limit, cmdline::option<"limit">().env("TOOL_LIMIT")),
+        cmdline::field(&ListRecord::all, cmdline::flag<"all">()));
+};
+
+TEST_F(ConfigFiles, ARecordsFieldsTellWhereTheirValuesCameFrom) {
+    using Commands = cmdline::RecordSet<ListRecord>;
+    static constexpr Command records_root =
+        Command("tool").subcommands<cmdline::command_table<Commands::Variant>>().config_files(cmdline::toml_files);
+    static constexpr auto records_table = cmdline::resolve<records_root>();
+    write("[list]\n\nlimit = 50\n");
+    const std::string_view words[] = {"tool", "list", "--all"};
+    const cmdline::Environment environment = cmdline::Environment::of(variables_);
+    auto parsed = cmdline::parse_raw(records_table, words, environment);
+    ASSERT_TRUE(parsed) << parsed.error().message;
+    EXPECT_EQ(cmdline::origin_text(cmdline::origin_of(*parsed, &ListRecord::limit)), "~/xdg/tool/config.toml:3:9");
+    EXPECT_EQ(cmdline::origin_text(cmdline::origin_of(*parsed, &ListRecord::all)), "word 2 of the command line");
+    auto record = Commands::from_matches(*parsed);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(std::get<ListRecord>(*record).limit, 50u);
+}
+
+}  // namespace
