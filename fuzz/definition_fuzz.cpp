@@ -195,12 +195,13 @@ Arg make_arg(Bytes& in, std::size_t index) {
         if (in.chance(100)) a = a.short_name(short_names[in.pick(std::size(short_names))]);
     }
     if (!a.is_positional() || a.action() != Action::append) {
-        if (a.kind() != cmdline::ArgKind::flag && in.chance(60)) a = a.default_text(defaults[in.pick(std::size(defaults))]);
+        if (a.kind() != cmdline::ArgForm::flag && in.chance(60))
+            a = a.default_text(defaults[in.pick(std::size(defaults))]);
         if (in.chance(60)) a = a.required();
     }
     if (in.chance(40)) a = a.conflicts_with(ids[in.pick(std::size(ids))]);
     if (!a.is_positional() && in.chance(70)) a = a.global();
-    if (in.chance(a.kind() == cmdline::ArgKind::option ? 70 : 25)) a = a.env(env_names[in.pick(std::size(env_names))]);
+    if (in.chance(a.kind() == cmdline::ArgForm::option ? 70 : 25)) a = a.env(env_names[in.pick(std::size(env_names))]);
     return a;
 }
 

@@ -16,10 +16,10 @@ bool given(const Matches& matches, std::string_view id) { return matches.source(
 CompletionKind kind_of(const ArgRow& row) {
     if (row.completer != nullptr) return CompletionKind::listed;
     switch (row.value_kind->offer) {
-        case Offer::files: return CompletionKind::path;
-        case Offer::number: return CompletionKind::number;
-        case Offer::words: return CompletionKind::listed;
-        case Offer::text: break;
+        case ValueOffer::files: return CompletionKind::path;
+        case ValueOffer::number: return CompletionKind::number;
+        case ValueOffer::words: return CompletionKind::listed;
+        case ValueOffer::text: break;
     }
     return CompletionKind::text;
 }
@@ -36,7 +36,7 @@ void expect_value_of(const ArgRow& row, std::string_view typed, const Matches& b
     if (row.completer != nullptr) {
         ValueCandidates candidates(typed, before, out);
         row.completer(candidates);
-    } else if (const ValueKind& kind = *row.value_kind; kind.offer == Offer::words) {
+    } else if (const ValueKind& kind = *row.value_kind; kind.offer == ValueOffer::words) {
         for (const KindWord& w : kind.words) {
             if (w.word.starts_with(typed)) out.candidates.push_back({std::string(w.word), first_line(w.help)});
         }
@@ -85,11 +85,11 @@ Completion options_of(const TableView& table, std::uint32_t command, const Match
             out.candidates.push_back({std::string(negation), first_line(row.help)});
     };
     for (const ArgRow& row : table.rows_of(command)) {
-        if (row.kind != ArgKind::positional && !excluded(table, matches, row)) offer(row);
+        if (row.kind != ArgForm::positional && !excluded(table, matches, row)) offer(row);
     }
     for (const ScanFrame& frame : ancestors) {
         for (const ArgRow& row : table.rows_of(frame.index)) {
-            if (row.generated == Generated::none && row.global && row.kind != ArgKind::positional &&
+            if (row.generated == Generated::none && row.global && row.kind != ArgForm::positional &&
                 !excluded(table, *frame.matches, row))
                 offer(row);
         }

@@ -141,7 +141,7 @@ private:
         e.argument = label;
         e.file = location(key.source());
         if (row != nullptr) {
-            e.reason = row->kind == ArgKind::positional
+            e.reason = row->kind == ArgForm::positional
                            ? "a positional argument is given on the command line only"
                            : "it names files on the command line only";
             return e;

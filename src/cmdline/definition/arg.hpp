@@ -20,7 +20,8 @@ namespace cmdline {
 class ValueCandidates;
 using ValueCompleter = void (*)(ValueCandidates& out);
 
-enum class ArgKind : std::uint8_t { positional, flag, option };
+// An argument's form on the command line (its value's kind is a ValueKind).
+enum class ArgForm : std::uint8_t { positional, flag, option };
 
 enum class Action : std::uint8_t {
     set,       // a single value; a second occurrence is an argument conflict
@@ -34,17 +35,17 @@ public:
     static constexpr std::size_t max_conflicts = 4;
 
     // An empty positional; lets argument tables be built as arrays.
-    constexpr Arg() : kind_(ArgKind::positional) {}
+    constexpr Arg() : kind_(ArgForm::positional) {}
 
-    static constexpr Arg positional(std::string_view id) { return Arg(id, ArgKind::positional); }
+    static constexpr Arg positional(std::string_view id) { return Arg(id, ArgForm::positional); }
     // A flag takes no value; it reads false when absent and true when given.
     static constexpr Arg flag(std::string_view id) {
-        Arg a(id, ArgKind::flag);
+        Arg a(id, ArgForm::flag);
         a.kind_of_value_ = &kinds::boolean;
         a.action_ = Action::set_true;
         return a;
     }
-    static constexpr Arg option(std::string_view id) { return Arg(id, ArgKind::option); }
+    static constexpr Arg option(std::string_view id) { return Arg(id, ArgForm::option); }
     // A flag that may be repeated: its value is how many times it was given, 0 when absent.
     static constexpr Arg counted_flag(std::string_view id) { return flag(id).counted(); }
 
@@ -129,8 +130,8 @@ public:
     constexpr Arg complete_with(ValueCompleter completer) const { Arg a = *this; a.completer_ = completer; return a; }
 
     constexpr std::string_view id() const { return id_; }
-    constexpr ArgKind kind() const { return kind_; }
-    constexpr bool is_positional() const { return kind_ == ArgKind::positional; }
+    constexpr ArgForm kind() const { return kind_; }
+    constexpr bool is_positional() const { return kind_ == ArgForm::positional; }
     constexpr std::string_view long_name() const { return long_; }
     constexpr char short_name() const { return short_; }
     // Empty when none was given; help then shows the id in upper case.
@@ -154,12 +155,12 @@ public:
     }
     constexpr bool conflicts_overflowed() const { return conflicts_overflowed_; }
     constexpr bool is_trailing() const { return trailing_; }
-    constexpr bool takes_value() const { return kind_ != ArgKind::flag; }
+    constexpr bool takes_value() const { return kind_ != ArgForm::flag; }
     constexpr std::string_view help() const { return help_; }
     constexpr ValueCompleter value_completer() const { return completer_; }
 
 private:
-    constexpr Arg(std::string_view id, ArgKind kind) : id_(id), kind_(kind) {}
+    constexpr Arg(std::string_view id, ArgForm kind) : id_(id), kind_(kind) {}
     constexpr Arg with_common(CommonCheck check) const {
         Arg a = *this;
         a.checks_.common = check;
@@ -175,7 +176,7 @@ private:
     std::string_view env_;
     std::array<std::string_view, max_conflicts> conflicts_{};
     std::uint8_t conflict_count_ = 0;
-    ArgKind kind_;
+    ArgForm kind_;
     const ValueKind* kind_of_value_ = &kinds::text;
     ValueChecks checks_;
     Action action_ = Action::set;

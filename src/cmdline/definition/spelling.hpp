@@ -57,7 +57,7 @@ constexpr void write_display_name(const Arg& arg, Sink& out) {
         return;
     }
     write_option_spelling(arg, out);
-    if (arg.kind() == ArgKind::option) {
+    if (arg.kind() == ArgForm::option) {
         out.text(" <");
         write_value_name(arg, out);
         out.text(">");

@@ -65,7 +65,7 @@ struct ArgRow {
     std::string_view long_name;  // as typed after "--"; empty when none (always for a positional)
     std::uint64_t long_key = 0;  // name_key(long_name)
     char short_name = 0;         // 0 when none
-    ArgKind kind = ArgKind::positional;
+    ArgForm kind = ArgForm::positional;
     const ValueKind* value_kind = nullptr;  // what its values must look like and read as
     ValueChecks checks;                     // what they must be beyond that: a range, a check
     Action action = Action::set;
@@ -85,7 +85,7 @@ struct ArgRow {
     std::uint32_t first_exclusion = 0;
     std::uint32_t exclusion_count = 0;
 
-    constexpr bool takes_value() const { return kind != ArgKind::flag; }
+    constexpr bool takes_value() const { return kind != ArgForm::flag; }
     constexpr bool takes_many() const { return action == Action::append; }
     // May be given more than once: a list, a counted flag, or a negatable
     // flag (the last of its names given wins).

@@ -6,7 +6,7 @@
 //   static constexpr std::string_view expected = "a tag such as '#name'";
 //   static std::expected<T, std::string> parse(std::string_view text);  // error: why, or empty
 //   static std::string text(const T& value);
-// and optionally `static constexpr cmdline::Offer offer` for completion, and
+// and optionally `static constexpr cmdline::ValueOffer offer` for completion, and
 // `static constexpr bool negative_numbers = true` when a word such as "-3"
 // is one of its values rather than an option.
 // A C++ enum with a table of names is one line:
@@ -149,7 +149,7 @@ struct enum_traits {
         return out;
     }();
     static constexpr ValueKind kind{{KindId::one_of, kind_detail::object_tag<Names>()}, "one of", {},
-                                    &kind_detail::check_word, Offer::words, words, true};
+                                    &kind_detail::check_word, ValueOffer::words, words, true};
     static constexpr std::expected<E, std::string> parse(std::string_view text) {
         for (const auto& n : Names) {
             if (n.word == text) return n.value;
@@ -202,9 +202,10 @@ constexpr ValueFault check_user(const ValueKind& kind, std::string_view text, st
 }
 
 template <class T>
-constexpr Offer offer_of() {
-    if constexpr (requires { { value_traits<T>::offer } -> std::convertible_to<Offer>; }) return value_traits<T>::offer;
-    else return Offer::text;
+constexpr ValueOffer offer_of() {
+    if constexpr (requires { { value_traits<T>::offer } -> std::convertible_to<ValueOffer>; })
+        return value_traits<T>::offer;
+    else return ValueOffer::text;
 }
 
 // A value written back is the text of the value it reads as.

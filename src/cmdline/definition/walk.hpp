@@ -480,24 +480,24 @@ private:
     // What an argument of one kind was given that only another kind reads.
     constexpr void judge_settings(const Where& here, const Arg& a) {
         switch (a.kind()) {
-            case ArgKind::positional:
+            case ArgForm::positional:
                 if (!a.long_name().empty() || a.short_name() != 0) report(DefectKind::named_positional, here, a.id());
                 if (a.action() == Action::set_true) report(DefectKind::set_true_not_flag, here, a.id());
                 break;
-            case ArgKind::flag:
+            case ArgForm::flag:
                 if (a.has_default() && !a.is_negatable()) report(DefectKind::default_on_flag, here, a.id());
                 if (a.is_trailing()) report(DefectKind::trailing_on_option, here, a.id());
                 if (a.action() == Action::append) report(DefectKind::append_on_flag, here, a.id());
                 if (!a.value_name().empty()) report(DefectKind::value_name_on_flag, here, a.id());
                 break;
-            case ArgKind::option:
+            case ArgForm::option:
                 if (a.is_trailing()) report(DefectKind::trailing_on_option, here, a.id());
                 if (a.action() == Action::set_true) report(DefectKind::set_true_not_flag, here, a.id());
                 break;
         }
         if (!is_readable_env_name(a.env())) report(DefectKind::bad_env_name, here, a.id());
         if (a.is_negatable()) {
-            if (a.kind() != ArgKind::flag || a.is_counted() || a.long_name().empty()) {
+            if (a.kind() != ArgForm::flag || a.is_counted() || a.long_name().empty()) {
                 report(DefectKind::negatable_not_flag, here, a.id());
             } else {
                 // Its negation is a long name of the command too.
@@ -517,7 +517,7 @@ private:
             }
         }
         if (a.is_counted()) {
-            if (a.kind() != ArgKind::flag) {
+            if (a.kind() != ArgForm::flag) {
                 report(DefectKind::counted_not_flag, here, a.id());
             } else if (!is_count_kind(a.value_kind())) {
                 report(DefectKind::bad_count_kind, here, a.id());

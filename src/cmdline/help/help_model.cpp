@@ -34,7 +34,7 @@ ArgumentHelp argument_help(const TableView& table, const ArgRow& row) {
     out.value_name = table.text(row.value_name);
     out.help = row.help;
     out.default_text = row.default_text;
-    out.shows_default = row.has_default && (row.kind != ArgKind::flag || row.negatable);
+    out.shows_default = row.has_default && (row.kind != ArgForm::flag || row.negatable);
     out.negatable = row.negatable;
     if (row.value_kind->enumeration) out.possible_values = row.value_kind->words;
     out.env = row.env;
@@ -49,7 +49,7 @@ void append_globals(const TableView& table, std::uint32_t command, std::vector<A
     const CommandRow& c = table.command(command);
     append_globals(table, c.parent, out);
     for (const ArgRow& row : table.rows_of(command).first(c.arg_count)) {
-        if (row.kind != ArgKind::positional && row.global) out.push_back(argument_help(table, row));
+        if (row.kind != ArgForm::positional && row.global) out.push_back(argument_help(table, row));
     }
 }
 
@@ -92,12 +92,12 @@ UsageModel build_usage_model(const TableView& table, std::uint32_t command, std:
     usage.path = path;
     // The generated flags go without saying in a usage line.
     for (const ArgRow& row : table.rows_of(command).first(c.arg_count)) {
-        if (row.kind == ArgKind::positional) {
+        if (row.kind == ArgForm::positional) {
             usage.positionals.emplace_back(table.text(row.display));
             continue;
         }
         usage.has_options = true;
-        if (row.kind == ArgKind::option && row.required) usage.required_options.emplace_back(table.text(row.display));
+        if (row.kind == ArgForm::option && row.required) usage.required_options.emplace_back(table.text(row.display));
     }
     for (const GroupRow& group : table.groups_of(command)) {
         if (!group.required) continue;
@@ -135,7 +135,7 @@ HelpModel build_help_model(const TableView& table, std::uint32_t command, std::s
 
     // Own arguments in definition order, then the generated flags in the form this command keeps.
     for (const ArgRow& row : table.rows_of(command)) {
-        if (row.kind == ArgKind::positional) {
+        if (row.kind == ArgForm::positional) {
             model.positionals.push_back(argument_help(table, row));
         } else {
             model.options.push_back(argument_help(table, row));

@@ -92,7 +92,7 @@ inline constexpr auto kebab_text = kebab_of<Id>();
 // An argument whose shape (positional, flag, option) is part of its type, so
 // that a field can check at compile time that its member fits it. The
 // builder calls keep the shape.
-template <ArgKind K>
+template <ArgForm K>
 class ArgOf : public Arg {
 public:
     constexpr ArgOf(Arg arg) : Arg(arg) {}
@@ -129,9 +129,9 @@ public:
     constexpr ArgOf negatable(bool on = true) const { return Arg::negatable(on); }
 };
 
-using PositionalArg = ArgOf<ArgKind::positional>;
-using FlagArg = ArgOf<ArgKind::flag>;
-using OptionArg = ArgOf<ArgKind::option>;
+using PositionalArg = ArgOf<ArgForm::positional>;
+using FlagArg = ArgOf<ArgForm::flag>;
+using OptionArg = ArgOf<ArgForm::option>;
 
 // Arguments whose long name is the kebab-case form of their id.
 template <FixedString Id>
@@ -239,16 +239,16 @@ struct NestedField {
 };
 
 // A field filled from an argument of shape K.
-template <class R, class T, ArgKind K>
+template <class R, class T, ArgForm K>
 constexpr ArgField<R, T> field(T R::*member, ArgOf<K> of) {
     using Shape = field_shape<std::remove_cvref_t<T>>;
     static_assert(Shape::supported,
                   "a field's member type has no cmdline::value_traits (nor is it an optional or vector of one)");
     using Value = typename Shape::value_type;
     // A flag filling an unsigned integer counts how many times it was given.
-    constexpr bool counted = K == ArgKind::flag && std::is_integral_v<std::remove_cvref_t<T>> &&
+    constexpr bool counted = K == ArgForm::flag && std::is_integral_v<std::remove_cvref_t<T>> &&
                              std::is_unsigned_v<std::remove_cvref_t<T>> && !std::is_same_v<std::remove_cvref_t<T>, bool>;
-    if constexpr (K == ArgKind::flag) {
+    if constexpr (K == ArgForm::flag) {
         static_assert(std::is_same_v<std::remove_cvref_t<T>, bool> || counted,
                       "a flag fills a bool member, or an unsigned integer that counts it: it has no value to hold "
                       "in another type");
@@ -505,7 +505,7 @@ constexpr Arg with_initial_default(Arg arg) {
         using M = member_type<R, I>;
         using Shape = field_shape<M>;
         constexpr const Arg& stated = field_at<R, I>.arg;
-        if constexpr (stated.kind() == ArgKind::flag) {
+        if constexpr (stated.kind() == ArgForm::flag) {
             if constexpr (std::is_same_v<M, bool> && stated.is_negatable()) {
                 // `--no-x` clears it: on by default when initialised true.
                 if constexpr (initially_true<R, I>()) return arg.default_text("true");

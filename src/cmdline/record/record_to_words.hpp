@@ -6,8 +6,8 @@
 //
 // A value equal to its argument's default (compared as the canonical text of a word)
 // is recorded as the default, so the words leave it out, unless an environment
-// variable could give the argument another value where the words are run: then
-// it is written. A false flag and an absent optional or empty list are not
+// variable or a configuration file could give the argument another value where
+// the words are run: then it is written. A false flag and an absent optional or empty list are not
 // written at all.
 #pragma once
 
@@ -24,6 +24,7 @@
 #include <variant>
 #include <vector>
 
+#include "cmdline/parse/file_values.hpp"
 #include "cmdline/record/record.hpp"
 #include "cmdline/unparse/results_check.hpp"
 #include "cmdline/unparse/unparse.hpp"
@@ -43,7 +44,8 @@ private:
 namespace record_words_detail {
 
 template <class T>
-std::expected<void, Error> write_field(const T& value, const ArgRow& row, MatchedValue& slot, TextStore& texts) {
+std::expected<void, Error> write_field(const T& value, const ArgRow& row, bool replaceable, MatchedValue& slot,
+                                       TextStore& texts) {
     using Shape = field_shape<std::remove_cvref_t<T>>;
     using Traits = value_traits<typename Shape::value_type>;
     if constexpr (Shape::list) {
@@ -56,16 +58,16 @@ std::expected<void, Error> write_field(const T& value, const ArgRow& row, Matche
         if constexpr (std::is_same_v<Value, bool> || std::is_unsigned_v<Value>) {
             if (slot.holds_number()) {
                 // The number the parse gives when it is not given (0, or a negatable
-                // flag's default) is left to it, unless a variable could replace it.
+                // flag's default) is left to it, unless a variable or a file could replace it.
                 const auto number = static_cast<std::uint64_t>(value);
-                const bool as_default = number == row.default_number() && row.env.empty();
+                const bool as_default = number == row.default_number() && !replaceable;
                 slot.assign_number({as_default ? ValueSource::default_value : ValueSource::command_line}, number);
                 return {};
             }
         }
         const std::string_view text = texts.keep(Traits::text(value));
-        // A value equal to the default is left to it, unless a variable could replace it.
-        const bool as_default = row.has_default && row.env.empty() && text == row.value_kind->text_of(row.default_text);
+        // A value equal to the default is left to it, unless a variable or a file could replace it.
+        const bool as_default = row.has_default && !replaceable && text == row.value_kind->text_of(row.default_text);
         slot.assign({as_default ? ValueSource::default_value : ValueSource::command_line}, text);
     }
     return {};
@@ -94,8 +96,9 @@ std::expected<void, Error> fill_matches(const R& record, const TableView& table,
                 result = choose_subcommand(table, command, chosen_variant(nested), out, texts);
             }
         } else {
-            result = record_words_detail::write_field(record.*(field.member), rows[i], MatchesBuilder(out).value_at(i),
-                                                      texts);
+            const bool replaceable = !rows[i].env.empty() || file_settable(table, rows[i]);
+            result = record_words_detail::write_field(record.*(field.member), rows[i], replaceable,
+                                                      MatchesBuilder(out).value_at(i), texts);
         }
         return result.has_value();
     });
