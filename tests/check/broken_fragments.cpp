@@ -189,6 +189,27 @@ constexpr Command root = Command("x").subcommands<subs>().config_files(read_noth
 constexpr Arg args[] = {
     Arg::option("jobs").long_name("jobs").value_kind(cmdline::kinds::u32).range(1, 64).default_text("0")};
 constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_required_conflict)  // defect: unsatisfiable_requirement subject: "json"
+constexpr Arg args[] = {Arg::option("csv").long_name("csv").required(),
+                        Arg::option("json").long_name("json").required().conflicts_with("csv")};
+constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_required_in_at_most_one)  // defect: unsatisfiable_requirement subject: "format"
+constexpr Arg args[] = {Arg::option("csv").long_name("csv").required(), Arg::option("json").long_name("json").required()};
+constexpr std::string_view format_members[] = {"csv", "json"};
+constexpr cmdline::ArgGroup groups[] = {{"format", format_members, false, false}};
+constexpr Command root = Command("x").args<args>().groups<groups>();
+#elif defined(BROKEN_enumeration_word_twice)  // defect: bad_enumeration subject: "mode"
+constexpr cmdline::KindWord modes[] = {{"fast"}, {"safe"}, {"fast"}};
+constexpr Arg args[] = {Arg::option("mode").long_name("mode").value_kind(cmdline::one_of<modes>)};
+constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_enumeration_empty_word)  // defect: bad_enumeration subject: "mode"
+constexpr cmdline::KindWord modes[] = {{"fast"}, {""}};
+constexpr Arg args[] = {Arg::option("mode").long_name("mode").value_kind(cmdline::one_of<modes>)};
+constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_program_name_plus)  // defect: bad_program_name subject: "c++tool"
+constexpr Command root = Command("c++tool");
+#elif defined(BROKEN_program_name_dot)  // defect: bad_program_name subject: ".tool"
+constexpr Command root = Command(".tool");
 #elif defined(BROKEN_decimal_default_too_large)  // defect: bad_default subject: "ratio"
 constexpr Arg args[] = {Arg::option("ratio").long_name("ratio").value_kind(cmdline::kinds::f64).default_text("1e999")};
 constexpr Command root = Command("x").args<args>();

@@ -53,6 +53,9 @@ enum class DefectKind : std::uint8_t {
     negatable_not_flag,
     config_option_taken,
     config_files_below_root,
+    unsatisfiable_requirement,
+    bad_enumeration,
+    bad_program_name,
 };
 
 struct DefectKindInfo {
@@ -112,6 +115,11 @@ inline constexpr DefectKindInfo defect_kinds[] = {
      "a tool that reads configuration files has its own argument named 'config'"},
     {DefectKind::config_files_below_root, "config-files-below-root",
      "configuration files are read for the whole tool: only its root names the reader"},
+    {DefectKind::unsatisfiable_requirement, "unsatisfiable-requirement",
+     "required arguments that exclude each other (a conflict, or a group of at most one): no command line passes"},
+    {DefectKind::bad_enumeration, "bad-enumeration", "an enumeration with an empty word or a word twice"},
+    {DefectKind::bad_program_name, "bad-program-name",
+     "a root name that is no shell variable's stem (<NAME>_COMPLETE), or that is empty or led by '.' or '-'"},
 };
 
 // The catalogue is indexed by kind.
@@ -119,7 +127,7 @@ static_assert([] {
     for (std::size_t i = 0; i < std::size(defect_kinds); ++i) {
         if (static_cast<std::size_t>(defect_kinds[i].kind) != i) return false;
     }
-    return static_cast<std::size_t>(DefectKind::config_files_below_root) + 1 == std::size(defect_kinds);
+    return static_cast<std::size_t>(DefectKind::bad_program_name) + 1 == std::size(defect_kinds);
 }());
 
 // Kebab-case name of a kind, e.g. "duplicate-long-name".

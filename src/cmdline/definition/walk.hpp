@@ -85,6 +85,35 @@ constexpr bool is_readable_env_name(std::string_view name) {
     return true;
 }
 
+// An enumeration's words: none empty (no command line could give it apart
+// from no value) and none twice (help and completion would list it twice).
+constexpr bool is_sound_word_list(std::span<const KindWord> words) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i].word.empty()) return false;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (words[j].word == words[i].word) return false;
+        }
+    }
+    return true;
+}
+
+// A root name the engine's own variables can be made from: "<NAME>_COMPLETE"
+// must be a shell variable a user can set on the command line, so the name
+// holds ASCII letters, digits, '_', '-' and '.' only ('-' and '.' become '_')
+// and starts with a letter or '_'; a leading '.' would also turn the manual's
+// NAME line into a request to the formatter.
+constexpr bool is_program_name(std::string_view name) {
+    if (name.empty()) return false;
+    const char first = name.front();
+    if (!((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_')) return false;
+    for (char c : name) {
+        const bool fits = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                          c == '-' || c == '.';
+        if (!fits) return false;
+    }
+    return true;
+}
+
 // A kind every value of which is a count: a count is written back as that
 // many words, and a value the environment gives must be one too.
 constexpr bool is_count_kind(const ValueKind& kind) { return count_limit(kind) != 0; }
@@ -172,6 +201,7 @@ private:
         const Where here{command, above};
         if constexpr (judging) {
             if (depth > max_command_depth) report(DefectKind::too_deep, here, command.name());
+            if (depth == 0 && !is_program_name(command.name())) report(DefectKind::bad_program_name, here, command.name());
         }
         const std::uint32_t index = next(n_.commands);
         CommandRow c;
@@ -324,6 +354,15 @@ private:
                 if (groups[j].name == group.name) report(DefectKind::duplicate_group_name, here, group.name);
             }
             if (group.required && group.members.empty()) report(DefectKind::empty_required_group, here, group.name);
+            // At most one member may be given, and two must be.
+            if (!group.multiple) {
+                std::size_t required = 0;
+                for (std::string_view member : group.members) {
+                    const Arg* arg = command.find_arg(member);
+                    required += arg != nullptr && arg->is_required() ? 1 : 0;
+                }
+                if (required > 1) report(DefectKind::unsatisfiable_requirement, here, group.name);
+            }
         }
         const std::uint32_t g = next(n_.groups);
         GroupRow row{group.name, command_index, static_cast<std::uint32_t>(n_.members), 0, group.multiple, group.required};
@@ -447,8 +486,10 @@ private:
         for (std::string_view other : a.conflicts()) {
             if (other == a.id()) {
                 report(DefectKind::self_conflict, here, a.id());
-            } else if (!command.has_arg(other)) {
+            } else if (const Arg* excluded = command.find_arg(other); excluded == nullptr) {
                 report(DefectKind::unknown_conflict_id, here, other);
+            } else if (a.is_required() && excluded->is_required()) {
+                report(DefectKind::unsatisfiable_requirement, here, a.id());
             }
         }
         if (a.conflicts_overflowed()) report(DefectKind::conflict_overflow, here, a.id());
@@ -496,6 +537,8 @@ private:
                 break;
         }
         if (!is_readable_env_name(a.env())) report(DefectKind::bad_env_name, here, a.id());
+        if (a.value_kind().enumeration && !is_sound_word_list(a.value_kind().words))
+            report(DefectKind::bad_enumeration, here, a.id());
         if (a.is_negatable()) {
             if (a.kind() != ArgForm::flag || a.is_counted() || a.long_name().empty()) {
                 report(DefectKind::negatable_not_flag, here, a.id());
