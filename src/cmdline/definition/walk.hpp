@@ -358,8 +358,8 @@ private:
             if (!group.multiple) {
                 std::size_t required = 0;
                 for (std::string_view member : group.members) {
-                    const Arg* arg = command.find_arg(member);
-                    required += arg != nullptr && arg->is_required() ? 1 : 0;
+                    const std::size_t slot = slot_of_id(command, member);
+                    required += slot < command.args().size() && command.args()[slot].is_required() ? 1 : 0;
                 }
                 if (required > 1) report(DefectKind::unsatisfiable_requirement, here, group.name);
             }
@@ -486,9 +486,11 @@ private:
         for (std::string_view other : a.conflicts()) {
             if (other == a.id()) {
                 report(DefectKind::self_conflict, here, a.id());
-            } else if (const Arg* excluded = command.find_arg(other); excluded == nullptr) {
+            } else if (const std::size_t excluded = slot_of_id(command, other); excluded == args.size()) {
+                // (A slot, not a pointer: a sanitized build cannot compare an
+                // address with null in a constant expression.)
                 report(DefectKind::unknown_conflict_id, here, other);
-            } else if (a.is_required() && excluded->is_required()) {
+            } else if (a.is_required() && args[excluded].is_required()) {
                 report(DefectKind::unsatisfiable_requirement, here, a.id());
             }
         }
