@@ -76,6 +76,7 @@ public:
     [[nodiscard]] constexpr Command config_files(FileReader reader) const {
         Command c = *this;
         c.file_reader_ = reader;
+        c.reads_files_ = true;
         return c;
     }
     // Off: the command gets no generated -h/--help flag.
@@ -95,6 +96,10 @@ public:
     constexpr bool is_subcommand_required() const { return subcommand_required_; }
     constexpr bool has_help_flag() const { return help_flag_; }
     constexpr FileReader file_reader() const { return file_reader_; }
+    // Whether config_files was called: what the definition's check reads, as
+    // a sanitized build cannot compare a function's address with null at
+    // compile time.
+    constexpr bool reads_files() const { return reads_files_; }
 
     // Exact match on the name or any alias, hidden or not.
     constexpr bool answers_to(std::string_view word) const {
@@ -138,6 +143,7 @@ private:
     const Command* subcommands_ = nullptr;
     std::size_t subcommand_count_ = 0;
     FileReader file_reader_ = nullptr;
+    bool reads_files_ = false;
     bool hidden_ = false;
     bool help_when_empty_ = false;
     bool subcommand_required_ = false;

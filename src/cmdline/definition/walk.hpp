@@ -234,7 +234,7 @@ private:
             add_row(index, a, static_cast<std::uint32_t>(i));
             if constexpr (judging) judge_argument(here, i);
         }
-        if (command.file_reader() != nullptr) {
+        if (command.reads_files()) {
             if constexpr (judging) judge_config_files(here, depth);
             if (depth == 0) {
                 // The root's last own argument: the files to read besides the usual ones.
@@ -608,7 +608,7 @@ private:
     // completion would list both.
     constexpr void judge_shadowed_globals(const Where& here) {
         for (const Where* above = here.parent; above != nullptr; above = above->parent) {
-            if (above->parent == nullptr && above->command.file_reader() != nullptr &&
+            if (above->parent == nullptr && above->command.reads_files() &&
                 takes_long_name(here.command, config_files_id))
                 report(DefectKind::shadowed_global, here, config_files_id);
             for (const Arg& g : above->command.args()) {
