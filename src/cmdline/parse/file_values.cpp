@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cmdline/definition/value_check.hpp"
 #include "cmdline/parse/validate.hpp"
 
 namespace cmdline {
@@ -41,19 +42,11 @@ FileShape file_shape(const ArgRow& row) {
     } else if (row.kind == ArgForm::flag) {
         out.type = FileType::boolean;
     } else {
-        switch (row.value_kind->identity.id) {
-            case KindId::boolean: out.type = FileType::boolean; break;
-            case KindId::u8:
-            case KindId::u16:
-            case KindId::u32:
-            case KindId::u64:
-            case KindId::i8:
-            case KindId::i16:
-            case KindId::i32:
-            case KindId::i64: out.type = FileType::integer; break;
-            case KindId::f64: out.type = FileType::number; break;
-            default: out.type = FileType::string; break;
-        }
+        const ValueKind& kind = *row.value_kind;
+        if (kind.identity.id == KindId::boolean) out.type = FileType::boolean;
+        else if (is_integer_kind(kind)) out.type = FileType::integer;
+        else if (kind.identity.id == KindId::f64) out.type = FileType::number;
+        else out.type = FileType::string;
     }
     return out;
 }
