@@ -39,6 +39,10 @@ TEST(MarkdownReference, TextsShowAsWritten) {
         {"list marker at the start", "- not a list", paragraph, "\\- not a list"},
         {"ordered list marker at the start", "1. not a list", paragraph, "1\\. not a list"},
         {"markers mid-line stay", "a - b # c 1. d", paragraph, "a - b # c 1. d"},
+        {"indented list marker", "Modes:\n  - fast\n   2. slow", paragraph, "Modes:\n\\- fast\n2\\. slow"},
+        {"indented rule under a line", "Title\n ---", paragraph, "Title\n\\---"},
+        {"four blanks open no code block", "a\n\n    b_c", paragraph, "a\n\nb\\_c"},
+        {"a cell keeps its blanks", "a\n  - b", cell, "a   - b"},
         {"non-ASCII kept", "old \u2192 new \u2014 caf\u00e9", paragraph, "old \u2192 new \u2014 caf\u00e9"},
         {"invalid UTF-8 replaced", "a\xff b\xe2\x82z", paragraph, "a\ufffd b\ufffdz"},
         {"invalid UTF-8 in code", "`a\xc3`", cell, "`a\ufffd`"},
@@ -95,6 +99,35 @@ TEST(MarkdownReference, TablesOfCommandsArgumentsAndOptions) {
              "- `0`: Success\n",
          }) {
         EXPECT_NE(reference.find(expected), std::string::npos) << expected;
+    }
+}
+
+// Names a heading or an anchor could lose: a '#' that reads as a heading's
+// closing run, letters beyond ASCII, and two paths with the same slug.
+inline constexpr cmdline::Command odd_nested[] = {cmdline::Command("b").about("Nested b")};
+inline constexpr cmdline::Command odd_subcommands[] = {
+    cmdline::Command("#").about("Hash"),
+    cmdline::Command("Caf\u00e9").about("Upper and accented"),
+    cmdline::Command("\u65e5\u672c").about("No case"),
+    cmdline::Command("a").about("Parent").subcommands<odd_nested>(),
+    cmdline::Command("a-b").about("Same slug as a b"),
+};
+
+TEST(MarkdownReference, EveryHeadingKeepsItsNameAndEveryLinkReachesIt) {
+    static constexpr cmdline::Command root = cmdline::Command("odd").about("Odd names").subcommands<odd_subcommands>();
+    const std::string reference = cmdline::render_markdown_reference(root);
+    for (std::string_view expected : {
+             "## odd \\#\n",
+             "| [`#`](#odd-) | Hash |\n",
+             "## odd Caf\u00e9\n",
+             "| [`Caf\u00e9`](#odd-caf\u00e9) |",
+             "| [`\u65e5\u672c`](#odd-\u65e5\u672c) |",
+             "### odd a b\n",
+             "| [`b`](#odd-a-b) | Nested b |\n",
+             "## odd a-b\n",
+             "| [`a-b`](#odd-a-b-1) | Same slug as a b |\n",
+         }) {
+        EXPECT_NE(reference.find(expected), std::string::npos) << expected << "\n" << reference;
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "cmdline/definition/spelling.hpp"
 #include "cmdline/help/help_model.hpp"
@@ -36,6 +39,13 @@ void append_prose(std::string& out, std::string_view text, MarkdownContext conte
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == '\n' && context == MarkdownContext::table_cell) c = ' ';
+        if (line_start && context == MarkdownContext::paragraph) {
+            // A paragraph's lines show without their indent anyway; kept, it
+            // would let "  - x" open a list and four blanks a code block.
+            while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+            if (i == text.size()) break;
+            c = text[i];
+        }
         if (line_start && starts_block(text.substr(i))) {
             // Escaping the first punctuation character keeps the line a paragraph.
             std::size_t digits = 0;
@@ -54,20 +64,79 @@ void append_prose(std::string& out, std::string_view text, MarkdownContext conte
 }
 
 std::string heading(std::size_t level, std::string_view text) {
-    return std::string(std::min<std::size_t>(level, 6), '#') + " " + markdown_text(text) + "\n\n";
+    std::string shown = markdown_text(text);
+    // A heading's closing run of '#' is markup ("## tool #" is "tool"):
+    // escaping its first '#' keeps a name such as "#" in the heading.
+    std::size_t run = shown.size();
+    while (run > 0 && shown[run - 1] == '#') --run;
+    if (run < shown.size() && (run == 0 || shown[run - 1] != '\\')) shown.insert(run, 1, '\\');
+    return std::string(std::min<std::size_t>(level, 6), '#') + " " + shown + "\n\n";
 }
 
-// The anchor GitHub gives a heading: lower case, spaces to hyphens, other
-// punctuation dropped.
-std::string anchor_of(std::string_view heading_text) {
+// Punctuation and symbols outside ASCII, which a heading's anchor drops: the
+// common blocks (Latin-1's signs, general punctuation, arrows, mathematical
+// and other symbols, CJK punctuation, emoji, the replacement character).
+constexpr bool is_symbol_beyond_ascii(char32_t c) {
+    return (c >= 0xA0 && c <= 0xBF) || c == 0xD7 || c == 0xF7 || (c >= 0x2000 && c <= 0x2BFF) ||
+           (c >= 0x3000 && c <= 0x303F) || (c >= 0xFE10 && c <= 0xFE6F) || (c >= 0xFF01 && c <= 0xFF0F) ||
+           c == 0xFFFD || (c >= 0x1F000 && c <= 0x1FAFF);
+}
+
+// The lower case of the capitals of Latin-1, Greek and Cyrillic; other
+// letters as they are.
+constexpr char32_t lower_case(char32_t c) {
+    if (c >= 'A' && c <= 'Z') return c + 0x20;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
+    if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 0x20;
+    if (c >= 0x410 && c <= 0x42F) return c + 0x20;
+    if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+    return c;
+}
+
+// The anchor GitHub gives a heading's text: lower case, spaces to hyphens,
+// punctuation and symbols dropped, letters and digits of any script kept.
+std::string slug_of(std::string_view heading_text) {
+    const std::string valid = utf8::replace_invalid(heading_text);
     std::string out;
-    for (char c : heading_text) {
-        if (c >= 'A' && c <= 'Z') out += static_cast<char>(c - 'A' + 'a');
-        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_') out += c;
-        else if (c == ' ') out += '-';
+    for (std::string_view rest = valid; !rest.empty();) {
+        const utf8::Decoded d = utf8::decode(rest);
+        rest.remove_prefix(d.length);
+        const char32_t c = lower_case(d.code_point);
+        if (c == ' ') out += '-';
+        else if (c < 0x80) {
+            if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_') out += static_cast<char>(c);
+        } else if (!is_symbol_beyond_ascii(c)) {
+            utf8::append_encoded(out, c);
+        }
     }
     return out;
 }
+
+// The anchors of the document's headings in the order they appear: a slug
+// met again takes "-1", "-2", ... as GitHub numbers them, so each link
+// reaches its own heading.
+class Anchors {
+public:
+    void add(std::string_view heading_text) {
+        const std::string slug = slug_of(heading_text);
+        std::string anchor = slug;
+        for (std::size_t n = 1; taken(anchor); ++n) anchor = slug + "-" + std::to_string(n);
+        by_heading_.emplace_back(std::string(heading_text), std::move(anchor));
+    }
+    std::string_view of(std::string_view heading_text) const {
+        for (const auto& [text, anchor] : by_heading_)
+            if (text == heading_text) return anchor;
+        return {};
+    }
+
+private:
+    bool taken(std::string_view anchor) const {
+        for (const auto& entry : by_heading_)
+            if (entry.second == anchor) return true;
+        return false;
+    }
+    std::vector<std::pair<std::string, std::string>> by_heading_;
+};
 
 std::string code_block(std::string_view raw) {
     const std::string valid = utf8::replace_invalid(raw);
@@ -149,7 +218,7 @@ std::string option_cell(const ArgumentHelp& option) {
     return out;
 }
 
-void append_command(std::string& out, const ReferenceEntry& entry) {
+void append_command(std::string& out, const ReferenceEntry& entry, const Anchors& anchors) {
     const HelpModel& model = entry.model;
     out += heading(entry.depth + 1, model.usage.path);
     if (!model.about.empty()) out += markdown_text(model.about) + "\n\n";
@@ -165,7 +234,7 @@ void append_command(std::string& out, const ReferenceEntry& entry) {
     std::vector<Row> rows;
     for (const SubcommandHelp& sub : model.subcommands) {
         const std::string target = model.usage.path + " " + std::string(sub.name);
-        rows.push_back(Row{"[" + markdown_code(sub.name, MarkdownContext::table_cell) + "](#" + anchor_of(target) + ")",
+        rows.push_back(Row{"[" + markdown_code(sub.name, MarkdownContext::table_cell) + "](#" + std::string(anchors.of(target)) + ")",
                            markdown_text(sub.about, MarkdownContext::table_cell)});
     }
     append_table(out, "Command", "Description", rows);
@@ -245,8 +314,12 @@ std::string render_markdown_reference(const Command& root, const std::vector<Ref
 }
 
 std::string render_markdown_reference(const TableView& table, const std::vector<ReferenceSection>& sections) {
+    const std::vector<ReferenceEntry> entries = reference_entries(table);
+    Anchors anchors;
+    for (const ReferenceEntry& entry : entries) anchors.add(entry.model.usage.path);
+    for (const ReferenceSection& section : sections) anchors.add(section.title);
     std::string out;
-    for (const ReferenceEntry& entry : reference_entries(table)) append_command(out, entry);
+    for (const ReferenceEntry& entry : entries) append_command(out, entry, anchors);
     for (const ReferenceSection& section : sections) append_section(out, section);
     while (out.size() >= 2 && out.ends_with("\n\n")) out.pop_back();
     return out;
