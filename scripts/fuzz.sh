@@ -53,7 +53,7 @@ if [ -z "$cxx" ]; then
   exit 2
 fi
 
-echo "fuzz.sh: building parse_fuzz, definition_fuzz and record_fuzz with $cxx in $build"
+echo "fuzz.sh: building parse_fuzz, definition_fuzz, record_fuzz and config_fuzz with $cxx in $build"
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZORV_FUZZ=ON -DZORV_BUILD_TESTS=OFF >/dev/null
@@ -75,67 +75,47 @@ if [ "$jobs" -gt 1 ]; then
   mode=(-fork="$jobs")
 fi
 
-echo "fuzz.sh: fuzzing for ${seconds}s (${jobs} process(es)); crashes go to $artifacts/"
-set +e
-# The first directory receives new inputs; the committed corpus is only read.
-"$build/fuzz/parse_fuzz" "${mode[@]}" \
-  -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-  -dict="$root/fuzz/zorv.dict" -artifact_prefix="$artifacts/" -print_final_stats=1 \
-  ${FUZZ_ARGS:-} \
-  "$new_inputs" "$root/fuzz/corpus"
-status=$?
-set -e
+echo "fuzz.sh: fuzzing for ${seconds}s each; crashes go to $artifacts/"
 
-if [ "$status" -ne 0 ]; then
-  echo "fuzz.sh: parse_fuzz failed with status $status" >&2
-  for f in "$artifacts"/*; do
-    [ -e "$f" ] || continue
-    echo "--- $f" >&2
-    od -An -c "$f" | head -20 >&2
-  done
-  exit "$status"
-fi
-echo "fuzz.sh: parse_fuzz: no crash in ${seconds}s"
+# One fuzzer for the time given: the first directory after the options
+# receives new inputs, a later one (a committed corpus) is only read. On a
+# failure the kept inputs are shown and the script stops with its status.
+run_fuzzer() {
+  local name=$1 max_len=$2 hint=$3
+  shift 3
+  echo "fuzz.sh: $name for ${seconds}s"
+  local status
+  set +e
+  "$build/fuzz/$name" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$artifacts/" -print_final_stats=1 ${FUZZ_ARGS:-} "$@"
+  status=$?
+  set -e
+  if [ "$status" -ne 0 ]; then
+    echo "fuzz.sh: $name failed with status $status${hint:+ ($hint)}" >&2
+    for f in "$artifacts"/*; do
+      [ -e "$f" ] || continue
+      echo "--- $f" >&2
+      od -An -c "$f" | head -20 >&2
+    done
+    exit "$status"
+  fi
+  echo "fuzz.sh: $name: no crash in ${seconds}s"
+}
+
+# The grammar, from the committed corpus, with the grammar's words as a dictionary.
+run_fuzzer parse_fuzz 4096 "" "${mode[@]}" -dict="$root/fuzz/zorv.dict" "$new_inputs" "$root/fuzz/corpus"
 
 # The engine on definitions the fuzzer makes; it starts from nothing, as its
 # inputs are read against the tree they build.
-echo "fuzz.sh: definition_fuzz for ${seconds}s"
-set +e
-"$build/fuzz/definition_fuzz" -max_total_time="$seconds" -max_len=512 -timeout=10 -rss_limit_mb=2048 \
-  -artifact_prefix="$artifacts/" -print_final_stats=1 ${FUZZ_ARGS:-} "$new_inputs/definitions"
-status=$?
-set -e
-if [ "$status" -ne 0 ]; then
-  echo "fuzz.sh: definition_fuzz failed with status $status (run the kept input with DEFINITION_FUZZ_SHOW=1 to see its tree)" >&2
-  exit "$status"
-fi
-echo "fuzz.sh: definition_fuzz: no crash in ${seconds}s"
+run_fuzzer definition_fuzz 512 "run the kept input with DEFINITION_FUZZ_SHOW=1 to see its tree" \
+  "$new_inputs/definitions"
 
 # Records on the example tool's definition, with an environment of the
 # fuzzer's making; it starts from nothing, as definition_fuzz does.
-echo "fuzz.sh: record_fuzz for ${seconds}s"
 mkdir -p "$new_inputs/records"
-set +e
-"$build/fuzz/record_fuzz" -max_total_time="$seconds" -max_len=64 -timeout=10 -rss_limit_mb=2048 \
-  -artifact_prefix="$artifacts/" -print_final_stats=1 ${FUZZ_ARGS:-} "$new_inputs/records"
-status=$?
-set -e
-if [ "$status" -ne 0 ]; then
-  echo "fuzz.sh: record_fuzz failed with status $status (run the kept input with RECORD_FUZZ_SHOW=1 to see the words written back)" >&2
-  exit "$status"
-fi
-echo "fuzz.sh: record_fuzz: no crash in ${seconds}s"
+run_fuzzer record_fuzz 64 "run the kept input with RECORD_FUZZ_SHOW=1 to see the words written back" \
+  "$new_inputs/records"
 
 # Configuration files beside command lines, from the seeds in fuzz/config_corpus.
-echo "fuzz.sh: config_fuzz for ${seconds}s"
 mkdir -p "$new_inputs/config"
-set +e
-"$build/fuzz/config_fuzz" -max_total_time="$seconds" -max_len=2048 -timeout=10 -rss_limit_mb=2048 \
-  -artifact_prefix="$artifacts/" -print_final_stats=1 ${FUZZ_ARGS:-} "$new_inputs/config" "$root/fuzz/config_corpus"
-status=$?
-set -e
-if [ "$status" -ne 0 ]; then
-  echo "fuzz.sh: config_fuzz failed with status $status" >&2
-  exit "$status"
-fi
-echo "fuzz.sh: config_fuzz: no crash in ${seconds}s"
+run_fuzzer config_fuzz 2048 "" "$new_inputs/config" "$root/fuzz/config_corpus"
