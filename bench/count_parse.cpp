@@ -104,9 +104,9 @@ constexpr std::string_view bad_value[] = {"zorv", "poll", "x", "--timeout", "abc
 constexpr std::string_view suggestion[] = {"zorv", "sned"};
 
 constexpr bench::CaseVector extra_vectors[] = {
-    {"error_conflict_list_all_offline", conflict},
-    {"error_value_validation_poll_timeout", bad_value},
-    {"error_suggestion_sned", suggestion},
+    {"error_conflict_list_all_offline", conflict, ""},
+    {"error_value_validation_poll_timeout", bad_value, ""},
+    {"error_suggestion_sned", suggestion, ""},
 };
 
 constexpr std::string_view build_command_name = "build_command";

@@ -183,8 +183,9 @@ TEST(RecordArgs, ACountTooLargeToWriteIsAnErrorBeforeAnyWord) {
 
 namespace mirror {
 
-// A tool whose definition is a constant, resolved once: its records become
-// words through that table, checked as the parse checks a command line.
+// A tool whose definition is a constant, resolved once: its records (or the
+// subcommand it keeps chosen) become words through that table, checked as
+// the parse checks a command line.
 struct Push {
     static constexpr cmdline::CommandInfo info{"push", "Send local changes"};
     bool all = false;
@@ -246,6 +247,10 @@ TEST(RecordArgsFromATable, WordsParseBackToTheRecord) {
         const auto parsed = cmdline::parse_raw(mirror::sync_table.view(), views);
         ASSERT_TRUE(parsed.has_value()) << parsed.error().message;
         EXPECT_TRUE(cmdline::convert<mirror::Sync>(*parsed) == row.value);
+        // The choice alone, as a tool keeps it, gives the same words.
+        const auto chosen = cmdline::args_choosing(mirror::sync_table.view(), row.value.command);
+        ASSERT_TRUE(chosen.has_value()) << chosen.error().message;
+        EXPECT_EQ(*chosen, row.words);
     }
 }
 
@@ -270,6 +275,9 @@ TEST(RecordArgsFromATable, WhatTheParseRefusesIsTheParsesError) {
         ASSERT_FALSE(parsed.has_value());
         EXPECT_EQ(words.error().kind, parsed.error().kind);
         EXPECT_EQ(words.error().message, parsed.error().message);
+        const auto chosen = cmdline::args_choosing(mirror::sync_table.view(), row.value.command);
+        ASSERT_FALSE(chosen.has_value()) << testing::PrintToString(*chosen);
+        EXPECT_EQ(chosen.error().message, parsed.error().message);
     }
 }
 

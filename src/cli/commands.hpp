@@ -18,8 +18,25 @@ struct Live {
     bool operator==(const Live&) const = default;
 };
 
-// The 29 top-level commands, in the order they are defined, converted and listed in help.
-struct Names {
+}  // namespace zorv::commands
+
+namespace zorv {
+
+// The 29 top-level commands, in the order they are defined, converted and
+// listed in help; each by its variant name (Commands::Setup).
+struct Commands
+    : cmdline::RecordChoice<
+          Commands, commands::Setup, commands::Poll, commands::Send, commands::Ring, commands::List, commands::Whoami,
+          commands::Stop, commands::CleanupSession, commands::GsdSetup, commands::Reboot, commands::Signoff,
+          commands::Stash, commands::Reply, commands::SessionResume, commands::PluginSessionStart, commands::Live,
+          commands::NewAlarm, commands::VersionRemind, commands::HookSubagentStart, commands::HookSubagentStop,
+          commands::ListWorking, commands::PsycheWrapper, commands::SpineWrapper, commands::TouchWrapper,
+          commands::HookCheck, commands::HookIdle, commands::HookPrompt, commands::Doctor, commands::EchoCommune> {
+    using RecordChoice::RecordChoice;
+
+    // Appends the one-line rendering of the chosen command to `sink`.
+    void render(std::string& sink) const { render_chosen(value, sink); }
+
     using Setup = commands::Setup;
     using Poll = commands::Poll;
     using Send = commands::Send;
@@ -49,17 +66,6 @@ struct Names {
     using HookPrompt = commands::HookPrompt;
     using Doctor = commands::Doctor;
     using EchoCommune = commands::EchoCommune;
-
-    using Set = cmdline::RecordSet<Setup, Poll, Send, Ring, List, Whoami, Stop, CleanupSession, GsdSetup, Reboot,
-                                   Signoff, Stash, Reply, SessionResume, PluginSessionStart, Live, NewAlarm,
-                                   VersionRemind, HookSubagentStart, HookSubagentStop, ListWorking, PsycheWrapper,
-                                   SpineWrapper, TouchWrapper, HookCheck, HookIdle, HookPrompt, Doctor, EchoCommune>;
 };
-
-}  // namespace zorv::commands
-
-namespace zorv {
-
-using Commands = CommandSet<commands::Names>;
 
 }  // namespace zorv

@@ -223,8 +223,21 @@ struct PickSpec {
     bool operator==(const PickSpec&) const = default;
 };
 
-// The 15 live subcommands, in the order they are defined and listed.
-struct Names {
+}  // namespace zorv::live
+
+namespace zorv {
+
+// The 15 live subcommands, in the order they are defined, converted and
+// listed; each by its variant name (LiveCommands::Start).
+struct LiveCommands : cmdline::RecordChoice<LiveCommands, live::Start, live::Stop, live::List, live::Commune,
+                                            live::PulseWait, live::ListPsyches, live::PsycheDownload, live::ClearPsyche,
+                                            live::SuppressDrift, live::Revive, live::BootSpine, live::Signoff,
+                                            live::AmendSignoff, live::Fork, live::PickSpec> {
+    using RecordChoice::RecordChoice;
+
+    // Appends the one-line rendering of the chosen live command to `sink`.
+    void render(std::string& sink) const { render_chosen(value, sink); }
+
     using Start = live::Start;
     using Stop = live::Stop;
     using List = live::List;
@@ -240,15 +253,6 @@ struct Names {
     using AmendSignoff = live::AmendSignoff;
     using Fork = live::Fork;
     using PickSpec = live::PickSpec;
-
-    using Set = cmdline::RecordSet<Start, Stop, List, Commune, PulseWait, ListPsyches, PsycheDownload, ClearPsyche,
-                                 SuppressDrift, Revive, BootSpine, Signoff, AmendSignoff, Fork, PickSpec>;
 };
-
-}  // namespace zorv::live
-
-namespace zorv {
-
-using LiveCommands = CommandSet<live::Names>;
 
 }  // namespace zorv

@@ -1,22 +1,17 @@
 // The grammar's use of the record layer: its command info (the variant name
 // it renders and names its argument group after), its policy that every list
-// is trailing (in its info), the one-line rendering of a record from its
-// fields, and CommandSet, the typed model of a closed set of command records.
+// is trailing (in its info), and the one-line rendering of a record from its
+// fields.
 #pragma once
 
-#include <expected>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
-#include <type_traits>
-#include <utility>
 #include <variant>
-#include <vector>
 
 #include "cli/parse_error.hpp"
 #include "cli/render.hpp"
 #include "cmdline/record/record.hpp"
+#include "cmdline/record/record_choice.hpp"
 
 namespace zorv {
 
@@ -43,76 +38,33 @@ using cmdline::positional;
 
 // ---- rendering ---------------------------------------------------------------
 
+// A record: its variant name, then its fields in declaration order, through
+// the engine's walk of a record's values.
 template <Record R>
 void render_record(const R& record, std::string& out) {
     out += R::info.variant;
-    if constexpr (cmdline::field_count<R> > 0) {
-        bool first = true;
-        std::apply(
-            [&](const auto&... f) {
-                [[maybe_unused]] auto one = [&](const auto& field) {
-                    out += first ? " { " : ", ";
-                    first = false;
-                    out += field.name();
-                    out += ": ";
-                    render_value(record.*(field.member), out);
-                };
-                (one(f), ...);
-            },
-            R::fields());
-        out += " }";
-    }
+    bool first = true;
+    cmdline::for_each_value(record, [&](std::string_view id, const auto& value) {
+        out += first ? " { " : ", ";
+        first = false;
+        out += id;
+        out += ": ";
+        render_value(value, out);
+    });
+    if (!first) out += " }";
 }
 
-// ---- closed sets of records ----------------------------------------------------
+// The record a closed set of commands holds.
+template <class... R>
+void render_chosen(const std::variant<R...>& chosen, std::string& out) {
+    std::visit([&](const auto& record) { render_record(record, out); }, chosen);
+}
 
-// The typed model of one of the grammar's closed sets of command records
-// (the top-level commands, the live subcommands): the chosen record as a
-// variant, the set's subcommand definitions, the conversion of a parent's
-// results and the rendering. `Names` supplies the record layer's RecordSet
-// as `Set`, with a name for each record (`Commands::Setup`).
-template <class Names>
-struct CommandSet : Names {
-    using Set = typename Names::Set;
-    using Variant = typename Set::Variant;
-    Variant value;
-
-    CommandSet() = default;
-    CommandSet(Variant chosen) : value(std::move(chosen)) {}
-
-    // Gives `parent` the set's commands as its subcommands, in table order.
-    static constexpr cmdline::Command& define_subcommands(cmdline::Command& parent) {
-        parent = parent.subcommands<cmdline::command_table<Variant>>();
-        return parent;
-    }
-    // Converts the parent's results: their chosen subcommand becomes a variant.
-    static std::expected<CommandSet, ParseError> from_matches(const cmdline::Matches& parent_matches) {
-        std::expected<CommandSet, ParseError> set(std::in_place);
-        if (auto error = convert_into(*set, parent_matches)) set = std::unexpected(std::move(*error));
-        return set;
-    }
-    // The same conversion into `set`, where it stands.
-    static std::optional<ParseError> convert_into(CommandSet& set, const cmdline::Matches& parent_matches) {
-        return cmdline::convert_chosen_into(set.value, parent_matches);
-    }
-    // True when `name` is the name of one of the set's commands (exact, byte-wise).
-    static bool is_command_name(std::string_view name) { return Set::is_command_name(name); }
-
-    void render(std::string& sink) const {
-        std::visit([&](const auto& record) { render_record(record, sink); }, value);
-    }
-
-    template <class T>
-    bool is() const { return std::holds_alternative<T>(value); }
-    template <class T>
-    const T* get_if() const { return std::get_if<T>(&value); }
-
-    friend bool operator==(const CommandSet& a, const CommandSet& b) { return a.value == b.value; }
-};
-
-template <class Names>
-void render_value(const CommandSet<Names>& value, std::string& out) {
-    value.render(out);
+// A closed set held as a field (Live's command) renders as the record it holds.
+template <class Set>
+    requires requires(const Set& set, std::string& out) { set.render(out); }
+void render_value(const Set& set, std::string& out) {
+    set.render(out);
 }
 
 }  // namespace zorv

@@ -18,8 +18,8 @@
 // A command no argument vector can carry is an error, never a changed
 // command: a text or path holding a NUL byte (unrepresentable_value, naming
 // the argument), flags that exclude each other, a text that is not UTF-8. The
-// vector is parsed back before it is returned, so whatever is returned
-// parses to the command given.
+// command is checked as the parse would check its words before any is
+// written, so whatever is returned parses to the command given.
 #pragma once
 
 #include <expected>

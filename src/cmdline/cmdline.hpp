@@ -1,11 +1,11 @@
-// One include for a tool on the engine: commands described as records, the
-// tool's `main` in one call, the display-ready parse, value completers, a
-// record as JSON and as the words of a command line, strict number reading
-// for a tool's own value types, the reader of TOML configuration files (its
-// library, cmdline::config, is linked by a tool that names it), and the
-// standard headers a record's members are written with (fixed-width
-// integers, optional, string, path, tuple, vector, variant). Each header
-// stays usable alone; this only gathers them.
+// One include for a tool on the engine: commands described as records (and a
+// closed set of them kept as a value), the tool's `main` in one call, the
+// display-ready parse, value completers, a record as JSON and as the words
+// of a command line, strict number reading for a tool's own value types, the
+// reader of TOML configuration files (its library, cmdline::config, is linked
+// by a tool that names it), and the standard headers a record's members are
+// written with (fixed-width integers, optional, string, path, tuple, vector,
+// variant). Each header stays usable alone; this only gathers them.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,7 @@
 #include "cmdline/frontend/run.hpp"
 #include "cmdline/parse.hpp"
 #include "cmdline/record/record.hpp"
+#include "cmdline/record/record_choice.hpp"
 #include "cmdline/record/record_json.hpp"
 #include "cmdline/record/record_origins.hpp"
 #include "cmdline/record/record_to_words.hpp"

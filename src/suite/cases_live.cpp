@@ -8,6 +8,7 @@
 #include "cli/live.hpp"
 #include "suite/cases.hpp"
 #include "suite/checks.hpp"
+#include "suite/command_lines.hpp"
 
 namespace suite::cases {
 
@@ -17,16 +18,16 @@ using zorv::LiveCommands;
 // ---- agent start -----------------------------------------------------------
 
 void parse_live_start() {
-    const auto start = parse_as_live<LiveCommands::Start>(Cli::parse_args({"zorv", "live", "start", "waffle"}),
-                                                           "expected Live Start, got ");
+    const auto start =
+        parse_as_live<LiveCommands::Start>(Cli::parse_args(lines::parse_live_start), "expected Live Start, got ");
     check_eq(start.id, "waffle");
     check_eq(start.period, std::nullopt);
     check_true(!start.pulse_psyche, "assertion failed: !pulse_psyche");
 }
 
 void parse_live_start_period() {
-    const auto start = parse_as_live<LiveCommands::Start>(
-        Cli::parse_args({"zorv", "live", "start", "waffle", "--period", "600"}), "expected Live Start, got ");
+    const auto start = parse_as_live<LiveCommands::Start>(Cli::parse_args(lines::parse_live_start_period),
+                                                          "expected Live Start, got ");
     check_eq(start.id, "waffle");
     check_eq(start.period, some(std::uint64_t{600}));
     check_true(!start.pulse_psyche, "assertion failed: !pulse_psyche");
@@ -38,48 +39,48 @@ static_assert(zorv::live::default_start_period == 480);
 void live_start_default_period_is_480() {}
 
 void live_start_period_60_threads_through() {
-    const auto start = parse_as_live<LiveCommands::Start>(
-        Cli::parse_args({"zorv", "live", "start", "tansy", "--period", "60"}), "expected Live Start, got ");
+    const auto start = parse_as_live<LiveCommands::Start>(Cli::parse_args(lines::live_start_period_60_threads_through),
+                                                          "expected Live Start, got ");
     check_eq(start.id, "tansy");
     check_eq(start.period, some(std::uint64_t{60}));
     check_true(!start.pulse_psyche, "assertion failed: !pulse_psyche");
 }
 
 void live_start_pulse_psyche_default_false() {
-    const auto start = parse_as_live<LiveCommands::Start>(Cli::parse_args({"zorv", "live", "start", "tansy"}),
-                                                           "expected Live Start, got ");
+    const auto start = parse_as_live<LiveCommands::Start>(Cli::parse_args(lines::live_start_pulse_psyche_default_false),
+                                                          "expected Live Start, got ");
     check_true(!start.pulse_psyche, "bare start must default pulse_psyche=false");
 }
 
 void live_start_pulse_psyche_flag_parses() {
-    const auto start = parse_as_live<LiveCommands::Start>(
-        Cli::parse_args({"zorv", "live", "start", "tansy", "--pulse-psyche"}), "expected Live Start, got ");
+    const auto start = parse_as_live<LiveCommands::Start>(Cli::parse_args(lines::live_start_pulse_psyche_flag_parses),
+                                                          "expected Live Start, got ");
     check_true(start.pulse_psyche, "--pulse-psyche must parse to true");
 }
 
 void live_revive_pulse_psyche_flag_parses() {
     const auto revive = parse_as_live<LiveCommands::Revive>(
-        Cli::parse_args({"zorv", "live", "revive", "tansy", "--pulse-psyche"}), "expected Live Revive, got ");
+        Cli::parse_args(lines::live_revive_pulse_psyche_flag_parses), "expected Live Revive, got ");
     check_true(revive.pulse_psyche, "--pulse-psyche must parse to true on revive");
 }
 
 void live_fork_pulse_psyche_flag_parses() {
-    const auto fork = parse_as_live<LiveCommands::Fork>(
-        Cli::parse_args({"zorv", "live", "fork", "src", "new", "--pulse-psyche"}), "expected Live Fork, got ");
+    const auto fork = parse_as_live<LiveCommands::Fork>(Cli::parse_args(lines::live_fork_pulse_psyche_flag_parses),
+                                                        "expected Live Fork, got ");
     check_true(fork.pulse_psyche, "--pulse-psyche must parse to true on fork");
 }
 
 void parse_live_revive() {
-    const auto revive = parse_as_live<LiveCommands::Revive>(Cli::parse_args({"zorv", "live", "revive", "myid"}),
-                                                             "expected Live Revive, got ");
+    const auto revive =
+        parse_as_live<LiveCommands::Revive>(Cli::parse_args(lines::parse_live_revive), "expected Live Revive, got ");
     check_eq(revive.id, "myid");
     check_eq(revive.period, std::nullopt);
     check_true(!revive.pulse_psyche, "assertion failed: !pulse_psyche");
 }
 
 void parse_live_revive_period() {
-    const auto revive = parse_as_live<LiveCommands::Revive>(
-        Cli::parse_args({"zorv", "live", "revive", "myid", "--period", "300"}), "expected Live Revive, got ");
+    const auto revive = parse_as_live<LiveCommands::Revive>(Cli::parse_args(lines::parse_live_revive_period),
+                                                            "expected Live Revive, got ");
     check_eq(revive.id, "myid");
     check_eq(revive.period, some(std::uint64_t{300}));
     check_true(!revive.pulse_psyche, "assertion failed: !pulse_psyche");
@@ -88,15 +89,15 @@ void parse_live_revive_period() {
 // ---- roster, commune and signoff -------------------------------------------
 
 void parse_live_stop() {
-    const auto stop = parse_as_live<LiveCommands::Stop>(Cli::parse_args({"zorv", "live", "stop", "myid"}),
-                                                         "expected Live Stop, got ");
+    const auto stop =
+        parse_as_live<LiveCommands::Stop>(Cli::parse_args(lines::parse_live_stop), "expected Live Stop, got ");
     check_eq(stop.id, some("myid"));
     check_true(!stop.all, "assertion failed: !all");
 }
 
 void parse_live_stop_all() {
-    const auto stop = parse_as_live<LiveCommands::Stop>(Cli::parse_args({"zorv", "live", "stop", "--all"}),
-                                                         "expected Live Stop, got ");
+    const auto stop =
+        parse_as_live<LiveCommands::Stop>(Cli::parse_args(lines::parse_live_stop_all), "expected Live Stop, got ");
     check_eq(stop.id, std::nullopt);
     check_true(stop.all, "assertion failed: all");
 }
@@ -104,7 +105,7 @@ void parse_live_stop_all() {
 void parse_live_list() {
     // The variant check itself expects every flag false: any true flag fails
     // it like another variant would.
-    const auto result = Cli::parse_args({"zorv", "live", "list"});
+    const auto result = Cli::parse_args(lines::parse_live_list);
     const auto& command = check_present(check_result(result));
     const auto* live = command.get_if<zorv::Commands::Live>();
     const auto* list = live ? live->command.get_if<LiveCommands::List>() : nullptr;
@@ -116,27 +117,26 @@ void parse_live_list() {
 }
 
 void parse_live_commune() {
-    const auto commune = parse_as_live<LiveCommands::Commune>(
-        Cli::parse_args({"zorv", "live", "commune", "selfid"}), "expected Live Commune, got ");
+    const auto commune =
+        parse_as_live<LiveCommands::Commune>(Cli::parse_args(lines::parse_live_commune), "expected Live Commune, got ");
     check_eq(commune.self_id, some("selfid"));
 }
 
 void parse_live_commune_no_id() {
-    const auto commune = parse_as_live<LiveCommands::Commune>(Cli::parse_args({"zorv", "live", "commune"}),
-                                                               "expected Live Commune, got ");
+    const auto commune = parse_as_live<LiveCommands::Commune>(Cli::parse_args(lines::parse_live_commune_no_id),
+                                                              "expected Live Commune, got ");
     check_eq(commune.self_id, std::nullopt);
 }
 
 void parse_live_pulse_wait() {
-    const auto wait = parse_as_live<LiveCommands::PulseWait>(
-        Cli::parse_args({"zorv", "live", "pulse-wait", "120"}), "expected Live PulseWait, got ");
+    const auto wait = parse_as_live<LiveCommands::PulseWait>(Cli::parse_args(lines::parse_live_pulse_wait),
+                                                             "expected Live PulseWait, got ");
     check_eq(wait.seconds, std::uint64_t{120});
 }
 
 void parse_live_amend_signoff() {
-    const auto amend = parse_as_live<LiveCommands::AmendSignoff>(
-        Cli::parse_args({"zorv", "live", "amend-signoff", "tansy", "extra", "work", "done"}),
-        "expected Live AmendSignoff, got ");
+    const auto amend = parse_as_live<LiveCommands::AmendSignoff>(Cli::parse_args(lines::parse_live_amend_signoff),
+                                                                 "expected Live AmendSignoff, got ");
     check_eq(amend.self_id, "tansy");
     check_eq(amend.message, std::vector<std::string>{"extra", "work", "done"});
 }
@@ -144,19 +144,19 @@ void parse_live_amend_signoff() {
 // ---- psyche state ----------------------------------------------------------
 
 void parse_live_list_psyches() {
-    parse_as_live<LiveCommands::ListPsyches>(Cli::parse_args({"zorv", "live", "list-psyches"}),
+    parse_as_live<LiveCommands::ListPsyches>(Cli::parse_args(lines::parse_live_list_psyches),
                                              "expected Live ListPsyches, got ");
 }
 
 void parse_live_psyche_download() {
     const auto download = parse_as_live<LiveCommands::PsycheDownload>(
-        Cli::parse_args({"zorv", "live", "psyche-download", "selfid"}), "expected Live PsycheDownload, got ");
+        Cli::parse_args(lines::parse_live_psyche_download), "expected Live PsycheDownload, got ");
     check_eq(download.self_id, some("selfid"));
 }
 
 void parse_live_clear_psyche() {
-    const auto clear = parse_as_live<LiveCommands::ClearPsyche>(
-        Cli::parse_args({"zorv", "live", "clear-psyche", "selfid"}), "expected Live ClearPsyche, got ");
+    const auto clear = parse_as_live<LiveCommands::ClearPsyche>(Cli::parse_args(lines::parse_live_clear_psyche),
+                                                                "expected Live ClearPsyche, got ");
     check_eq(clear.self_id, some("selfid"));
 }
 

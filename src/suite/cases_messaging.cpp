@@ -4,6 +4,7 @@
 
 #include "suite/cases.hpp"
 #include "suite/checks.hpp"
+#include "suite/command_lines.hpp"
 
 namespace suite::cases {
 
@@ -13,20 +14,20 @@ using zorv::Commands;
 // ---- perch registration and polling ---------------------------------------
 
 void parse_setup() {
-    const auto setup = parse_as<Commands::Setup>(Cli::parse_args({"zorv", "setup", "testid"}), "expected Setup, got ");
+    const auto setup = parse_as<Commands::Setup>(Cli::parse_args(lines::parse_setup), "expected Setup, got ");
     check_eq(setup.id, "testid");
     check_eq(setup.mode, "listen");
 }
 
 void parse_setup_with_mode() {
     const auto& setup =
-        parse_as<Commands::Setup>(Cli::parse_args({"zorv", "setup", "testid", "wait"}), "expected Setup, got ");
+        parse_as<Commands::Setup>(Cli::parse_args(lines::parse_setup_with_mode), "expected Setup, got ");
     check_eq(setup.id, "testid");
     check_eq(setup.mode, "wait");
 }
 
 void parse_poll_minimal() {
-    const auto poll = parse_as<Commands::Poll>(Cli::parse_args({"zorv", "poll", "myid"}), "expected Poll, got ");
+    const auto poll = parse_as<Commands::Poll>(Cli::parse_args(lines::parse_poll_minimal), "expected Poll, got ");
     check_eq(poll.id, "myid");
     check_eq(poll.mode, "listen");
     check_true(!poll.setup, "assertion failed: !setup");
@@ -36,8 +37,7 @@ void parse_poll_minimal() {
 }
 
 void parse_poll_all_flags() {
-    const auto poll = parse_as<Commands::Poll>(
-        Cli::parse_args({"zorv", "poll", "myid", "listen", "--setup", "--live", "--psyche"}), "expected Poll, got ");
+    const auto poll = parse_as<Commands::Poll>(Cli::parse_args(lines::parse_poll_all_flags), "expected Poll, got ");
     check_eq(poll.id, "myid");
     check_eq(poll.mode, "listen");
     check_true(poll.setup, "assertion failed: setup");
@@ -47,8 +47,7 @@ void parse_poll_all_flags() {
 }
 
 void parse_poll_session_id() {
-    const auto poll = parse_as<Commands::Poll>(
-        Cli::parse_args({"zorv", "poll", "myid", "--session-id", "abc-123-uuid"}), "expected Poll, got ");
+    const auto poll = parse_as<Commands::Poll>(Cli::parse_args(lines::parse_poll_session_id), "expected Poll, got ");
     check_eq(poll.id, "myid");
     check_eq(poll.session_id, some("abc-123-uuid"));
 }
@@ -56,8 +55,7 @@ void parse_poll_session_id() {
 // ---- sending and replying ------------------------------------------------
 
 void parse_send() {
-    const auto& send =
-        parse_as<Commands::Send>(Cli::parse_args({"zorv", "send", "target", "from"}), "expected Send, got ");
+    const auto& send = parse_as<Commands::Send>(Cli::parse_args(lines::parse_send), "expected Send, got ");
     check_eq(send.target, "target");
     check_eq(send.from, some("from"));
     check_eq(send.reply_to, std::nullopt);
@@ -65,7 +63,7 @@ void parse_send() {
 }
 
 void parse_send_without_from() {
-    const auto send = parse_as<Commands::Send>(Cli::parse_args({"zorv", "send", "target"}), "expected Send, got ");
+    const auto send = parse_as<Commands::Send>(Cli::parse_args(lines::parse_send_without_from), "expected Send, got ");
     check_eq(send.target, "target");
     check_eq(send.from, std::nullopt);
     check_eq(send.reply_to, std::nullopt);
@@ -73,8 +71,8 @@ void parse_send_without_from() {
 }
 
 void parse_send_with_reply_to() {
-    const auto send = parse_as<Commands::Send>(Cli::parse_args({"zorv", "send", "target", "--reply-to", "myid"}),
-                                                "expected Send with --reply-to, got ");
+    const auto send = parse_as<Commands::Send>(Cli::parse_args(lines::parse_send_with_reply_to),
+                                               "expected Send with --reply-to, got ");
     check_eq(send.target, "target");
     check_eq(send.from, std::nullopt);
     check_eq(send.reply_to, some("myid"));
@@ -82,8 +80,8 @@ void parse_send_with_reply_to() {
 }
 
 void parse_send_deferred() {
-    const auto send = parse_as<Commands::Send>(Cli::parse_args({"zorv", "send", "target", "from", "--deferred"}),
-                                                "expected Send with --deferred, got ");
+    const auto send =
+        parse_as<Commands::Send>(Cli::parse_args(lines::parse_send_deferred), "expected Send with --deferred, got ");
     check_eq(send.target, "target");
     check_eq(send.from, some("from"));
     check_eq(send.reply_to, std::nullopt);
@@ -91,8 +89,8 @@ void parse_send_deferred() {
 }
 
 void parse_deliver_alias() {
-    const auto send = parse_as<Commands::Send>(Cli::parse_args({"zorv", "deliver", "target", "from"}),
-                                                "expected Send (via deliver alias), got ");
+    const auto send = parse_as<Commands::Send>(Cli::parse_args(lines::parse_deliver_alias),
+                                               "expected Send (via deliver alias), got ");
     check_eq(send.target, "target");
     check_eq(send.from, some("from"));
     check_eq(send.reply_to, std::nullopt);
@@ -100,28 +98,27 @@ void parse_deliver_alias() {
 }
 
 void parse_ring() {
-    const auto& ring =
-        parse_as<Commands::Ring>(Cli::parse_args({"zorv", "ring", "target", "from"}), "expected Ring, got ");
+    const auto& ring = parse_as<Commands::Ring>(Cli::parse_args(lines::parse_ring), "expected Ring, got ");
     check_eq(ring.target, "target");
     check_eq(ring.from, some("from"));
 }
 
 void parse_ring_without_from() {
-    const auto ring = parse_as<Commands::Ring>(Cli::parse_args({"zorv", "ring", "target"}), "expected Ring, got ");
+    const auto ring = parse_as<Commands::Ring>(Cli::parse_args(lines::parse_ring_without_from), "expected Ring, got ");
     check_eq(ring.target, "target");
     check_eq(ring.from, std::nullopt);
 }
 
 void parse_ask_alias() {
-    const auto ring = parse_as<Commands::Ring>(Cli::parse_args({"zorv", "ask", "target", "from"}),
-                                                "expected Ring (via ask alias), got ");
+    const auto ring =
+        parse_as<Commands::Ring>(Cli::parse_args(lines::parse_ask_alias), "expected Ring (via ask alias), got ");
     check_eq(ring.target, "target");
     check_eq(ring.from, some("from"));
 }
 
 void parse_reply_deprecated() {
-    const auto reply = parse_as<Commands::Reply>(Cli::parse_args({"zorv", "reply", "sender", "myid"}),
-                                                  "expected Reply (deprecated), got ");
+    const auto reply =
+        parse_as<Commands::Reply>(Cli::parse_args(lines::parse_reply_deprecated), "expected Reply (deprecated), got ");
     check_eq(reply.sender, "sender");
     check_eq(reply.my_id, some("myid"));
 }
@@ -129,7 +126,7 @@ void parse_reply_deprecated() {
 // ---- listing and stopping perches ------------------------------------------
 
 void parse_list() {
-    const auto result = Cli::parse_args({"zorv", "list"});
+    const auto result = Cli::parse_args(lines::parse_list);
     const auto* list = check_present(check_result(result)).get_if<Commands::List>();
     check_true(list && !list->all && !list->offline && !list->here && !list->verbose,
                "assertion failed: matches!(cli.command.unwrap(), Commands::List\n"
@@ -137,13 +134,13 @@ void parse_list() {
 }
 
 void parse_stop_id() {
-    const auto stop = parse_as<Commands::Stop>(Cli::parse_args({"zorv", "stop", "myid"}), "expected Stop, got ");
+    const auto stop = parse_as<Commands::Stop>(Cli::parse_args(lines::parse_stop_id), "expected Stop, got ");
     check_eq(stop.id, some("myid"));
     check_true(!stop.all, "assertion failed: !all");
 }
 
 void parse_stop_all() {
-    const auto stop = parse_as<Commands::Stop>(Cli::parse_args({"zorv", "stop", "--all"}), "expected Stop, got ");
+    const auto stop = parse_as<Commands::Stop>(Cli::parse_args(lines::parse_stop_all), "expected Stop, got ");
     check_eq(stop.id, std::nullopt);
     check_true(stop.all, "assertion failed: all");
 }

@@ -91,12 +91,11 @@ for path in "" "${paths[@]}"; do
 done
 
 # Hidden commands and hidden aliases: each one a command zorv accepts, none
-# listed by help, none in the page.
+# in the page. (That help lists none is tested with help itself.)
 hidden=(reply signoff stash version-remind hook-subagent-start hook-subagent-stop hook-check hook-idle
         hook-prompt _psyche-wrapper _spine-wrapper _touch-wrapper _echo-commune deliver ask)
 for name in "${hidden[@]}"; do
   "$zorv" help "$name" >/dev/null 2>&1 || problem "'$name' is not a command zorv accepts: update this list"
-  if printf '%s\n' "${paths[@]}" | grep -qx -- "$name"; then problem "'$name' is listed by help"; fi
   if grep -qE -- "^ *zorv $name( |$)" <<<"$rendered"; then problem "hidden '$name' appears in the page"; fi
 done
 

@@ -1,78 +1,33 @@
-// The registry of cli_parse: its 48 entries, their order and their settings.
+// The registry of cli_parse: its entries, their order and their settings, and
+// the one store of command lines the cases read.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "bench/case_vectors.hpp"
+#include "suite/command_lines.hpp"
 #include "suite/registry.hpp"
 
 namespace {
 
-const std::vector<std::string_view> expected_names = {
-    "live_fork_pulse_psyche_flag_parses",
-    "live_revive_pulse_psyche_flag_parses",
-    "live_start_default_period_is_480",
-    "live_start_period_60_threads_through",
-    "live_start_pulse_psyche_default_false",
-    "live_start_pulse_psyche_flag_parses",
-    "parse_ask_alias",
-    "parse_cleanup_session",
-    "parse_cleanup_session_with_id",
-    "parse_deliver_alias",
-    "parse_doctor",
-    "parse_doctor_fix",
-    "parse_gsd_setup",
-    "parse_list",
-    "parse_live_amend_signoff",
-    "parse_live_clear_psyche",
-    "parse_live_commune",
-    "parse_live_commune_no_id",
-    "parse_live_list",
-    "parse_live_list_psyches",
-    "parse_live_psyche_download",
-    "parse_live_pulse_wait",
-    "parse_live_revive",
-    "parse_live_revive_period",
-    "parse_live_start",
-    "parse_live_start_period",
-    "parse_live_stop",
-    "parse_live_stop_all",
-    "parse_poll_all_flags",
-    "parse_poll_minimal",
-    "parse_poll_session_id",
-    "parse_reboot",
-    "parse_reboot_without_id",
-    "parse_reply_deprecated",
-    "parse_ring",
-    "parse_ring_without_from",
-    "parse_send",
-    "parse_send_deferred",
-    "parse_send_with_reply_to",
-    "parse_send_without_from",
-    "parse_session_resume",
-    "parse_setup",
-    "parse_setup_with_mode",
-    "parse_stash",
-    "parse_stash_with_psyche",
-    "parse_stop_all",
-    "parse_stop_id",
-    "reject_unknown_subcommand",
-};
+// The names in registry order, one a line, as a golden copy: the order the
+// runner lists and starts the cases in.
+TEST(Registry, HoldsTheCasesOfTheGoldenListInOrder) {
+    std::string actual;
+    for (const suite::CaseEntry& entry : suite::registry) actual.append(entry.name).append("\n");
+    std::ifstream in(std::string(FRAME_GOLDEN_DIR) + "/case_names.txt", std::ios::binary);
+    std::ostringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(actual, expected.str());
+}
 
 std::size_t position_of(std::string_view name) {
     for (std::size_t i = 0; i < suite::registry.size(); ++i) {
         if (suite::registry[i].name == name) return i;
     }
     return suite::registry.size();
-}
-
-TEST(Registry, HoldsTheFortyEightCasesInOrder) {
-    std::vector<std::string_view> names;
-    for (const suite::CaseEntry& entry : suite::registry) names.push_back(entry.name);
-    EXPECT_EQ(names, expected_names);
 }
 
 TEST(Registry, NamesAscendStrictlyInByteOrder) {
@@ -121,40 +76,12 @@ TEST(Registry, SourceSpanPointsAtTheNameOfTheCaseFunction) {
     }
 }
 
-// The words of the first `Cli::parse_args({...})` between `from` and the
-// next function definition; empty when the function parses nothing.
-std::vector<std::string> first_parse_vector(std::istream& in) {
-    std::string body;
-    for (std::string line; std::getline(in, line) && !line.starts_with("void ");) body.append(line).push_back(' ');
-    constexpr std::string_view call = "Cli::parse_args({";
-    const auto start = body.find(call);
-    if (start == std::string::npos) return {};
-    const auto end = body.find("})", start);
-    std::vector<std::string> words;
-    for (auto open = body.find('"', start); open < end; open = body.find('"', open + 1)) {
-        const auto close = body.find('"', open + 1);
-        words.push_back(body.substr(open + 1, close - open - 1));
-        open = close;
-    }
-    return words;
-}
-
-// The benchmarks and the instruction counts time the cases' own command
-// lines: their copy must follow every change to a case.
-TEST(Registry, BenchmarkVectorsAreTheCasesOwn) {
-    ASSERT_EQ(std::size(bench::case_vectors), suite::registry.size());
-    for (std::size_t i = 0; i < suite::registry.size(); ++i) {
-        const suite::CaseEntry& entry = suite::registry[i];
-        SCOPED_TRACE(std::string(entry.name));
-        EXPECT_EQ(bench::case_vectors[i].name, entry.name);
-        std::ifstream in(std::string(FRAME_PROJECT_SOURCE_DIR) + "/" + std::string(entry.source_path));
-        std::string line;
-        for (std::uint32_t n = 0; n < entry.start_line && std::getline(in, line); ++n) {
-        }
-        const std::vector<std::string> in_case = first_parse_vector(in);
-        const std::vector<std::string> in_bench(bench::case_vectors[i].argv.begin(), bench::case_vectors[i].argv.end());
-        EXPECT_EQ(in_bench, in_case);
-    }
+// The store has one row per case, in registry order, under the case's name:
+// what the benchmarks time and the round trip writes back are the cases' own lines.
+TEST(Registry, TheStoreOfCommandLinesHasARowForEachCase) {
+    ASSERT_EQ(std::size(suite::command_lines), suite::registry.size());
+    for (std::size_t i = 0; i < suite::registry.size(); ++i)
+        EXPECT_EQ(suite::command_lines[i].name, suite::registry[i].name);
 }
 
 }  // namespace

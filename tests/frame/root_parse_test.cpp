@@ -1,15 +1,14 @@
 // Top-level dispatch through Cli::parse_args: requests and rejections at the
-// root, exact name matching, hidden commands and aliases, the root help listing.
+// root, exact name matching, hidden commands and aliases. (What help lists,
+// and that it lists no hidden name, is tested in tests/frontend/help_test.cpp.)
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/root.hpp"
 #include "cmdline/definition/check.hpp"
-#include "support/help_text.hpp"
 
 namespace {
 
@@ -113,37 +112,6 @@ TEST(RootDispatch, AliasesAndHiddenCommandsParseLikeListedNames) {
         row.expected.render(expected);
         EXPECT_EQ(*result->command, row.expected) << actual << "\n  expected " << expected;
     }
-}
-
-TEST(RootHelp, ListsTheSixteenVisibleCommandsInTableOrderThenHelp) {
-    const auto result = Cli::parse_args({"zorv", "--help"});
-    ASSERT_FALSE(result.has_value());
-    const std::vector<std::string> expected = {
-        "setup",  "poll",           "send",    "ring",           "list",                 "whoami",
-        "stop",   "cleanup-session", "gsd-setup", "reboot",       "session-resume",       "plugin-session-start",
-        "live",   "new-alarm",      "list-working", "doctor",      "help",
-    };
-    EXPECT_EQ(test_support::listed_commands(result.error().message), expected) << result.error().message;
-}
-
-TEST(RootHelp, NamesNoHiddenCommandAndNoAlias) {
-    const auto result = Cli::parse_args({"zorv", "help"});
-    ASSERT_FALSE(result.has_value());
-    const std::string& help = result.error().message;
-    const std::vector<std::string> listed = test_support::listed_commands(help);
-    ASSERT_FALSE(listed.empty()) << help;
-    for (std::string_view unlisted :
-         {"signoff", "stash", "reply", "version-remind", "hook-subagent-start", "hook-subagent-stop",
-          "_psyche-wrapper", "_spine-wrapper", "_touch-wrapper", "hook-check", "hook-idle", "hook-prompt",
-          "_echo-commune", "deliver", "ask"}) {
-        EXPECT_EQ(std::count(listed.begin(), listed.end(), unlisted), 0) << unlisted;
-    }
-    // Hidden names are not leaked anywhere else in the text either; "ask" may
-    // appear, but only inside ring's own about text.
-    for (std::string_view hidden : {"deliver", "_psyche-wrapper", "hook-subagent-start", "version-remind"}) {
-        EXPECT_EQ(help.find(hidden), std::string::npos) << hidden;
-    }
-    EXPECT_NE(help.find("(alias: ask)"), std::string::npos);
 }
 
 TEST(RootDefinition, HasNoDefect) {

@@ -169,6 +169,21 @@ void collect_pages(const cmdline::Command& command, Words path, std::vector<Word
     }
 }
 
+// A hidden command still answers --help with its own page: their about
+// texts and arguments, shown nowhere else, are kept as one golden copy.
+TEST(HiddenNames, EachAnswersHelpWithItsOwnPage) {
+    const std::string path = std::string(ZORV_GOLDEN_DIR) + "/hidden.txt";
+    std::string actual;
+    for (const HiddenName& h : hidden_names()) {
+        const cmdline::Command* command = zorv::root_command.find_subcommand(h.name);
+        if (h.parent != "zorv" || command == nullptr || command->name() != h.name) continue;  // an alias
+        actual += "==== zorv " + h.name + " --help\n";
+        actual += help_of({h.name}).message;
+    }
+    if (updating()) std::ofstream(path, std::ios::binary | std::ios::trunc) << actual;
+    EXPECT_EQ(actual, read_file(path)) << "if the change is intended, run tests/frontend/update_golden.sh";
+}
+
 TEST(HiddenNames, NoHelpPageListsThem) {
     static const cmdline::Command root = zorv::Cli::build_command();
     std::vector<Words> pages;

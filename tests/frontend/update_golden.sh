@@ -5,4 +5,4 @@
 set -eu
 build=${1:-build}
 cmake --build "$build" --target frontend_help_test
-ZORV_UPDATE_GOLDEN=1 "$build/tests/frontend/frontend_help_test" --gtest_filter='Pages/GoldenHelp.*'
+ZORV_UPDATE_GOLDEN=1 "$build/tests/frontend/frontend_help_test" --gtest_filter='Pages/GoldenHelp.*:HiddenNames.EachAnswersHelpWithItsOwnPage'

@@ -16,7 +16,6 @@
 
 #include "cli/root.hpp"
 #include "live/live_cases.hpp"
-#include "support/help_text.hpp"
 
 namespace {
 
@@ -86,19 +85,12 @@ INSTANTIATE_TEST_SUITE_P(PsycheAndPicker, LiveCommandLine, testing::ValuesIn(psy
 
 // ---- help of the group -------------------------------------------------------
 
-TEST(LiveHelp, BareLiveAnswersWithHelpListingSubcommandsInTableOrder) {
+// What that help lists is tested with help itself (tests/frontend/help_test.cpp).
+TEST(LiveHelp, BareLiveAnswersWithTheHelpARequestGets) {
     const auto result = Cli::parse_args({"zorv", "live"});
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(zorv::to_string(result.error().kind), "help-on-empty-command-line") << result.error().message;
 
-    const std::vector<std::string> expected = {
-        "start",          "stop",    "list",          "commune", "pulse-wait", "list-psyches",
-        "psyche-download", "clear-psyche", "suppress-drift", "revive", "boot-spine", "signoff",
-        "amend-signoff",  "fork",    "pick-spec",     "help",
-    };
-    EXPECT_EQ(test_support::listed_commands(result.error().message), expected) << result.error().message;
-
-    // It is the same help that an explicit request gets.
     const auto asked = Cli::parse_args({"zorv", "live", "--help"});
     ASSERT_FALSE(asked.has_value());
     EXPECT_EQ(asked.error().message, result.error().message);

@@ -1,7 +1,7 @@
 // Every command the test tables accept, written back with to_args: the words
 // parse to the same command, and writing that again gives the same words.
-// The rows are the tables' own (the suite's case vectors, the command tables
-// and the live tables), not copies.
+// The rows are the tables' own (the store of the suite's command lines, the
+// command tables and the live tables), not copies.
 #include <gtest/gtest.h>
 
 #include <span>
@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/case_vectors.hpp"
 #include "cli/root.hpp"
 #include "cli/to_args.hpp"
 #include "live/live_cases.hpp"
 #include "messaging_cases.hpp"
 #include "session_cases.hpp"
+#include "suite/command_lines.hpp"
 
 namespace {
 
@@ -48,20 +48,20 @@ void add_live_table(std::vector<Row>& rows, const std::vector<live_cases::Case>&
     }
 }
 
-// The case vectors hold whole argument vectors: what they parse to is the command.
-void add_case_vectors(std::vector<Row>& rows) {
-    for (const bench::CaseVector& v : bench::case_vectors) {
-        if (v.argv.empty()) continue;
-        auto parsed = Cli::parse_args(v.argv);
-        if (!parsed) continue;  // a case of a rejection: there is no command to write
-        rows.push_back({"case_" + std::string(v.name), *parsed, std::nullopt});
+// The store's command lines hold whole argument vectors: what they parse to is the command.
+void add_command_lines(std::vector<Row>& rows) {
+    for (const suite::CommandLine& line : suite::command_lines) {
+        if (line.prints.empty()) continue;  // a case of a rejection, or of no parse: no command to write
+        auto parsed = Cli::parse_args(line.argv);
+        if (!parsed) continue;  // reported by CommandLines.EachGivesWhatItsRowSays
+        rows.push_back({"case_" + std::string(line.name), *parsed, std::nullopt});
     }
 }
 
 std::vector<Row> all_rows() {
     namespace cc = zorv::command_cases;
     std::vector<Row> rows;
-    add_case_vectors(rows);
+    add_command_lines(rows);
     add_command_table(rows, "setup", cc::setup_cases);
     add_command_table(rows, "poll", cc::poll_cases);
     add_command_table(rows, "send", cc::send_cases);
@@ -84,6 +84,23 @@ std::vector<Row> all_rows() {
 std::expected<Cli, zorv::ParseError> parse(const std::vector<std::string>& words) {
     const std::vector<std::string_view> views(words.begin(), words.end());
     return Cli::parse_args(views);
+}
+
+// Each line of the store gives what its row says: the rendering of the
+// command it parses to (what zorv prints for it), or a rejection.
+TEST(CommandLines, EachGivesWhatItsRowSays) {
+    for (const suite::CommandLine& line : suite::command_lines) {
+        SCOPED_TRACE(std::string(line.name));
+        if (line.argv.empty()) continue;
+        const auto parsed = Cli::parse_args(line.argv);
+        if (line.prints.empty()) {
+            EXPECT_FALSE(parsed.has_value()) << "accepted";
+            continue;
+        }
+        ASSERT_TRUE(parsed.has_value()) << parsed.error().message;
+        ASSERT_TRUE(parsed->command.has_value());
+        EXPECT_EQ(zorv::rendered(*parsed->command), line.prints);
+    }
 }
 
 class TableRoundTrip : public testing::TestWithParam<Row> {};

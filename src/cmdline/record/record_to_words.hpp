@@ -128,17 +128,29 @@ std::expected<void, Error> choose_subcommand(const TableView& table, std::uint32
     }(std::make_index_sequence<std::variant_size_v<Variant>>{});
 }
 
-// The words of a command line running `parent` (element 0 its name) with the
-// record held by `chosen` as its subcommand.
-template <class Variant>
-std::expected<std::vector<std::string>, Error> args_choosing(const TableView& table, const Variant& chosen) {
+// The words of a command line running the root of `table` (element 0 its
+// name) with the record `chosen` holds as its subcommand. `chosen` is a
+// RecordSet's variant or a type holding one (RecordChoice), in a std::optional
+// when the root may run without one (an empty one writes none). A tool whose
+// definition is a constant passes the table it resolved once. The results are
+// checked as args_of checks them, so the words that come back parse to the
+// same choice again.
+template <class Chosen>
+std::expected<std::vector<std::string>, Error> args_choosing(const TableView& table, const Chosen& chosen) {
     TextStore texts;
     Matches matches(table, 0);
-    if (auto r = choose_subcommand(table, 0, chosen, matches, texts); !r) return std::unexpected(std::move(r.error()));
+    std::expected<void, Error> chose;
+    if constexpr (is_optional<Chosen>::value) {
+        if (chosen) chose = choose_subcommand(table, 0, chosen_variant(*chosen), matches, texts);
+    } else {
+        chose = choose_subcommand(table, 0, chosen_variant(chosen), matches, texts);
+    }
+    if (!chose) return std::unexpected(std::move(chose.error()));
+    if (auto r = check_results(table, matches); !r) return std::unexpected(std::move(r.error()));
     return unparse(table, matches);
 }
-template <class Variant>
-std::expected<std::vector<std::string>, Error> args_choosing(const Command& parent, const Variant& chosen) {
+template <class Chosen>
+std::expected<std::vector<std::string>, Error> args_choosing(const Command& parent, const Chosen& chosen) {
     const Table table(parent);
     return args_choosing(table.view(), chosen);
 }
