@@ -72,17 +72,18 @@ bool excluded(const TableView& table, const Matches& matches, const ArgRow& row)
     return table.excluded_by(row, [&](const ArgRow& other) { return given(matches, other.id); });
 }
 
-// Options are offered by their long name, by their short one when they have no long name;
-// the global ones of the commands above after the command's own.
+// Options are offered by each name the scan finds them by after "--" (a
+// long name, then a negation), by their short one when they have no long
+// name; the global ones of the commands above after the command's own.
 Completion options_of(const TableView& table, std::uint32_t command, const Matches& matches,
                       std::span<const ScanFrame> ancestors, std::string_view typed) {
     Completion out;
-    auto offer = [&](const ArgRow& row) {
-        const std::string_view word = table.text(row.typed);
+    auto offer_word = [&](const ArgRow& row, std::string_view word) {
         if (word.starts_with(typed)) out.candidates.push_back({std::string(word), first_line(row.help)});
-        const std::string_view negation = table.text(row.negation);
-        if (!negation.empty() && negation.starts_with(typed))
-            out.candidates.push_back({std::string(negation), first_line(row.help)});
+    };
+    auto offer = [&](const ArgRow& row) {
+        if (row.long_name.empty()) return offer_word(row, table.text(row.typed));
+        table.for_each_long_name(row, [&](LongName name) { offer_word(row, table.spelling_of(name)); });
     };
     for (const ArgRow& row : table.rows_of(command)) {
         if (row.kind != ArgForm::positional && !excluded(table, matches, row)) offer(row);

@@ -87,15 +87,31 @@ Matches& Scanner::results_of(const ArgRow& row) const {
     return *state_.matches;
 }
 
-template <class Name>
-const ArgRow* Scanner::find_named(Name name, const ArgRow* (TableView::*lookup)(std::uint32_t, Name) const) const {
-    if (const ArgRow* row = (table_.*lookup)(state_.command_index, name)) return row;
+template <class Lookup>
+auto Scanner::find_named(Lookup lookup) const {
+    if (const auto found = lookup(state_.command_index); found.row != no_index) return found;
     const auto frames = ancestors();
     for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
-        const ArgRow* row = (table_.*lookup)(it->index, name);
-        if (row && row->generated == Generated::none && row->global) return row;
+        const auto found = lookup(it->index);
+        if (found.row == no_index) continue;
+        const ArgRow& row = table_.row(found.row);
+        if (row.generated == Generated::none && row.global) return found;
     }
-    return nullptr;
+    return decltype(lookup(0)){};
+}
+
+Scanner::FoundLong Scanner::find_long(std::string_view name) const {
+    const LongName found = find_named([&](std::uint32_t command) { return table_.match_long(command, name); });
+    if (found.row == no_index) return {};
+    return {&table_.row(found.row), found.negation};
+}
+
+const ArgRow* Scanner::find_short(char name) const {
+    struct Found {
+        std::uint32_t row = no_index;
+    };
+    const Found found = find_named([&](std::uint32_t command) { return Found{table_.lookup_short(command, name)}; });
+    return found.row == no_index ? nullptr : &table_.row(found.row);
 }
 
 bool Scanner::has_digit_short_name() const {
@@ -169,30 +185,13 @@ std::expected<void, Error> Scanner::on_found(const ArgRow& row, std::optional<st
 }
 
 std::expected<void, Error> Scanner::on_long(std::string_view word, const ClassifiedWord& w) {
-    const ArgRow* found = find_long(w.name);
-    if (!found && w.name.starts_with("no-")) {
-        // "--no-colour": the negation of a negatable flag.
-        const ArgRow* negated = find_long(w.name.substr(3));
-        if (negated && negated->negatable) {
-            if (w.value) {
-                Error e;
-                e.kind = ErrorKind::unexpected_value;
-                e.word = *w.value;
-                e.argument = std::string(table_.text(negated->negation));
-                return std::unexpected(fail(std::move(e)));
-            }
-            slot_of(*negated).assign_number(here(), 0);
-            return {};
-        }
-    }
-    if (!found) {
-        // The closest long name of the command, or of a global one above,
-        // which count as the command's own.
+    const FoundLong found = find_long(w.name);
+    if (!found.row) {
+        // The closest name of the command, or of a global one above, which
+        // count as the command's own: a long name or a negation.
         Suggester suggester(w.name);
         auto consider = [&](const ArgRow& row) {
-            if (row.long_name.empty()) return;
-            suggester.consider(row.long_name);
-            if (row.negatable) suggester.consider(table_.text(row.negation).substr(2));
+            table_.for_each_long_name(row, [&](LongName name) { suggester.consider(table_.long_name_of(name)); });
         };
         for (const ArgRow& row : table_.rows_of(state_.command_index)) consider(row);
         for (const ScanFrame& frame : ancestors()) {
@@ -206,14 +205,20 @@ std::expected<void, Error> Scanner::on_long(std::string_view word, const Classif
         if (!suggester.best().empty()) e.suggestion = "--" + std::string(suggester.best());
         return std::unexpected(fail(std::move(e)));
     }
-    if (!found->takes_value() && w.value) {
+    const ArgRow& row = *found.row;
+    if (w.value && (found.negation || !row.takes_value())) {
+        // "--no-colour=yes", "--all=yes": a flag takes no value.
         Error e;
         e.kind = ErrorKind::unexpected_value;
         e.word = *w.value;
-        e.argument = argument_text(table_, *found);
+        e.argument = found.negation ? std::string(table_.text(row.negation)) : argument_text(table_, row);
         return std::unexpected(fail(std::move(e)));
     }
-    return on_found(*found, w.value);
+    if (found.negation) {
+        slot_of(row).assign_number(here(), 0);
+        return {};
+    }
+    return on_found(row, w.value);
 }
 
 std::expected<void, Error> Scanner::on_short(std::string_view word, const ClassifiedWord& w) {

@@ -130,11 +130,17 @@ private:
     std::expected<void, Error> end_command(std::uint32_t command, Matches& matches, ArgScope scope);
     Error conflict(const ArgRow& row) const;
     // The row a name selects: the current command's, else a global one of
-    // the commands above, nearest first. Null when none.
-    template <class Name>
-    const ArgRow* find_named(Name name, const ArgRow* (TableView::*lookup)(std::uint32_t, Name) const) const;
-    const ArgRow* find_long(std::string_view name) const { return find_named(name, &TableView::find_long); }
-    const ArgRow* find_short(char name) const { return find_named(name, &TableView::find_short); }
+    // the commands above, nearest first; `lookup(command)` gives what the
+    // name selects in one command. What `lookup` gives, no row when none.
+    template <class Lookup>
+    auto find_named(Lookup lookup) const;
+    // What "--name" selects, by a long name or a negation.
+    struct FoundLong {
+        const ArgRow* row = nullptr;
+        bool negation = false;
+    };
+    FoundLong find_long(std::string_view name) const;
+    const ArgRow* find_short(char name) const;
     // True when a short name of the current command or a global one is a digit,
     // so that "-5" reads as an option rather than a negative number.
     bool has_digit_short_name() const;
