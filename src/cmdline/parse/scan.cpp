@@ -70,13 +70,13 @@ bool Scanner::subcommand_may_come_next() const {
     return table_.command(state_.command_index).name_count != 0 && !state_.any_positional && !state_.options_ended;
 }
 
-bool Scanner::takes_next_as_value(std::string_view word) const {
-    if (state_.pending) return !reads_as_option(word) || takes_as_value(*state_.pending, word);
-    if (state_.help_target != no_index) return false;
-    if (state_.trailing) return true;
-    if (!state_.options_ended && reads_as_option(word)) return takes_as_positional(word);
-    if (subcommand_may_come_next() && table_.find_subcommand(state_.command_index, word)) return false;
-    return next_positional() != nullptr;
+std::optional<ValuePlace> Scanner::next_value_place() const {
+    if (state_.pending) return ValuePlace{state_.command_index, state_.pending->value_kind, true, false};
+    if (state_.help_target != no_index) return std::nullopt;
+    if (state_.trailing) return ValuePlace{};
+    const ArgRow* next = next_positional();
+    if (!next) return std::nullopt;
+    return ValuePlace{state_.command_index, next->value_kind, !state_.options_ended, subcommand_may_come_next()};
 }
 
 Matches& Scanner::results_of(const ArgRow& row) const {
@@ -114,21 +114,10 @@ const ArgRow* Scanner::find_short(char name) const {
     return found.row == no_index ? nullptr : &table_.row(found.row);
 }
 
-bool Scanner::has_digit_short_name() const {
-    for (char digit = '0'; digit <= '9'; ++digit) {
-        if (find_short(digit)) return true;
-    }
-    return false;
-}
-
 // A word that reads as an option is still a value where a number that may
 // be negative stands, an option's or a positional's ("--priority -5",
 // "seek -5"), unless the command has a digit for a short name, which "-5"
-// would then name.
-bool Scanner::takes_as_value(const ArgRow& row, std::string_view word) const {
-    return takes_negative_number(*row.value_kind, word) && !has_digit_short_name();
-}
-
+// would then name (value_place.hpp).
 bool Scanner::takes_as_positional(std::string_view word) const {
     const ArgRow* row = next_positional();
     return row && takes_as_value(*row, word);

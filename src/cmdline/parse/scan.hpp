@@ -25,6 +25,7 @@
 #include "cmdline/parse/command_end.hpp"
 #include "cmdline/parse/error.hpp"
 #include "cmdline/parse/matches.hpp"
+#include "cmdline/parse/value_place.hpp"
 
 namespace cmdline {
 
@@ -104,10 +105,15 @@ public:
     const ArgRow* next_positional() const;
     // True when the next plain word is looked up as a subcommand name first.
     bool subcommand_may_come_next() const;
+    // Where the next word would be a value (the pending option's, the
+    // trailing list's, the next positional's); none where it cannot be one.
+    std::optional<ValuePlace> next_value_place() const;
     // True when `word`, read next, would be taken as the value the scan
-    // expects there (the pending option's, the next positional's, the
-    // trailing list's) rather than as an option, "--" or a subcommand's name.
-    bool takes_next_as_value(std::string_view word) const;
+    // expects there rather than as an option, "--" or a subcommand's name.
+    bool takes_next_as_value(std::string_view word) const {
+        const std::optional<ValuePlace> place = next_value_place();
+        return place && place->takes(table_, word);
+    }
     // The commands above the current one, from the root down.
     std::span<const ScanFrame> ancestors() const {
         return {frames_.data(), frame_count_ < frames_.size() ? frame_count_ : frames_.size()};
@@ -141,10 +147,9 @@ private:
     };
     FoundLong find_long(std::string_view name) const;
     const ArgRow* find_short(char name) const;
-    // True when a short name of the current command or a global one is a digit,
-    // so that "-5" reads as an option rather than a negative number.
-    bool has_digit_short_name() const;
-    bool takes_as_value(const ArgRow& row, std::string_view word) const;
+    bool takes_as_value(const ArgRow& row, std::string_view word) const {
+        return reads_as_negative_value(table_, state_.command_index, *row.value_kind, word);
+    }
     // True when the next positional takes `word`, which reads as an option, as its value.
     bool takes_as_positional(std::string_view word) const;
     // The results of the command, among the current one and those above, that `row` belongs to.
