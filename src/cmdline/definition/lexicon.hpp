@@ -91,6 +91,9 @@ constexpr bool is_readable_long_name(std::string_view name) {
     return read.name == name && !read.value;
 }
 
+// What a long option is typed with before its name.
+inline constexpr std::string_view long_option_prefix = "--";
+
 // A negatable flag is cleared by its long name with this before it:
 // "--no-colour" clears "--colour". The table's long-name lookup finds a
 // negation as a name of its own; the check and the spellings build it from here.

@@ -32,7 +32,8 @@ constexpr void write_option_spelling(const Arg& arg, Sink& out) {
 
 // How a negatable flag is cleared, as typed: "--no-" and its long name.
 inline constexpr std::string_view negation_dashes = "--no-";
-static_assert(negation_dashes.substr(2) == negation_prefix);
+static_assert(negation_dashes.starts_with(long_option_prefix) &&
+              negation_dashes.substr(long_option_prefix.size()) == negation_prefix);
 
 template <class Sink>
 constexpr void write_negation(const Arg& arg, Sink& out) {

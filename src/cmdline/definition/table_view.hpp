@@ -3,9 +3,10 @@
 // reader of the definition needs (its spellings, whether it is a generated
 // entry and which user entry took its names, its value kind, action,
 // requiredness and default, and what it excludes), with each command's long
-// names (negations among them), short names and subcommand names kept sorted so a lookup is a binary
-// search rather than a walk over the definition. The rows are made by the
-// one walk over a definition (walk.hpp); table.hpp holds the tables.
+// names (negations among them), short names and subcommand names kept sorted
+// so a lookup is a binary search rather than a walk over the definition. The
+// rows are made by the one walk over a definition (walk.hpp); table.hpp
+// holds the tables.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 
 #include "cmdline/definition/arg.hpp"
 #include "cmdline/definition/entries.hpp"
+#include "cmdline/definition/lexicon.hpp"
 
 namespace cmdline {
 
@@ -280,7 +282,7 @@ public:
     // The text after "--" that finds a long-name entry: "colour", "no-colour".
     constexpr std::string_view long_name_of(LongName name) const {
         const ArgRow& row = p_.rows[name.row];
-        return name.negation ? text(row.negation).substr(2) : row.long_name;
+        return name.negation ? text(row.negation).substr(long_option_prefix.size()) : row.long_name;
     }
     // The names `row` is found by after "--", in the order they are offered:
     // its long name, then its negation; none for a row without a long name.
