@@ -257,6 +257,14 @@ TEST(Complete, ANegativeNumberFillsASignedPositional) {
     EXPECT_EQ(words_of(complete({"-5"}, "--")), "--wrap --help");
     EXPECT_EQ(complete({"-5"}, "").kind, CompletionKind::number);
     EXPECT_EQ(words_of(complete({"-5", "-7"}, "--")), "--wrap --help");
+    // Typed at the cursor it is that value too, not an option's name; so is a
+    // file name of that form, which needs no "./" there.
+    const Completion at_value = complete({}, "-5");
+    EXPECT_EQ(at_value.kind, CompletionKind::number);
+    EXPECT_EQ(words_of(at_value), "");
+    const cmdline::Table table(range);
+    EXPECT_EQ(cmdline::file_word(table, at_value, "-", "-5"), "-5");
+    EXPECT_EQ(cmdline::file_word(table, at_value, "", "-x"), "./-x");
 }
 
 }  // namespace

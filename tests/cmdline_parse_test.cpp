@@ -9,6 +9,7 @@
 
 #include "cmdline/definition/check.hpp"
 #include "cmdline/parse.hpp"
+#include "cmdline/unparse/unparse.hpp"
 
 namespace {
 
@@ -579,6 +580,28 @@ TEST(Parse, ANegativeNumberFormTheKindRefusesIsAnInvalidValue) {
         ASSERT_FALSE(m) << describe(c.words);
         EXPECT_EQ(to_string(m.error().kind), to_string(ErrorKind::value_validation)) << describe(c.words) << ": " << m.error().message;
         EXPECT_NE(m.error().message.find(c.message), std::string::npos) << describe(c.words) << ": " << m.error().message;
+    }
+}
+
+// The way back writes a negative number where the parse takes it as it is,
+// and after "--" only where a digit names an option or the kind takes none.
+TEST(Parse, TheWayBackWritesANegativeNumberAsTheParseReadsIt) {
+    const struct {
+        std::vector<std::string_view> words;
+        std::vector<std::string> back;
+    } cases[] = {
+        {{"seek", "-5"}, {"tracker", "seek", "-5"}},
+        {{"seek", "--", "-5"}, {"tracker", "seek", "-5"}},
+        {{"plot", "-1", "2", "-3"}, {"tracker", "plot", "-1", "2", "-3"}},
+        {{"jump", "--", "-7"}, {"tracker", "jump", "--", "-7"}},
+        {{"label", "--", "-5"}, {"tracker", "label", "--", "-5"}},
+    };
+    for (const auto& c : cases) {
+        auto m = run(tracker, c.words);
+        ASSERT_TRUE(m) << describe(c.words) << ": " << m.error().message;
+        const auto back = cmdline::unparse(tracker, *m);
+        ASSERT_TRUE(back) << describe(c.words) << ": " << back.error().message;
+        EXPECT_EQ(*back, c.back) << describe(c.words);
     }
 }
 

@@ -72,17 +72,18 @@ bool excluded(const TableView& table, const Matches& matches, const ArgRow& row)
     return table.excluded_by(row, [&](const ArgRow& other) { return given(matches, other.id); });
 }
 
-// Options are offered by their long name, by their short one when they have no long name;
-// the global ones of the commands above after the command's own.
+// Options are offered by each name the scan finds them by after "--" (a
+// long name, then a negation), by their short one when they have no long
+// name; the global ones of the commands above after the command's own.
 Completion options_of(const TableView& table, std::uint32_t command, const Matches& matches,
                       std::span<const ScanFrame> ancestors, std::string_view typed) {
     Completion out;
-    auto offer = [&](const ArgRow& row) {
-        const std::string_view word = table.text(row.typed);
+    auto offer_word = [&](const ArgRow& row, std::string_view word) {
         if (word.starts_with(typed)) out.candidates.push_back({std::string(word), first_line(row.help)});
-        const std::string_view negation = table.text(row.negation);
-        if (!negation.empty() && negation.starts_with(typed))
-            out.candidates.push_back({std::string(negation), first_line(row.help)});
+    };
+    auto offer = [&](const ArgRow& row) {
+        if (row.long_name.empty()) return offer_word(row, table.text(row.typed));
+        table.for_each_long_name(row, [&](LongName name) { offer_word(row, table.spelling_of(name)); });
     };
     for (const ArgRow& row : table.rows_of(command)) {
         if (row.kind != ArgForm::positional && !excluded(table, matches, row)) offer(row);
@@ -113,9 +114,9 @@ Completion complete(const TableView& table, std::span<const std::string_view> wo
     const ScanState& state = scanner.state();
 
     if (state.pending) {
-        if (reads_as_option(cursor_word)) return {};
+        if (!scanner.takes_next_as_value(cursor_word)) return {};
         Completion out = value_of(*state.pending, cursor_word, *state.matches, &scanner, 0);
-        out.options_read_at_value = true;
+        out.value_place = *scanner.next_value_place();
         return out;
     }
     if (state.help_target != no_index) {
@@ -136,28 +137,26 @@ Completion complete(const TableView& table, std::span<const std::string_view> wo
             if (!scanner.state().pending) return {};  // a flag takes no value
             return value_of(*scanner.state().pending, *word.value, *scanner.state().matches, nullptr, offset);
         }
-        if (word.kind != WordKind::plain || cursor_word == "-")
+        // A word led by '-' is an option's name, unless the scan would take
+        // it as the value that stands here ("-5" for a signed number); a
+        // lone "-" may still become either, and options are what it lists.
+        if (cursor_word == "-" || (word.kind != WordKind::plain && !scanner.takes_next_as_value(cursor_word)))
             return options_of(table, state.command_index, *state.matches, scanner.ancestors(), cursor_word);
     }
 
     Completion out;
-    if (scanner.subcommand_may_come_next()) {
-        add_subcommand_names(table, state.command_index, cursor_word, out);
-        out.subcommands_at_value = state.command_index;
-    }
-    if (const ArgRow* next = scanner.next_positional())
+    if (scanner.subcommand_may_come_next()) add_subcommand_names(table, state.command_index, cursor_word, out);
+    if (const ArgRow* next = scanner.next_positional()) {
         expect_value_of(*next, cursor_word, *state.matches, &scanner, out);
-    out.options_read_at_value = !state.options_ended;
+        out.value_place = *scanner.next_value_place();
+    }
     return out;
 }
 
 std::optional<std::string> file_word(const TableView& table, const Completion& completion, std::string_view typed,
                                      std::string_view name) {
-    const bool misread =
-        completion.value_offset == 0 &&
-        ((completion.options_read_at_value && reads_as_option(name)) ||
-         (completion.subcommands_at_value != no_index && table.find_subcommand(completion.subcommands_at_value, name)));
-    if (!misread) return std::string(name);
+    // A value attached to its option ("--file=NAME") is never read as anything else.
+    if (completion.value_offset != 0 || completion.value_place.takes(table, name)) return std::string(name);
     std::string word = "./" + std::string(name);
     if (!word.starts_with(typed)) return std::nullopt;
     return word;

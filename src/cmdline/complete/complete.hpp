@@ -23,6 +23,7 @@
 #include "cmdline/definition/command.hpp"
 #include "cmdline/definition/table.hpp"
 #include "cmdline/parse/matches.hpp"
+#include "cmdline/parse/value_place.hpp"
 
 namespace cmdline {
 
@@ -49,12 +50,9 @@ struct Completion {
     // The descriptions a value completer gave, which candidates view (a
     // definition's own texts outlive the completion anyway).
     std::forward_list<std::string> owned_texts;
-    // How a file name inserted as a word of its own would be read (see
-    // file_word): whether a word starting with '-' reads as an option there,
-    // and the command whose subcommand names are looked up first (no_index
-    // when none is).
-    bool options_read_at_value = false;
-    std::uint32_t subcommands_at_value = no_index;
+    // Where the value being completed stands as a word of its own, which
+    // tells how a file name inserted there would be read (see file_word).
+    ValuePlace value_place;
 };
 
 // What an argument's value completer (Arg::complete_with) is handed: the

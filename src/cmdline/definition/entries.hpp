@@ -13,6 +13,7 @@
 
 #include "cmdline/definition/arg.hpp"
 #include "cmdline/definition/command.hpp"
+#include "cmdline/definition/lexicon.hpp"
 
 namespace cmdline {
 
@@ -104,6 +105,24 @@ constexpr std::size_t user_long_slot(const Command& command, std::string_view lo
     }
     return args.size();
 }
+// True when a name typed after "--" may clear `arg`: a negatable option or
+// flag with a long name (the check refuses the negation on anything but a
+// flag, yet the table and the check both read it from here).
+constexpr bool has_negation(const Arg& arg) {
+    return arg.is_negatable() && !arg.is_positional() && !arg.long_name().empty();
+}
+
+// How a name typed after "--" selects an argument: not at all, by its long
+// name, or by its negation. The table's long-name lookup holds the same
+// answer for every name; the check, which runs before there is a table, asks here.
+enum class LongNameMatch : std::uint8_t { none, own, negation };
+constexpr LongNameMatch match_long_name(const Arg& arg, std::string_view name) {
+    if (arg.is_positional() || arg.long_name().empty()) return LongNameMatch::none;
+    if (arg.long_name() == name) return LongNameMatch::own;
+    if (has_negation(arg) && is_negation_of(name, arg.long_name())) return LongNameMatch::negation;
+    return LongNameMatch::none;
+}
+
 constexpr std::size_t user_short_slot(const Command& command, char short_name) {
     const auto args = command.args();
     for (std::size_t i = 0; i < args.size(); ++i) {

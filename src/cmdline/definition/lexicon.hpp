@@ -91,6 +91,20 @@ constexpr bool is_readable_long_name(std::string_view name) {
     return read.name == name && !read.value;
 }
 
+// What a long option is typed with before its name.
+inline constexpr std::string_view long_option_prefix = "--";
+
+// A negatable flag is cleared by its long name with this before it:
+// "--no-colour" clears "--colour". The table's long-name lookup finds a
+// negation as a name of its own; the check and the spellings build it from here.
+inline constexpr std::string_view negation_prefix = "no-";
+
+// True when `name`, typed after "--", is the negation of the long name `long_name`.
+constexpr bool is_negation_of(std::string_view name, std::string_view long_name) {
+    return name.size() == negation_prefix.size() + long_name.size() && name.starts_with(negation_prefix) &&
+           name.substr(negation_prefix.size()) == long_name;
+}
+
 // A short name the scan reads back from "-N", alone or in a cluster: "-N"
 // is a cluster of that one letter, and the letter is not the separator a
 // cluster may put between an option and its value ("-m=text").

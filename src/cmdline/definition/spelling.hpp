@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "cmdline/definition/arg.hpp"
+#include "cmdline/definition/lexicon.hpp"
 
 namespace cmdline {
 
@@ -29,10 +30,14 @@ constexpr void write_option_spelling(const Arg& arg, Sink& out) {
     out.text(arg.long_name());
 }
 
-// How a negatable flag is cleared: "--no-" and its long name.
+// How a negatable flag is cleared, as typed: "--no-" and its long name.
+inline constexpr std::string_view negation_dashes = "--no-";
+static_assert(negation_dashes.starts_with(long_option_prefix) &&
+              negation_dashes.substr(long_option_prefix.size()) == negation_prefix);
+
 template <class Sink>
 constexpr void write_negation(const Arg& arg, Sink& out) {
-    out.text("--no-");
+    out.text(negation_dashes);
     out.text(arg.long_name());
 }
 
@@ -87,7 +92,7 @@ constexpr void write_option_tag(const OptionTag& tag, Sink& out) {
         out.name("--", tag.long_name);
         if (tag.negatable) {
             out.separator(", ");
-            out.name("--no-", tag.long_name);
+            out.name(negation_dashes, tag.long_name);
         }
     }
     if (!tag.value_name.empty()) out.value(" <", tag.value_name, ">");

@@ -47,7 +47,7 @@ Table::Table(const Command& root, const TableSizes& n) {
     const std::size_t members = layout.place<std::uint32_t>(n.members);
     const std::size_t names = layout.place<SubcommandName>(n.names);
     const std::size_t name_order = layout.place<std::uint32_t>(n.names);
-    const std::size_t longs = layout.place<std::uint32_t>(n.longs);
+    const std::size_t longs = layout.place<LongName>(n.longs);
     const std::size_t shorts = layout.place<std::uint32_t>(n.shorts);
     const std::size_t positionals = layout.place<std::uint32_t>(n.positionals);
     const std::size_t long_keys = layout.place<std::uint64_t>(n.longs);
@@ -66,7 +66,7 @@ Table::Table(const Command& root, const TableSizes& n) {
         make_part<std::uint32_t>(b, members, n.members),
         make_part<SubcommandName>(b, names, n.names),
         make_part<std::uint32_t>(b, name_order, n.names),
-        make_part<std::uint32_t>(b, longs, n.longs),
+        make_part<LongName>(b, longs, n.longs),
         make_part<std::uint32_t>(b, shorts, n.shorts),
         make_part<std::uint32_t>(b, positionals, n.positionals),
         make_part<char>(b, chars, n.chars),

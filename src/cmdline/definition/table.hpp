@@ -47,7 +47,7 @@ private:
     std::array<std::uint32_t, S.members> members_{};
     std::array<SubcommandName, S.names> names_{};
     std::array<std::uint32_t, S.names> name_order_{};
-    std::array<std::uint32_t, S.longs> longs_{};
+    std::array<LongName, S.longs> longs_{};
     std::array<std::uint64_t, S.longs> long_keys_{};
     std::array<std::uint64_t, S.names> name_keys_{};
     std::array<std::uint32_t, S.shorts> shorts_{};

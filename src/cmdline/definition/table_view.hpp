@@ -3,9 +3,10 @@
 // reader of the definition needs (its spellings, whether it is a generated
 // entry and which user entry took its names, its value kind, action,
 // requiredness and default, and what it excludes), with each command's long
-// names, short names and subcommand names kept sorted so a lookup is a binary
-// search rather than a walk over the definition. The rows are made by the
-// one walk over a definition (walk.hpp); table.hpp holds the tables.
+// names (negations among them), short names and subcommand names kept sorted
+// so a lookup is a binary search rather than a walk over the definition. The
+// rows are made by the one walk over a definition (walk.hpp); table.hpp
+// holds the tables.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 
 #include "cmdline/definition/arg.hpp"
 #include "cmdline/definition/entries.hpp"
+#include "cmdline/definition/lexicon.hpp"
 
 namespace cmdline {
 
@@ -93,6 +95,15 @@ struct ArgRow {
     // negatable flag on by default, else 0.
     constexpr std::uint64_t default_number() const { return has_default && default_text == "true" ? 1 : 0; }
     constexpr bool repeatable() const { return action == Action::append || action == Action::count || negatable; }
+};
+
+// A name a row is found by after "--": its long name, or its negation
+// ("no-colour" clears "colour"). The long-name index holds one for each, so
+// that one lookup answers both which row a name selects and whether it
+// clears it; row is no_index where a lookup found none.
+struct LongName {
+    std::uint32_t row = no_index;
+    bool negation = false;
 };
 
 struct GroupRow {
@@ -173,7 +184,7 @@ struct TableParts {
     part<std::uint32_t> members;
     part<SubcommandName> names;
     part<std::uint32_t> name_order;  // indices of names, sorted by name within each command
-    part<std::uint32_t> longs;       // rows, sorted by long name within each command
+    part<LongName> longs;            // each long name and negation, sorted by name within each command
     part<std::uint32_t> shorts;      // rows, sorted by short name within each command
     part<std::uint32_t> positionals;
     part<char> chars;
@@ -253,12 +264,38 @@ public:
         return false;
     }
 
-    // The row typed as "--name" in a command; the first defined wins, then a
-    // generated flag. no_index when none.
-    constexpr std::uint32_t lookup_long(std::uint32_t command, std::string_view name) const {
+    // What "--name" selects in a command: the row whose long name or
+    // negation it is, and which of the two. A long name wins over a
+    // negation spelled the same, then the first defined, then a generated
+    // flag (a name given twice is a defect the check reports). The row is
+    // no_index when none.
+    constexpr LongName match_long(std::uint32_t command, std::string_view name) const {
         const CommandRow& c = p_.commands[command];
-        return find_by_key(p_.long_keys.subspan(c.first_long, c.long_count), p_.longs.subspan(c.first_long, c.long_count),
-                           name, [&](std::uint32_t r) { return p_.rows[r].long_name; });
+        const std::uint32_t at = find_by_key(p_.long_keys.subspan(c.first_long, c.long_count), name,
+                                             [&](std::uint32_t i) { return long_name_of(p_.longs[c.first_long + i]); });
+        return at == no_index ? LongName{} : p_.longs[c.first_long + at];
+    }
+    // The row "--name" selects, by its long name or its negation; no_index when none.
+    constexpr std::uint32_t lookup_long(std::uint32_t command, std::string_view name) const {
+        return match_long(command, name).row;
+    }
+    // The text after "--" that finds a long-name entry: "colour", "no-colour".
+    constexpr std::string_view long_name_of(LongName name) const {
+        const ArgRow& row = p_.rows[name.row];
+        return name.negation ? text(row.negation).substr(long_option_prefix.size()) : row.long_name;
+    }
+    // The names `row` is found by after "--", in the order they are offered:
+    // its long name, then its negation; none for a row without a long name.
+    template <class Visit>
+    constexpr void for_each_long_name(const ArgRow& row, Visit visit) const {
+        if (row.long_name.empty()) return;
+        visit(LongName{index_of(row), false});
+        if (row.negatable) visit(LongName{index_of(row), true});
+    }
+    // How a long-name entry is typed: "--colour", "--no-colour".
+    constexpr std::string_view spelling_of(LongName name) const {
+        const ArgRow& row = p_.rows[name.row];
+        return text(name.negation ? row.negation : row.typed);
     }
     constexpr std::uint32_t lookup_short(std::uint32_t command, char name) const {
         const CommandRow& c = p_.commands[command];
@@ -271,9 +308,9 @@ public:
     // name or alias, hidden or not, or the generated `help`); no_index when none.
     constexpr std::uint32_t lookup_subcommand(std::uint32_t command, std::string_view word) const {
         const CommandRow& c = p_.commands[command];
-        return find_by_key(p_.name_keys.subspan(c.first_name, c.name_count),
-                           p_.name_order.subspan(c.first_name, c.name_count), word,
-                           [&](std::uint32_t i) { return p_.names[i].name; });
+        const std::uint32_t at = find_by_key(p_.name_keys.subspan(c.first_name, c.name_count), word,
+                                             [&](std::uint32_t i) { return p_.names[p_.name_order[c.first_name + i]].name; });
+        return at == no_index ? no_index : p_.name_order[c.first_name + at];
     }
 
     const ArgRow* find_long(std::uint32_t command, std::string_view name) const {
@@ -290,13 +327,14 @@ public:
     }
 
 private:
-    // The entry of `order` named `name`, `keys` holding each entry's key in
-    // the same order: a binary search that reads only the keys, then the
-    // entries of an equal key, whose text is read only where the key cannot
-    // hold the whole name. The first defined wins a tie.
+    // The position of the entry named `name` in a sorted order, `keys`
+    // holding each entry's key and `name_of(i)` the name of the i-th: a
+    // binary search that reads only the keys, then the entries of an equal
+    // key, whose text is read only where the key cannot hold the whole name.
+    // The first in the order wins a tie.
     template <class NameOf>
-    static constexpr std::uint32_t find_by_key(std::span<const std::uint64_t> keys, std::span<const std::uint32_t> order,
-                                               std::string_view name, NameOf name_of) {
+    static constexpr std::uint32_t find_by_key(std::span<const std::uint64_t> keys, std::string_view name,
+                                               NameOf name_of) {
         const std::uint64_t key = name_key(name);
         std::size_t first = 0;
         std::size_t count = keys.size();
@@ -310,7 +348,8 @@ private:
             }
         }
         for (; first < keys.size() && keys[first] == key; ++first) {
-            if (name.size() <= name_key_chars || name_of(order[first]) == name) return order[first];
+            if (name.size() <= name_key_chars || name_of(static_cast<std::uint32_t>(first)) == name)
+                return static_cast<std::uint32_t>(first);
         }
         return no_index;
     }

@@ -119,9 +119,11 @@ constexpr bool is_program_name(std::string_view name) {
 constexpr bool is_count_kind(const ValueKind& kind) { return count_limit(kind) != 0; }
 
 // A name of `command` the scan finds before an ancestor's global one: a
-// user argument's, or a generated flag's it offers.
+// user argument's long name or negation, or a generated flag's it offers.
 constexpr bool takes_long_name(const Command& command, std::string_view name) {
-    if (user_long_slot(command, name) != command.args().size()) return true;
+    for (const Arg& a : command.args()) {
+        if (match_long_name(a, name) != LongNameMatch::none) return true;
+    }
     return (name == generated_long_name(Generated::help) && offers(command, Generated::help)) ||
            (name == generated_long_name(Generated::version) && offers(command, Generated::version));
 }
@@ -225,7 +227,8 @@ private:
         const auto args = command.args();
         c.arg_count = static_cast<std::uint32_t>(args.size());
         if constexpr (judging) {
-            for (SeenNames* seen : {&seen_ids_, &seen_longs_, &seen_shorts_}) seen->start(args.size());
+            for (SeenNames* seen : {&seen_ids_, &seen_shorts_}) seen->start(args.size());
+            seen_longs_.start(2 * args.size());  // a long name and a negation each
         }
         for (std::size_t i = 0; i < args.size(); ++i) {
             const Arg& a = args[i];
@@ -315,7 +318,7 @@ private:
         row.has_default = arg.has_default();
         row.trailing = arg.is_trailing();
         row.global = arg.is_global();
-        row.negatable = arg.is_negatable() && !arg.long_name().empty();
+        row.negatable = has_negation(arg);
         row.default_text = arg.default_text();
         row.help = arg.help();
         row.env = arg.env();
@@ -330,10 +333,9 @@ private:
             row.short_name = arg.short_name();
             row.typed = spell(arg, write_option_spelling<PoolSink>);
             if (row.negatable) row.negation = spell(arg, write_negation<PoolSink>);
-            if (!row.long_name.empty()) {
-                const std::uint32_t at = next(n_.longs);
-                if (fill_) p_.longs[at] = r;
-            }
+            // The row is found by its long name and by its negation alike.
+            if (!row.long_name.empty()) add_long({r, false});
+            if (row.negatable) add_long({r, true});
             if (row.short_name != 0) {
                 const std::uint32_t at = next(n_.shorts);
                 if (fill_) p_.shorts[at] = r;
@@ -425,6 +427,11 @@ private:
         row.exclusion_count = static_cast<std::uint32_t>(n_.exclusions) - first;
     }
 
+    constexpr void add_long(LongName name) {
+        const std::uint32_t at = next(n_.longs);
+        if (fill_) p_.longs[at] = name;
+    }
+
     constexpr void add_exclusion(Exclusion e) {
         const std::uint32_t at = next(n_.exclusions);
         if (fill_) p_.exclusions[at] = e;
@@ -438,21 +445,24 @@ private:
         p_.name_order[at] = at;
     }
 
-    // Ties keep definition order, so a name defined twice (a defect) finds the first.
+    // Ties keep definition order, so a name defined twice (a defect) finds
+    // the first; a long name goes before a negation spelled the same.
     constexpr void sort_lookups() {
+        const TableView view(p_.as_const());
         for (const CommandRow& c : p_.commands) {
             auto longs = p_.longs.subspan(c.first_long, c.long_count);
-            std::sort(longs.begin(), longs.end(), [&](std::uint32_t a, std::uint32_t b) {
-                const ArgRow& x = p_.rows[a];
-                const ArgRow& y = p_.rows[b];
-                return name_less(x.long_key, x.long_name, y.long_key, y.long_name) || (x.long_name == y.long_name && a < b);
+            auto key_of = [&](LongName n) { return n.negation ? name_key(view.long_name_of(n)) : p_.rows[n.row].long_key; };
+            std::sort(longs.begin(), longs.end(), [&](LongName a, LongName b) {
+                const std::string_view x = view.long_name_of(a);
+                const std::string_view y = view.long_name_of(b);
+                if (x != y) return name_less(key_of(a), x, key_of(b), y);
+                return a.negation != b.negation ? b.negation : a.row < b.row;
             });
             auto shorts = p_.shorts.subspan(c.first_short, c.short_count);
             std::sort(shorts.begin(), shorts.end(), [&](std::uint32_t a, std::uint32_t b) {
                 return p_.rows[a].short_name < p_.rows[b].short_name || (p_.rows[a].short_name == p_.rows[b].short_name && a < b);
             });
-            for (std::uint32_t i = 0; i < c.long_count; ++i)
-                p_.long_keys[c.first_long + i] = p_.rows[p_.longs[c.first_long + i]].long_key;
+            for (std::uint32_t i = 0; i < c.long_count; ++i) p_.long_keys[c.first_long + i] = key_of(longs[i]);
             auto names = p_.name_order.subspan(c.first_name, c.name_count);
             std::sort(names.begin(), names.end(), [&](std::uint32_t a, std::uint32_t b) {
                 const SubcommandName& x = p_.names[a];
@@ -475,8 +485,17 @@ private:
         for (std::uint32_t n = seen_ids_.meet(a.id()); n != 0; --n) report(DefectKind::duplicate_id, here, a.id());
         if (!a.is_positional()) {
             if (!a.long_name().empty()) {
-                for (std::uint32_t n = seen_longs_.meet(a.long_name()); n != 0; --n)
+                // A long name against every earlier one spelled the same, long
+                // name or negation; a negation against every earlier long name
+                // (two negations alike come of two long names alike, reported once).
+                const auto met = seen_longs_.meet_long({}, a.long_name());
+                for (std::uint32_t n = met.own + met.negations; n != 0; --n)
                     report(DefectKind::duplicate_long_name, here, a.long_name());
+                if (has_negation(a)) {
+                    const auto negation = seen_longs_.meet_long(negation_prefix, a.long_name());
+                    for (std::uint32_t n = negation.own; n != 0; --n)
+                        report(DefectKind::duplicate_long_name, here, negation.own_name);
+                }
             }
             if (a.short_name() != 0) {
                 for (std::uint32_t n = seen_shorts_.meet(a.short_name()); n != 0; --n)
@@ -541,19 +560,8 @@ private:
         if (!is_readable_env_name(a.env())) report(DefectKind::bad_env_name, here, a.id());
         if (a.value_kind().enumeration && !is_sound_word_list(a.value_kind().words))
             report(DefectKind::bad_enumeration, here, a.id());
-        if (a.is_negatable()) {
-            if (a.kind() != ArgForm::flag || a.is_counted() || a.long_name().empty()) {
-                report(DefectKind::negatable_not_flag, here, a.id());
-            } else {
-                // Its negation is a long name of the command too.
-                for (const Arg& other : here.command.args()) {
-                    const std::string_view name = other.long_name();
-                    if (!other.is_positional() && name.size() == a.long_name().size() + 3 && name.starts_with("no-") &&
-                        name.substr(3) == a.long_name())
-                        report(DefectKind::duplicate_long_name, here, name);
-                }
-            }
-        }
+        if (a.is_negatable() && (a.kind() != ArgForm::flag || a.is_counted() || a.long_name().empty()))
+            report(DefectKind::negatable_not_flag, here, a.id());
         if (a.checks().range.is_set()) {
             if (!range_fits(a.value_kind(), a.checks().range)) {
                 report(DefectKind::range_not_number, here, a.id());
@@ -615,6 +623,14 @@ private:
                 if (!g.is_global() || g.is_positional()) continue;
                 if (!g.long_name().empty() && takes_long_name(here.command, g.long_name()))
                     report(DefectKind::shadowed_global, here, g.long_name());
+                // Its negation, taken here as a long name (a negation here
+                // alike comes of the long name reported above).
+                if (has_negation(g)) {
+                    for (const Arg& a : here.command.args()) {
+                        if (!a.is_positional() && match_long_name(g, a.long_name()) == LongNameMatch::negation)
+                            report(DefectKind::shadowed_global, here, a.long_name());
+                    }
+                }
                 if (g.short_name() != 0 && takes_short_name(here.command, g.short_name()))
                     report(DefectKind::shadowed_global, here, g.id(), g.short_name());
             }

@@ -70,13 +70,13 @@ bool Scanner::subcommand_may_come_next() const {
     return table_.command(state_.command_index).name_count != 0 && !state_.any_positional && !state_.options_ended;
 }
 
-bool Scanner::takes_next_as_value(std::string_view word) const {
-    if (state_.pending) return !reads_as_option(word) || takes_as_value(*state_.pending, word);
-    if (state_.help_target != no_index) return false;
-    if (state_.trailing) return true;
-    if (!state_.options_ended && reads_as_option(word)) return takes_as_positional(word);
-    if (subcommand_may_come_next() && table_.find_subcommand(state_.command_index, word)) return false;
-    return next_positional() != nullptr;
+std::optional<ValuePlace> Scanner::next_value_place() const {
+    if (state_.pending) return ValuePlace{state_.command_index, state_.pending->value_kind, true, false};
+    if (state_.help_target != no_index) return std::nullopt;
+    if (state_.trailing) return ValuePlace{};
+    const ArgRow* next = next_positional();
+    if (!next) return std::nullopt;
+    return ValuePlace{state_.command_index, next->value_kind, !state_.options_ended, subcommand_may_come_next()};
 }
 
 Matches& Scanner::results_of(const ArgRow& row) const {
@@ -87,32 +87,37 @@ Matches& Scanner::results_of(const ArgRow& row) const {
     return *state_.matches;
 }
 
-template <class Name>
-const ArgRow* Scanner::find_named(Name name, const ArgRow* (TableView::*lookup)(std::uint32_t, Name) const) const {
-    if (const ArgRow* row = (table_.*lookup)(state_.command_index, name)) return row;
+template <class Lookup>
+auto Scanner::find_named(Lookup lookup) const {
+    if (const auto found = lookup(state_.command_index); found.row != no_index) return found;
     const auto frames = ancestors();
     for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
-        const ArgRow* row = (table_.*lookup)(it->index, name);
-        if (row && row->generated == Generated::none && row->global) return row;
+        const auto found = lookup(it->index);
+        if (found.row == no_index) continue;
+        const ArgRow& row = table_.row(found.row);
+        if (row.generated == Generated::none && row.global) return found;
     }
-    return nullptr;
+    return decltype(lookup(0)){};
 }
 
-bool Scanner::has_digit_short_name() const {
-    for (char digit = '0'; digit <= '9'; ++digit) {
-        if (find_short(digit)) return true;
-    }
-    return false;
+Scanner::FoundLong Scanner::find_long(std::string_view name) const {
+    const LongName found = find_named([&](std::uint32_t command) { return table_.match_long(command, name); });
+    if (found.row == no_index) return {};
+    return {&table_.row(found.row), found.negation};
+}
+
+const ArgRow* Scanner::find_short(char name) const {
+    struct Found {
+        std::uint32_t row = no_index;
+    };
+    const Found found = find_named([&](std::uint32_t command) { return Found{table_.lookup_short(command, name)}; });
+    return found.row == no_index ? nullptr : &table_.row(found.row);
 }
 
 // A word that reads as an option is still a value where a number that may
 // be negative stands, an option's or a positional's ("--priority -5",
 // "seek -5"), unless the command has a digit for a short name, which "-5"
-// would then name.
-bool Scanner::takes_as_value(const ArgRow& row, std::string_view word) const {
-    return takes_negative_number(*row.value_kind, word) && !has_digit_short_name();
-}
-
+// would then name (value_place.hpp).
 bool Scanner::takes_as_positional(std::string_view word) const {
     const ArgRow* row = next_positional();
     return row && takes_as_value(*row, word);
@@ -169,30 +174,13 @@ std::expected<void, Error> Scanner::on_found(const ArgRow& row, std::optional<st
 }
 
 std::expected<void, Error> Scanner::on_long(std::string_view word, const ClassifiedWord& w) {
-    const ArgRow* found = find_long(w.name);
-    if (!found && w.name.starts_with("no-")) {
-        // "--no-colour": the negation of a negatable flag.
-        const ArgRow* negated = find_long(w.name.substr(3));
-        if (negated && negated->negatable) {
-            if (w.value) {
-                Error e;
-                e.kind = ErrorKind::unexpected_value;
-                e.word = *w.value;
-                e.argument = std::string(table_.text(negated->negation));
-                return std::unexpected(fail(std::move(e)));
-            }
-            slot_of(*negated).assign_number(here(), 0);
-            return {};
-        }
-    }
-    if (!found) {
-        // The closest long name of the command, or of a global one above,
-        // which count as the command's own.
+    const FoundLong found = find_long(w.name);
+    if (!found.row) {
+        // The closest name of the command, or of a global one above, which
+        // count as the command's own: a long name or a negation.
         Suggester suggester(w.name);
         auto consider = [&](const ArgRow& row) {
-            if (row.long_name.empty()) return;
-            suggester.consider(row.long_name);
-            if (row.negatable) suggester.consider(table_.text(row.negation).substr(2));
+            table_.for_each_long_name(row, [&](LongName name) { suggester.consider(table_.long_name_of(name)); });
         };
         for (const ArgRow& row : table_.rows_of(state_.command_index)) consider(row);
         for (const ScanFrame& frame : ancestors()) {
@@ -206,14 +194,20 @@ std::expected<void, Error> Scanner::on_long(std::string_view word, const Classif
         if (!suggester.best().empty()) e.suggestion = "--" + std::string(suggester.best());
         return std::unexpected(fail(std::move(e)));
     }
-    if (!found->takes_value() && w.value) {
+    const ArgRow& row = *found.row;
+    if (w.value && (found.negation || !row.takes_value())) {
+        // "--no-colour=yes", "--all=yes": a flag takes no value.
         Error e;
         e.kind = ErrorKind::unexpected_value;
         e.word = *w.value;
-        e.argument = argument_text(table_, *found);
+        e.argument = found.negation ? std::string(table_.text(row.negation)) : argument_text(table_, row);
         return std::unexpected(fail(std::move(e)));
     }
-    return on_found(*found, w.value);
+    if (found.negation) {
+        slot_of(row).assign_number(here(), 0);
+        return {};
+    }
+    return on_found(row, w.value);
 }
 
 std::expected<void, Error> Scanner::on_short(std::string_view word, const ClassifiedWord& w) {

@@ -25,6 +25,7 @@
 #include "cmdline/parse/command_end.hpp"
 #include "cmdline/parse/error.hpp"
 #include "cmdline/parse/matches.hpp"
+#include "cmdline/parse/value_place.hpp"
 
 namespace cmdline {
 
@@ -104,10 +105,15 @@ public:
     const ArgRow* next_positional() const;
     // True when the next plain word is looked up as a subcommand name first.
     bool subcommand_may_come_next() const;
+    // Where the next word would be a value (the pending option's, the
+    // trailing list's, the next positional's); none where it cannot be one.
+    std::optional<ValuePlace> next_value_place() const;
     // True when `word`, read next, would be taken as the value the scan
-    // expects there (the pending option's, the next positional's, the
-    // trailing list's) rather than as an option, "--" or a subcommand's name.
-    bool takes_next_as_value(std::string_view word) const;
+    // expects there rather than as an option, "--" or a subcommand's name.
+    bool takes_next_as_value(std::string_view word) const {
+        const std::optional<ValuePlace> place = next_value_place();
+        return place && place->takes(table_, word);
+    }
     // The commands above the current one, from the root down.
     std::span<const ScanFrame> ancestors() const {
         return {frames_.data(), frame_count_ < frames_.size() ? frame_count_ : frames_.size()};
@@ -130,15 +136,20 @@ private:
     std::expected<void, Error> end_command(std::uint32_t command, Matches& matches, ArgScope scope);
     Error conflict(const ArgRow& row) const;
     // The row a name selects: the current command's, else a global one of
-    // the commands above, nearest first. Null when none.
-    template <class Name>
-    const ArgRow* find_named(Name name, const ArgRow* (TableView::*lookup)(std::uint32_t, Name) const) const;
-    const ArgRow* find_long(std::string_view name) const { return find_named(name, &TableView::find_long); }
-    const ArgRow* find_short(char name) const { return find_named(name, &TableView::find_short); }
-    // True when a short name of the current command or a global one is a digit,
-    // so that "-5" reads as an option rather than a negative number.
-    bool has_digit_short_name() const;
-    bool takes_as_value(const ArgRow& row, std::string_view word) const;
+    // the commands above, nearest first; `lookup(command)` gives what the
+    // name selects in one command. What `lookup` gives, no row when none.
+    template <class Lookup>
+    auto find_named(Lookup lookup) const;
+    // What "--name" selects, by a long name or a negation.
+    struct FoundLong {
+        const ArgRow* row = nullptr;
+        bool negation = false;
+    };
+    FoundLong find_long(std::string_view name) const;
+    const ArgRow* find_short(char name) const;
+    bool takes_as_value(const ArgRow& row, std::string_view word) const {
+        return reads_as_negative_value(table_, state_.command_index, *row.value_kind, word);
+    }
     // True when the next positional takes `word`, which reads as an option, as its value.
     bool takes_as_positional(std::string_view word) const;
     // The results of the command, among the current one and those above, that `row` belongs to.

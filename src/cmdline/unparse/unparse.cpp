@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/definition/lexicon.hpp"
 #include "cmdline/definition/table.hpp"
 #include "cmdline/parse/matches.hpp"
+#include "cmdline/parse/value_place.hpp"
 
 namespace cmdline {
 namespace {
@@ -157,15 +157,16 @@ private:
     }
 
     // Writes one positional word, after "--" when the scan would otherwise
-    // take it as an option or a subcommand name.
+    // take it as an option or a subcommand name (a negative number where a
+    // signed value stands is taken as it is).
     std::expected<void, Error> positional_word(std::uint32_t command, const ArgRow& row, std::string_view word,
                                                bool may_name_subcommand) {
         if (word.find('\0') != std::string_view::npos)
             return std::unexpected(
                 unrepresentable(row, "its value holds a NUL byte, which no argument word can carry"));
         if (!options_ended_ && !in_trailing_list_) {
-            const bool names_subcommand = may_name_subcommand && table_.lookup_subcommand(command, word) != no_index;
-            if (reads_as_option(word) || names_subcommand) {
+            const ValuePlace place{command, row.value_kind, true, may_name_subcommand};
+            if (!place.takes(table_, word)) {
                 words_.emplace_back("--");
                 options_ended_ = true;
             }
