@@ -90,7 +90,7 @@ Completion options_of(const TableView& table, std::uint32_t command, const Match
     }
     for (const ScanFrame& frame : ancestors) {
         for (const ArgRow& row : table.rows_of(frame.index)) {
-            if (row.generated == Generated::none && row.global && row.kind != ArgForm::positional &&
+            if (row.reaches_below() && row.kind != ArgForm::positional &&
                 !excluded(table, *frame.matches, row))
                 offer(row);
         }

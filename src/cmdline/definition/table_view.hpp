@@ -95,6 +95,9 @@ struct ArgRow {
     // negatable flag on by default, else 0.
     constexpr std::uint64_t default_number() const { return has_default && default_text == "true" ? 1 : 0; }
     constexpr bool repeatable() const { return action == Action::append || action == Action::count || negatable; }
+    // Found by name from the commands below its own too: a global argument
+    // of the tool's own (a generated flag answers only for its command).
+    constexpr bool reaches_below() const { return generated == Generated::none && global; }
 };
 
 // A name a row is found by after "--": its long name, or its negation

@@ -95,7 +95,7 @@ auto Scanner::find_named(Lookup lookup) const {
         const auto found = lookup(it->index);
         if (found.row == no_index) continue;
         const ArgRow& row = table_.row(found.row);
-        if (row.generated == Generated::none && row.global) return found;
+        if (row.reaches_below()) return found;
     }
     return decltype(lookup(0)){};
 }
@@ -185,7 +185,7 @@ std::expected<void, Error> Scanner::on_long(std::string_view word, const Classif
         for (const ArgRow& row : table_.rows_of(state_.command_index)) consider(row);
         for (const ScanFrame& frame : ancestors()) {
             for (const ArgRow& row : table_.rows_of(frame.index)) {
-                if (row.generated == Generated::none && row.global) consider(row);
+                if (row.reaches_below()) consider(row);
             }
         }
         Error e;

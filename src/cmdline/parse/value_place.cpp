@@ -12,7 +12,7 @@ bool digit_names_option(const TableView& table, std::uint32_t command) {
             if (r == no_index) continue;
             const ArgRow& row = table.row(r);
             // Below its own command only a global option is found.
-            if (at == command || (row.generated == Generated::none && row.global)) return true;
+            if (at == command || row.reaches_below()) return true;
         }
     }
     return false;
