@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The `zorv` program: parses its own command line with the zorv grammar and
 // shows the outcome. What each command does is handled elsewhere; on success
 // this program prints the parsed command in its one-line rendering.
@@ -16,7 +17,7 @@
 // allocates, nothing asked of the terminal on that path; the rendering goes
 // out with one write(2).
 
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <string>
 
 #include "cli/root.hpp"
@@ -25,10 +26,10 @@
 
 int main(int argc, char** argv) {
     const cmdline::Tool tool{zorv::root_command, nullptr, zorv::root_table()};
-    return cmdline::run<zorv::Cli>(tool, argc, argv, [](const zorv::Cli& cli) -> std::expected<int, zorv::ParseError> {
+    return cmdline::run<zorv::Cli>(tool, argc, argv, [](const zorv::Cli& cli) -> cmdline::expected<int, zorv::ParseError> {
         // Parsed, yet no command (`zorv --`): the grammar accepts it, but
         // there is nothing to run, so it is reported as the usage error it is.
-        if (!cli.command) return std::unexpected(cmdline::missing_subcommand_error());
+        if (!cli.command) return cmdline::unexpected(cmdline::missing_subcommand_error());
         std::string line;
         cli.command->render(line);
         line += '\n';

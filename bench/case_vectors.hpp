@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The argument vectors the benchmarks and the counting binary time: the
 // suite's own command lines (suite/command_lines.hpp), so that they time
 // exactly the calls the cases make.

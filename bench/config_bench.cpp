@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What configuration files cost a tool: a parse of a tool that reads them
 // but has no file, against the same tool that does not read them, with the
 // files opened counted per parse (every open of the process goes through

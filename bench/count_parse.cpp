@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counting harness for one operation repeated a given number of times:
 //
 //   count_parse <name> <iterations>   run it, print allocations per call

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the per-word cost of a parse grows with the size of the definition:
 // generated constant definitions of 10, 100 and 200 subcommands, each with 50
 // options (half taking a value, half flags with a short name) and a

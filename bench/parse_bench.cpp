@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of one zorv::Cli::parse_args call over every case vector, over a few
 // rejected command lines, of building the definition alone, and of rendering
 // a parsed command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the cost of zorv::Cli::parse_args grows with the command line: many
 // message words after a trailing list positional, and single huge words as a
 // value, as an unknown command and as an unknown long flag.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # zorv's manual page, command reference and tab completion scripts, written
 # at build time from the grammar's definitions, and the Debian package of the
 # program: one call of the engine's cmdline_add_tool_files.

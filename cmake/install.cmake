@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Install rules, in two components:
 #   library  the grammar's library, its public headers and the CMake package
 #            config (find_package(zorv_cli CONFIG) gives zorv::zorv_cli and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for configuration files beside command lines.
 //
 // The input is a TOML text, then two NULs, then argument words each ended by
@@ -79,7 +80,7 @@ constexpr Command root = Command("tool").args<root_args>().subcommands<commands>
 constexpr auto table = cmdline::resolve<root>();
 
 // Everything that identifies an outcome, as one text.
-std::string outcome_of(const std::expected<cmdline::Matches, cmdline::Error>& result) {
+std::string outcome_of(const cmdline::expected<cmdline::Matches, cmdline::Error>& result) {
     if (!result) {
         require(std::find(std::begin(cmdline::all_error_kinds), std::end(cmdline::all_error_kinds),
                           result.error().kind) != std::end(cmdline::all_error_kinds));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the engine on definitions of its own making.
 //
 // The first bytes of the input build a command tree (value kinds, argument

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How parse_fuzz turns its input bytes into an argument vector: words ended
 // by NUL (the last NUL may be left out), "zorv" in front. Shared with the
 // regression tests that replay the fuzzer's findings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the zorv grammar.
 //
 // The input is a list of argument words, each ended by a NUL; the NUL after
@@ -46,7 +47,7 @@ bool has_raw_control(std::string_view text) {
 }
 
 // Everything that identifies an outcome, as one text.
-std::string outcome_of(const std::expected<zorv::Cli, zorv::ParseError>& result) {
+std::string outcome_of(const cmdline::expected<zorv::Cli, zorv::ParseError>& result) {
     std::string out;
     if (result) {
         out = "ok:";
@@ -66,7 +67,7 @@ std::string outcome_of(const std::expected<zorv::Cli, zorv::ParseError>& result)
     return out;
 }
 
-void check_result(const std::expected<zorv::Cli, zorv::ParseError>& result) {
+void check_result(const cmdline::expected<zorv::Cli, zorv::ParseError>& result) {
     if (result) {
         if (!result->command) return;
         std::string line;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for records: bk's definition (the example tool's records,
 // as it ships them) under command lines and environments of the fuzzer's
 // making.

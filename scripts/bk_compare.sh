@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # bk on the engine against bk written with CLI11: code lines of each main
 # file, both formatted alike with the project's .clang-format (blank and
 # comment-only lines left out), the time to compile each main file, and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Configures and builds the project in build/ (Release with warnings as errors).
 set -euo pipefail
 cd "$(dirname "$0")/.."

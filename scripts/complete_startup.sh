@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One tab-completion query (one zorv process answering bash's call-back for
 # `zorv poll x --<TAB>`) against the floor: a static C program that only
 # returns 0, both run by hyperfine without a shell. The two alternate in

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the start-up scripts: builds the project and the floor they are
 # measured against, a static C program that only returns 0, as "$floor" in a
 # scratch folder "$tmp" removed on exit.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang in a build directory of its own and
 # fuzzes, each for a bounded time: parse_fuzz the grammar, starting from the
 # committed corpus; definition_fuzz the engine on definitions it generates;

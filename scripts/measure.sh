@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Per-call cost of zorv::Cli::parse_args over every cli_parse case vector:
 # instructions (callgrind, differencing two iteration counts so that start-up
 # cancels out) and heap allocations (counting operator new in count_parse).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Memory and thread checks:
 #   1. the whole test suite built with AddressSanitizer and UBSan (preset asan);
 #   2. every parse case at once from 8 threads under ThreadSanitizer (preset tsan);

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the build and the tests need, when they are missing.
 #   scripts/setup.sh            what the build and the test suite need
 #   scripts/setup.sh --checks   also valgrind, clang 19 with libFuzzer, hyperfine

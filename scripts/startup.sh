@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up of `zorv hook-check` against the floor: a static C program that
 # only returns 0, both run by hyperfine without a shell in one session.
 #

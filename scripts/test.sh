@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything and runs the whole test suite through ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."

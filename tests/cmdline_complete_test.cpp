@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Completion of partly typed command lines, checked on a small invented tool.
 #include <gtest/gtest.h>
 

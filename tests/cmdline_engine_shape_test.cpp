@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's own shape: generated entries reached through one enumeration,
 // the `help` walk, "--" before a subcommand name, structured errors, requests
 // rendered after the parse, and the definition check.
@@ -41,7 +42,7 @@ constexpr Command tool_subcommands[] = {
 };
 constexpr Command tool = Command("tool").version("0.3").help_when_empty().subcommands<tool_subcommands>();
 
-std::expected<cmdline::Matches, cmdline::Error> run(std::vector<std::string_view> words) {
+cmdline::expected<cmdline::Matches, cmdline::Error> run(std::vector<std::string_view> words) {
     words.insert(words.begin(), "tool");
     return cmdline::parse(tool, words);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Generated help, usage and version texts.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Value kinds: every built-in kind, an enumeration and a user type in every
 // shape an argument takes, through parse, the way back to words and parse
 // again; the checks and wordings of the kinds; and the record shapes that
@@ -43,17 +44,17 @@ struct cmdline::value_traits<paint::Color> : cmdline::enum_traits<paint::color_n
 template <>
 struct cmdline::value_traits<paint::Size> {
     static constexpr std::string_view expected = "a size such as 3x4";
-    static std::expected<paint::Size, std::string> parse(std::string_view text) {
+    static cmdline::expected<paint::Size, std::string> parse(std::string_view text) {
         // A parse that fails in the ways a tool's own code can: throwing, or
         // saying why with bytes a terminal would act on.
         if (text == "boom") throw std::runtime_error("the size parser gave up");
         if (text == "thud") throw 42;
-        if (text == "ansi") return std::unexpected(std::string("not \x1b[31ma size"));
+        if (text == "ansi") return cmdline::unexpected(std::string("not \x1b[31ma size"));
         const auto x = text.find('x');
-        if (x == std::string_view::npos) return std::unexpected(std::string("a size needs an 'x' between its sides"));
+        if (x == std::string_view::npos) return cmdline::unexpected(std::string("a size needs an 'x' between its sides"));
         const auto w = cmdline::parse_unsigned(text.substr(0, x), 10000);
         const auto h = cmdline::parse_unsigned(text.substr(x + 1), 10000);
-        if (!w || !h) return std::unexpected(std::string());
+        if (!w || !h) return cmdline::unexpected(std::string());
         return paint::Size{static_cast<unsigned>(*w), static_cast<unsigned>(*h)};
     }
     static std::string text(const paint::Size& s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }

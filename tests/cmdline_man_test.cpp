@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The manual-page renderer: roff escaping, the page's structure, and the page
 // as the linters and man(1) read it.
 #include <gtest/gtest.h>

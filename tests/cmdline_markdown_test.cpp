@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Markdown renderer: escaping, and the reference's headings and tables.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A negatable flag: `--colour` sets it, `--no-colour` clears it, the last
 // given wins, its default may be on, and every reader shows both names: help,
 // completion, the way back to words, records.
@@ -29,12 +30,12 @@ static_assert(cmdline::count_defects(tool) == 0);
 
 struct Parsed {
     std::vector<std::string> argv;
-    std::expected<cmdline::Matches, cmdline::Error> matches;
+    cmdline::expected<cmdline::Matches, cmdline::Error> matches;
 };
 
 Parsed parse(std::vector<std::string> words, const Env& env = {}) {
     words.insert(words.begin(), "tool");
-    Parsed out{std::move(words), std::unexpected(cmdline::Error{})};
+    Parsed out{std::move(words), cmdline::unexpected(cmdline::Error{})};
     const std::vector<std::string_view> views(out.argv.begin(), out.argv.end());
     out.matches = cmdline::parse(tool, views, cmdline::Environment::of(env));
     return out;
@@ -117,7 +118,7 @@ constexpr Command nested_subs[] = {Command("build").args<build_args>()};
 constexpr Command nested = Command("nested").args<nested_args>().subcommands<nested_subs>();
 static_assert(cmdline::count_defects(nested) == 0);
 
-std::expected<cmdline::Matches, cmdline::Error> parse_nested(std::vector<std::string_view> words) {
+cmdline::expected<cmdline::Matches, cmdline::Error> parse_nested(std::vector<std::string_view> words) {
     words.insert(words.begin(), "nested");
     return cmdline::parse(nested, words, cmdline::Environment::of(Env{}));
 }

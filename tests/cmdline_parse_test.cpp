@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parsing behaviour of the engine, checked on a small invented "mailer" tool.
 #include <gtest/gtest.h>
 
@@ -128,7 +129,7 @@ const Command& sub(std::string_view path) {
 
 // ---- helpers ---------------------------------------------------------------
 
-std::expected<Matches, cmdline::Error> run(const Command& root, std::vector<std::string_view> words) {
+cmdline::expected<Matches, cmdline::Error> run(const Command& root, std::vector<std::string_view> words) {
     words.insert(words.begin(), root.name());
     return cmdline::parse(root, words);
 }
@@ -773,7 +774,7 @@ TEST(Results, TakeSubcommandHandsOverAndClears) {
 
 // ---- concurrency -------------------------------------------------------------
 
-std::string outcome(const std::expected<Matches, cmdline::Error>& m) {
+std::string outcome(const cmdline::expected<Matches, cmdline::Error>& m) {
     if (m) return given(*m);
     return std::string(to_string(m.error().kind)) + ": " + m.error().message + "|" + m.error().usage;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record layer's way back, on an invented key-value store: a record with
 // a value type of its own, a list, a default and a nested set of records
 // gives results that convert back to it, and words that parse back to it.
@@ -30,7 +31,7 @@ struct Tag {
 template <>
 struct cmdline::value_traits<store::Tag> {
     static constexpr std::string_view expected = "a tag, '#name'";
-    static std::expected<store::Tag, std::string> parse(std::string_view text) {
+    static cmdline::expected<store::Tag, std::string> parse(std::string_view text) {
         if (text.starts_with('#')) text.remove_prefix(1);
         return store::Tag{std::string(text)};
     }

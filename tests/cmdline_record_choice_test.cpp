@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A closed set of records kept as a value (RecordChoice), on a small grammar
 // of its own: it defines a parent's subcommands, converts a parent's results
 // into the chosen record or the error of a missing or unknown one, nests in a
@@ -64,7 +65,7 @@ namespace {
 using cmdline::ErrorKind;
 using shelf::Actions;
 
-std::expected<cmdline::Matches, cmdline::Error> parse(std::vector<std::string_view> words) {
+cmdline::expected<cmdline::Matches, cmdline::Error> parse(std::vector<std::string_view> words) {
     words.insert(words.begin(), "shelf");
     return cmdline::parse_raw(shelf::table.view(), words);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A member's initialiser is its argument's default, whatever its value, and an
 // argument is required only where its field says `.required()`. The record
 // below gathers the initialisers that once made an option required or were
@@ -42,9 +43,9 @@ struct cmdline::value_traits<defaults_test::Color> : cmdline::enum_traits<defaul
 template <>
 struct cmdline::value_traits<defaults_test::Port> {
     static constexpr std::string_view expected = "a port number";
-    static constexpr std::expected<defaults_test::Port, std::string> parse(std::string_view text) {
+    static constexpr cmdline::expected<defaults_test::Port, std::string> parse(std::string_view text) {
         const auto number = value_traits<std::uint16_t>::parse(text);
-        if (!number) return std::unexpected(std::string());
+        if (!number) return cmdline::unexpected(std::string());
         return defaults_test::Port{*number};
     }
     static constexpr std::string text(const defaults_test::Port& port) {
@@ -89,10 +90,10 @@ struct Traps {
 constexpr cmdline::Command traps = cmdline::make_command<Traps>();
 static_assert(cmdline::count_defects(traps) == 0);
 
-std::expected<Traps, cmdline::Error> parse(std::vector<std::string_view> words) {
+cmdline::expected<Traps, cmdline::Error> parse(std::vector<std::string_view> words) {
     words.insert(words.begin(), "traps");
     auto m = cmdline::parse_raw(traps, words);
-    if (!m) return std::unexpected(std::move(m.error()));
+    if (!m) return cmdline::unexpected(std::move(m.error()));
     return cmdline::convert<Traps>(*m);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a record may be written: fields as a static data member or as a
 // function give the same command and the same conversion; a std::string
 // member of the path kind reads any bytes, completes file names and keeps the
@@ -88,10 +89,10 @@ static_assert(cmdline::count_defects(tool) == 0);
 static_assert(cmdline::Record<Sync> && cmdline::Record<SyncFn> && cmdline::Record<Empty>);
 static_assert(cmdline::field_count<Empty> == 0 && cmdline::make_command<Empty>().args().empty());
 
-std::expected<Tool, cmdline::Error> parse(std::vector<std::string_view> words) {
+cmdline::expected<Tool, cmdline::Error> parse(std::vector<std::string_view> words) {
     words.insert(words.begin(), "tool");
     auto m = cmdline::parse(tool, words);
-    if (!m) return std::unexpected(std::move(m.error()));
+    if (!m) return cmdline::unexpected(std::move(m.error()));
     return cmdline::convert<Tool>(*m);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A record as one line of JSON: each kind of value, strings that hold
 // controls or bytes that are not UTF-8, lists, absent optionals, and nested
 // subcommands flattened into one object under their chosen command's name.
@@ -46,9 +47,9 @@ struct Tag {
 template <>
 struct cmdline::value_traits<json_test::Package> {
     static constexpr std::string_view expected = "a package, 'name' or 'name@constraint'";
-    static std::expected<json_test::Package, std::string> parse(std::string_view text) {
+    static cmdline::expected<json_test::Package, std::string> parse(std::string_view text) {
         const std::size_t at = text.find('@');
-        if (at == 0) return std::unexpected(std::string("a package needs a name"));
+        if (at == 0) return cmdline::unexpected(std::string("a package needs a name"));
         if (at == std::string_view::npos) return json_test::Package{std::string(text), ""};
         return json_test::Package{std::string(text.substr(0, at)), std::string(text.substr(at + 1))};
     }
@@ -65,10 +66,10 @@ struct cmdline::value_traits<json_test::Package> {
 template <>
 struct cmdline::value_traits<json_test::Seconds> {
     static constexpr std::string_view expected = "a duration, '90s'";
-    static std::expected<json_test::Seconds, std::string> parse(std::string_view text) {
-        if (!text.ends_with('s')) return std::unexpected(std::string());
+    static cmdline::expected<json_test::Seconds, std::string> parse(std::string_view text) {
+        if (!text.ends_with('s')) return cmdline::unexpected(std::string());
         const auto n = cmdline::parse_unsigned(text.substr(0, text.size() - 1), 1'000'000'000);
-        if (!n) return std::unexpected(std::string());
+        if (!n) return cmdline::unexpected(std::string());
         return json_test::Seconds{*n};
     }
     static std::string text(const json_test::Seconds& s) { return std::to_string(s.count) + "s"; }
@@ -77,7 +78,7 @@ struct cmdline::value_traits<json_test::Seconds> {
 template <>
 struct cmdline::value_traits<json_test::Tag> {
     static constexpr std::string_view expected = "a tag";
-    static std::expected<json_test::Tag, std::string> parse(std::string_view text) {
+    static cmdline::expected<json_test::Tag, std::string> parse(std::string_view text) {
         return json_test::Tag{std::string(text)};
     }
     static std::string text(const json_test::Tag& t) { return "#" + t.name; }

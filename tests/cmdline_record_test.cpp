@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record layer on a small grammar of its own: types make arguments,
 // requiredness is stated for options as for positionals, names derive
 // from ids, aliases and the nested policy are data, and conversion reads the
@@ -81,10 +82,10 @@ static_assert(cmdline::FieldType<std::vector<std::filesystem::path>>);
 static_assert(!cmdline::FieldType<char>);
 static_assert(!cmdline::FieldType<std::optional<float>>);
 
-std::expected<Commands::Variant, cmdline::Error> run(std::vector<std::string_view> words) {
+cmdline::expected<Commands::Variant, cmdline::Error> run(std::vector<std::string_view> words) {
     words.insert(words.begin(), "tool");
     auto m = cmdline::parse(tool, words);
-    if (!m) return std::unexpected(std::move(m.error()));
+    if (!m) return cmdline::unexpected(std::move(m.error()));
     return Commands::from_matches(*m);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The argument shapes beyond one value per argument: counted flags, global
 // arguments, environment fallbacks, groups declared by records, defaults
 // from member initialisers and negative numbers as option values; each
@@ -57,7 +58,7 @@ constexpr cmdline::Command tool = cmdline::Command("tool").args<tool_args>().sub
 static_assert(cmdline::count_defects(tool) == 0);
 
 struct Parsed {
-    std::expected<cmdline::Matches, cmdline::Error> matches;
+    cmdline::expected<cmdline::Matches, cmdline::Error> matches;
     std::vector<std::string> argv;  // the results view these words
     Env env;                        // and the values taken from this environment
 };

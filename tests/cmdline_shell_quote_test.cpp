@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shell form of a word vector: read back by a real shell, it gives the
 // same bytes; words that need no quotes get none.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The resolved table of a definition, checked on a small invented tool: its
 // rows, spellings, generated entries, exclusions and sorted lookups, built at
 // compile time and at run time, and held against a plain walk over the

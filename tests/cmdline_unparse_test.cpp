@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inverse of the parse, on a small invented "deployer" tool: the words
 // of parsed results parse back to the same values, in one canonical form.
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ constexpr Command deployer = Command("deployer")
 // The same grammar resolved by the compiler: the words read from it are the same.
 constexpr auto deployer_table = cmdline::resolve<deployer>();
 
-std::expected<Matches, cmdline::Error> parse(const Words& words) {
+cmdline::expected<Matches, cmdline::Error> parse(const Words& words) {
     const std::vector<std::string_view> views(words.begin(), words.end());
     return cmdline::parse_raw(deployer, views);
 }

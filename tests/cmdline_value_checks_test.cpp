@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an argument asks of a value beyond its kind: ranges, the common
 // checks, a tool's own check; read alike by the parse (from every source),
 // help, the manual and the Markdown reference, and kept by a record field.
@@ -159,10 +160,10 @@ template <>
 struct cmdline::value_traits<Offset> {
     static constexpr std::string_view expected = "an offset in lines, such as -3 or +2";
     static constexpr bool negative_numbers = true;
-    static std::expected<Offset, std::string> parse(std::string_view text) {
-        if (text.empty() || (text[0] != '-' && text[0] != '+')) return std::unexpected(std::string());
+    static cmdline::expected<Offset, std::string> parse(std::string_view text) {
+        if (text.empty() || (text[0] != '-' && text[0] != '+')) return cmdline::unexpected(std::string());
         const auto n = cmdline::parse_unsigned(text.substr(1), 1000000);
-        if (!n) return std::unexpected(std::string());
+        if (!n) return cmdline::unexpected(std::string());
         return Offset{text[0] == '-' ? -static_cast<std::int64_t>(*n) : static_cast<std::int64_t>(*n)};
     }
     static std::string text(const Offset& o) { return (o.lines < 0 ? "" : "+") + std::to_string(o.lines); }
@@ -184,10 +185,10 @@ constexpr Command fetch = cmdline::make_command<Fetch>();
 
 // The member's type sets the kind; the range declared with it stays.
 TEST(ValueCheckRecords, AFieldKeepsItsCheckAndAnOwnTypeTakesNegativeNumbers) {
-    auto read = [](std::vector<std::string_view> words) -> std::expected<Fetch, cmdline::Error> {
+    auto read = [](std::vector<std::string_view> words) -> cmdline::expected<Fetch, cmdline::Error> {
         words.insert(words.begin(), "fetch");
         auto m = cmdline::parse(fetch, words);
-        if (!m) return std::unexpected(m.error());
+        if (!m) return cmdline::unexpected(m.error());
         return cmdline::convert<Fetch>(*m);
     };
     EXPECT_EQ(read({"-j", "0"}).error().message, "invalid value '0' for '--jobs <JOBS>': expected an integer from 1 to 64");

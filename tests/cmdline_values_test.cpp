@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Value conversion (integers, UTF-8 text, paths, defaults) and the
 // similarity measure behind suggestions.
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ const Command& quota() {
     return c;
 }
 
-std::expected<cmdline::Matches, cmdline::Error> run(std::vector<std::string_view> words) {
+cmdline::expected<cmdline::Matches, cmdline::Error> run(std::vector<std::string_view> words) {
     words.insert(words.begin(), "quota");
     return cmdline::parse(quota(), words);
 }

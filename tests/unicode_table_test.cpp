@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // needs_escape() is a generated range table; ICU is the independent oracle
 // that every code point is checked against.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The UTF-8 decoder against ICU's own UTF-8 iteration, which splits invalid
 // bytes into the same maximal subparts: every code point both ways, and every
 // byte string of up to four bytes built from the bytes where the rules change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes zorv's manual page and Markdown command reference from the grammar's
 // own definitions, so neither can drift from what the parser accepts.
 //

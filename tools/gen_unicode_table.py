@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Generate src/cli/unicode_table.cpp: the code points a diagnostic escapes.
 
 A code point is escaped when it is not printable -- General_Category Cc, Cf,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bk written with CLI11, as a peer to examples/bk: the same grammar and the
 // same one-line JSON, so the two can be compared line for line. A benchmark
 // only; nothing of the project depends on it.

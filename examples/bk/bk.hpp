@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bk's commands as records: the whole definition of the example tool, kept
 // apart from its main so that the record fuzzer reads the same definition.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bk: back up directories into a repository. An example of the engine on its
 // own with the shapes ordinary tools need: a counted flag, global options, an
 // environment fallback, an enumeration, repeatable options, a group, defaults

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // notes: keep short notes from the command line. An example of the engine on
 // its own: each command is a record described once, the definition is
 // constant data checked at compile time, and errors, help, version, tab

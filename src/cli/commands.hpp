@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 29 top-level commands of the grammar, in the order they are defined,
 // converted and listed in help.
 #pragma once

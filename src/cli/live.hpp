@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The live group: long-running agents with a Psyche, a Spine and a Touch.
 #pragma once
 
 #include <cstdint>
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <optional>
 #include <string>
 #include <tuple>

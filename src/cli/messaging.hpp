@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Messaging commands: perch registration and polling, sending and replying,
 // listing and stopping perches.
 #pragma once

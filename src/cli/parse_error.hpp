@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The error value of a parse: a kind a caller can switch on, a message, and
 // the display context (usage and help hint) of the command it concerns.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grammar's use of the record layer: its command info (the variant name
 // it renders and names its argument group after), its policy that every list
 // is trailing (in its info), and the one-line rendering of a record from its

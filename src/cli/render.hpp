@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One-line rendering of field values for diagnostics, appended to a text sink.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/root.hpp"
 
 #include "cmdline/definition/check.hpp"
@@ -14,23 +15,23 @@ constexpr cmdline::TableView resolved_root_view = resolved_root.view();
 
 const cmdline::TableView& root_table() { return resolved_root_view; }
 
-std::expected<Cli, ParseError> Cli::from_matches(const cmdline::Matches& matches) {
+cmdline::expected<Cli, ParseError> Cli::from_matches(const cmdline::Matches& matches) {
     const cmdline::SubcommandMatch* chosen = matches.subcommand();
-    std::expected<Cli, ParseError> cli(std::in_place);
+    cmdline::expected<Cli, ParseError> cli(std::in_place);
     if (!chosen || !Commands::is_command_name(chosen->name)) return cli;
     // Converted where it stands: a move of the command's variant would cost a
     // dispatch and a copy of each record's members.
-    if (auto error = Commands::convert_into(cli->command.emplace(), matches)) cli = std::unexpected(std::move(*error));
+    if (auto error = Commands::convert_into(cli->command.emplace(), matches)) cli = cmdline::unexpected(std::move(*error));
     return cli;
 }
 
-std::expected<Cli, ParseError> Cli::parse_raw(std::span<const std::string_view> args) {
+cmdline::expected<Cli, ParseError> Cli::parse_raw(std::span<const std::string_view> args) {
     auto matches = cmdline::parse_raw(root_table(), args);
-    if (!matches) return std::unexpected(std::move(matches.error()));
+    if (!matches) return cmdline::unexpected(std::move(matches.error()));
     return from_matches(*matches);
 }
 
-std::expected<Cli, ParseError> Cli::parse_args(std::span<const std::string_view> args,
+cmdline::expected<Cli, ParseError> Cli::parse_args(std::span<const std::string_view> args,
                                                const cmdline::HelpStyle& style) {
     auto result = parse_raw(args);
     // A conversion error names no command: it is prepared against the root.

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The root of the grammar: the `Cli` record and the one entry operation.
 #pragma once
 
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -47,19 +48,19 @@ struct Cli {
     // Parses an argument vector whose element 0 is the program name. Never
     // prints and never aborts: every outcome is returned. An error comes back
     // prepared for display in `style`; a help request's message is the help.
-    static std::expected<Cli, ParseError> parse_args(std::span<const std::string_view> args,
+    static cmdline::expected<Cli, ParseError> parse_args(std::span<const std::string_view> args,
                                                      const cmdline::HelpStyle& style = {});
     // The same parse with the error left unprepared (kind, facts, message; a
     // request names only its command), for a caller that renders once it
     // knows the stream: cmdline::prepare_for_display(error, build_command(), style).
-    static std::expected<Cli, ParseError> parse_raw(std::span<const std::string_view> args);
-    static std::expected<Cli, ParseError> parse_args(std::initializer_list<std::string_view> args) {
+    static cmdline::expected<Cli, ParseError> parse_raw(std::span<const std::string_view> args);
+    static cmdline::expected<Cli, ParseError> parse_args(std::initializer_list<std::string_view> args) {
         return parse_args(std::span<const std::string_view>(args.begin(), args.size()));
     }
 
     // The root definition with all its commands: a copy of root_command.
     static cmdline::Command build_command() { return root_command; }
-    static std::expected<Cli, ParseError> from_matches(const cmdline::Matches& matches);
+    static cmdline::expected<Cli, ParseError> from_matches(const cmdline::Matches& matches);
 
     friend bool operator==(const Cli&, const Cli&) = default;
 };

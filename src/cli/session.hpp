@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Session lifecycle, reminder, hook handler, supervisor loop and diagnostic
 // commands.
 #pragma once

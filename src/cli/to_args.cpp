@@ -1,18 +1,19 @@
+// SPDX-License-Identifier: MIT
 #include "cli/to_args.hpp"
 
 #include "cmdline/record/record_to_words.hpp"
 
 namespace zorv {
 
-std::expected<std::vector<std::string>, ParseError> to_args(const Cli& cli) {
+cmdline::expected<std::vector<std::string>, ParseError> to_args(const Cli& cli) {
     return cmdline::args_choosing(root_table(), cli.command);
 }
 
-std::expected<std::vector<std::string>, ParseError> to_args(const Commands& command) {
+cmdline::expected<std::vector<std::string>, ParseError> to_args(const Commands& command) {
     return to_args(Cli{command});
 }
 
-std::expected<std::vector<std::string>, ParseError> to_args(const LiveCommands& command) {
+cmdline::expected<std::vector<std::string>, ParseError> to_args(const LiveCommands& command) {
     return to_args(Commands{Commands::Live{command}});
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command lines from commands: the argument vector (element 0 "zorv") that
 // parses back to exactly the given command, for the tool to start itself
 // with (its wrapper loops, its hook handlers) without building words by hand.
@@ -22,7 +23,7 @@
 // written, so whatever is returned parses to the command given.
 #pragma once
 
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <string>
 #include <vector>
 
@@ -33,9 +34,9 @@
 
 namespace zorv {
 
-std::expected<std::vector<std::string>, ParseError> to_args(const Cli& cli);
-std::expected<std::vector<std::string>, ParseError> to_args(const Commands& command);
+cmdline::expected<std::vector<std::string>, ParseError> to_args(const Cli& cli);
+cmdline::expected<std::vector<std::string>, ParseError> to_args(const Commands& command);
 // `zorv live ...`
-std::expected<std::vector<std::string>, ParseError> to_args(const LiveCommands& command);
+cmdline::expected<std::vector<std::string>, ParseError> to_args(const LiveCommands& command);
 
 }  // namespace zorv

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Unicode property queries for rendering text in diagnostics.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One include for a tool on the engine: commands described as records (and a
 // closed set of them kept as a value), the tool's `main` in one call, the
 // display-ready parse, value completers, a record as JSON and as the words

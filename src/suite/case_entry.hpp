@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A registered case: constant data fixed at build time.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parse cases, one function each, grouped by command family.
 #pragma once
 

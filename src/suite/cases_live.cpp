@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cases of the live group. Every variant check renders the whole top-level
 // command, also when another live subcommand came back.
 #include <cstdint>

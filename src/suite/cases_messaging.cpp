@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cases of the messaging commands: setup, poll, send, ring, reply, list, stop.
 #include <cstdint>
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The case of the root frame.
 #include "suite/cases.hpp"
 #include "suite/checks.hpp"

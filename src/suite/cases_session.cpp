@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cases of the session lifecycle and diagnostic commands.
 #include <optional>
 

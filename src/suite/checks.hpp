@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // Check primitives of the parse cases. The first check that fails raises a
 // CheckFailure carrying its message and position, which ends the case.
 #pragma once
 
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <optional>
 #include <source_location>
 #include <string>
@@ -21,7 +22,7 @@ struct CheckFailure {
 
 [[noreturn]] void fail(std::string message, std::source_location where);
 
-using ParseResult = std::expected<zorv::Cli, zorv::ParseError>;
+using ParseResult = cmdline::expected<zorv::Cli, zorv::ParseError>;
 
 // Result check: the parse yielded a Cli.
 const zorv::Cli& check_result(const ParseResult& result,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command lines of the suite's cases, one row per case in registry order,
 // named after the case, with what each gives: the one line `zorv` prints for
 // the command it parses to, or nothing when it is rejected. The cases parse

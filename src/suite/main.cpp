@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // cli_parse: hands the registry of parse cases and the command line to the
 // case runner; the runner's verdict is the exit status.
 #include "suite/registry.hpp"

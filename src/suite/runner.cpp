@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "suite/runner.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The case runner: GoogleTest runs the registry's cases, selecting them by
 // name (--gtest_filter), listing them (--gtest_list_tests) and reporting each
 // result and a summary.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Definitions with one defect each, for the test that compiles them: built
 // with -DBROKEN_<fragment>, each must fail to compile with the defect's name
 // and its subject in the compiler's message; built with none, the sound

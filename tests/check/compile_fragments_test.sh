@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Compiles each broken fragment of broken_fragments.cpp on its own and expects
 # the compiler to refuse it, naming the defect and the defect's subject:
 #  - checked by is_sound(root), somewhere in the message;

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // Value kinds told apart by identity, in constant expressions as at run
 // time, never by their display label; and the text getter reading a value
 // of any kind as given, on a small grammar of the test's own.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ struct cmdline::value_traits<shelf::Shade> : cmdline::enum_traits<shelf::shade_n
 template <class T>
 struct word_traits {
     static constexpr std::string_view expected = "a word";
-    static std::expected<T, std::string> parse(std::string_view text) { return T{std::string(text)}; }
+    static cmdline::expected<T, std::string> parse(std::string_view text) { return T{std::string(text)}; }
     static std::string text(const T& value) { return value.name; }
 };
 template <>
@@ -155,12 +156,12 @@ TEST(KindIdentity, TypedReadsOfAnotherKindAreMismatches) {
 
     struct Case {
         std::string_view what;
-        std::expected<void, cmdline::Error> read;
+        cmdline::expected<void, cmdline::Error> read;
         std::string_view message;
     };
-    auto result = [](const auto& r) -> std::expected<void, cmdline::Error> {
+    auto result = [](const auto& r) -> cmdline::expected<void, cmdline::Error> {
         if (r) return {};
-        return std::unexpected(r.error());
+        return cmdline::unexpected(r.error());
     };
     const Case cases[] = {
         {"an enumeration read as another", result(m.get<shelf::Shade>("size")),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one walk that resolves a definition and judges it: names given twice
 // are found by every character and counted once per earlier holder, each
 // command forgets the names of the one before, and the run-time form gives

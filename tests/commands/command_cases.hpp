@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Table-driven command-line cases: an argument vector and either the whole
 // command it must become or the rejection it must meet.
 #pragma once
@@ -8,7 +9,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -49,7 +50,7 @@ inline void PrintTo(const Case& c, std::ostream* os) {
     for (std::string_view w : c.words) *os << ' ' << rendered(w);
 }
 
-inline std::expected<Cli, ParseError> parse_words(const std::vector<std::string_view>& words) {
+inline cmdline::expected<Cli, ParseError> parse_words(const std::vector<std::string_view>& words) {
     std::vector<std::string_view> argv{"zorv"};
     argv.insert(argv.end(), words.begin(), words.end());
     return Cli::parse_args(std::span<const std::string_view>(argv));

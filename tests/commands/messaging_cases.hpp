@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Messaging commands: setup, poll, send/deliver, ring/ask, reply, list,
 // whoami and stop, each vector checked against the whole record it becomes.
 // The rows are shared: their parse is checked here, their round trip through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Messaging commands: setup, poll, send/deliver, ring/ask, reply, list,
 // whoami and stop, each vector checked against the whole record it becomes.
 #include "messaging_cases.hpp"

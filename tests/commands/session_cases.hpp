@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Session lifecycle, reminder, hook handler, supervisor loop and diagnostic
 // commands, each vector checked against the whole record it becomes.
 // The rows are shared: their parse is checked here, their round trip through

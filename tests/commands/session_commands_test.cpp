@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Session lifecycle, reminder, hook handler, supervisor loop and diagnostic
 // commands, each vector checked against the whole record it becomes.
 #include "session_cases.hpp"

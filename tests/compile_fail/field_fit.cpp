@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Record fields whose member cannot hold their argument: each case, chosen
 // with -DCASE=n, must fail to compile with the message its test expects.
 #include <cstdint>

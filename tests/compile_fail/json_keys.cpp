@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A record whose flat JSON object would repeat a key does not compile where it
 // is written as JSON. CASE 0 compiles; each other CASE must fail with the
 // message the test looks for.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # bash: the registration script sourced into a real bash, its completion
 # function called as readline calls it, COMPREPLY read back.
 source "$(dirname "$0")/common.sh"

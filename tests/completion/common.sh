@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the shell completion tests: a scratch home with awkward file
 # names, the cases every shell must answer alike, and the comparison.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # fish: the registration script sourced into a real fish, asked what it
 # offers with `complete -C`.
 source "$(dirname "$0")/common.sh"

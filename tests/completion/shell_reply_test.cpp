@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The completion call-back of any tool, as each shell's script reads it:
 // names derived from the program's, and file names listed by the program
 // relative to where each shell replaces text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bash command line split into the words the command would receive.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # zsh: an interactive zsh with compinit in a pseudo-terminal (tmux), the
 # registration script sourced, lines typed and Tab pressed; what it lists on
 # the screen, or inserts into the line, is read back.

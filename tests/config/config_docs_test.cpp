@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the engine says of a tool's files: the help note on each argument a
 // file sets, the manual's Files section, and the template of the file, which
 // read back as it is changes nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Values from configuration files as a tool meets them: tables of files ×
 // command lines × environment with the value and source each argument ends
 // with, every error with its file, line and column, and the way back.

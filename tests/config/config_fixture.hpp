@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A tool that reads TOML files, and a scratch XDG_CONFIG_HOME to put them in:
 // each test writes the files it needs and parses with an environment of its
 // own, so that no test reads the user's files or sets a variable.
@@ -84,7 +85,7 @@ protected:
     }
     std::string usual() const { return (home_ / "xdg" / "tool" / "config.toml").string(); }
 
-    std::expected<cmdline::Matches, cmdline::Error> parse(std::vector<std::string_view> words) {
+    cmdline::expected<cmdline::Matches, cmdline::Error> parse(std::vector<std::string_view> words) {
         words.insert(words.begin(), "tool");
         const cmdline::Environment environment = cmdline::Environment::of(variables_);
         return cmdline::parse_raw(table, words, environment);

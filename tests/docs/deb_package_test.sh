@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package with CPack and checks it the way a user meets it:
 # its control fields, exactly the expected files, lintian's verdict, and the
 # extracted program (stripped) and manual page working. Also checks that

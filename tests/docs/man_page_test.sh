@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # zorv.1 as the linters and man(1) read it, checked against zorv's own help:
 # every visible command with its usage line, arguments and options (value
 # names included), in the order help lists them, and no hidden command.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Regenerates the manual page and the Markdown reference from the definitions
 # and fails when the committed reference (or the page in the build) is stale.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The notes example as a user meets it: each row runs the program and checks
 # its exit status and the start of what it printed on stdout or stderr.
 set -u

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Each example is a tool written against the engine's one include: it names
 # no other engine header, and compiles with that include alone.
 # Usage: one_include_test.sh <c++ compiler> <engine include dir> <example main.cpp>...

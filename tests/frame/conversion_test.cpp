@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion from parse results to commands, fed with hand-built results:
 // the guards that no command line of this grammar reaches, field order, and
 // values read with a type the definition does not give them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The registry of cli_parse: its entries, their order and their settings, and
 // the one store of command lines the cases read.
 #include <gtest/gtest.h>

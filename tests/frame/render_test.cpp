@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one-line rendering that failure messages carry: whole records, each
 // field type, and the escapes inside quoted texts.
 #include <gtest/gtest.h>

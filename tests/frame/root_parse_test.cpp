@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Top-level dispatch through Cli::parse_args: requests and rejections at the
 // root, exact name matching, hidden commands and aliases. (What help lists,
 // and that it lists no hidden name, is tested in tests/frontend/help_test.cpp.)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The root definition as built, before any parse: what help never shows. The
 // argument group each command carries, the settings of the root and of
 // `live`, where the version and the aliases are. The names, about texts and

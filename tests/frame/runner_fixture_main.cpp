@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A four-case registry run through the real case runner, one case for each
 // way the runner must judge a case. It fails on purpose; runner_test drives it.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The case runner's contract, seen from outside: the fixture registry of
 // runner_fixture_main.cpp is run as a process and its report and exit status
 // are read back.

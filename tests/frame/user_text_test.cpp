@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text from the command line as a user sees it again: quoted in an error
 // message and rendered in a command, byte for byte, at the edges of the UTF-8
 // sequence lengths, at the control ranges, and cut short when very long.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The package as other projects use it, in one of three modes:
 #   find_package     builds the libraries alone (no program, no tests, no
 #                    GoogleTest), installs the `library` component into a

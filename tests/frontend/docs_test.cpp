@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The documents a tool's front end generates name its help flag as the tool
 // keeps it: the generated flag yields a name one of the tool's own arguments
 // takes, and the pages must not send a reader to that argument.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Help as a reader sees it: golden copies of a few help pages, the command
 // listings, and that hidden commands and aliases stay out of every listing
 // and suggestion.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The `zorv` executable as a user meets it: streams, exit statuses, colour and
 // width, run as a child process with a controlled environment.
 

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The one-call front end as a tool's main uses it, in process: what the tool
 // is handed and what becomes of what it returns.
 #include <gtest/gtest.h>
 
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <string>
 #include <vector>
 
@@ -21,12 +22,12 @@ constexpr Command root = Command("counter").subcommands<tool_subcommands>();
 // A conversion of the tool's own: fails for zero.
 struct Count {
     std::uint32_t n = 0;
-    static std::expected<Count, cmdline::Error> from_matches(const cmdline::Matches& matches) {
+    static cmdline::expected<Count, cmdline::Error> from_matches(const cmdline::Matches& matches) {
         const cmdline::SubcommandMatch* chosen = matches.subcommand();
-        if (chosen == nullptr) return std::unexpected(cmdline::missing_subcommand_error());
+        if (chosen == nullptr) return cmdline::unexpected(cmdline::missing_subcommand_error());
         const cmdline::MatchedValue* n = chosen->matches->find("n");
         const auto value = cmdline::parse_unsigned(n->text, 4294967295u);
-        if (!value || *value == 0) return std::unexpected(cmdline::unrecognised_subcommand_error("zero"));
+        if (!value || *value == 0) return cmdline::unexpected(cmdline::unrecognised_subcommand_error("zero"));
         return Count{static_cast<std::uint32_t>(*value)};
     }
 };
@@ -62,9 +63,9 @@ TEST(Run, RejectionsFromTheParseTheConversionOrTheToolAreReportedAlike) {
     for (const Case& c : cases) {
         bool called = false;
         testing::internal::CaptureStderr();
-        const int status = run(c.argv, [&](const Count&) -> std::expected<int, cmdline::Error> {
+        const int status = run(c.argv, [&](const Count&) -> cmdline::expected<int, cmdline::Error> {
             called = true;
-            if (c.tool_rejects) return std::unexpected(cmdline::missing_subcommand_error());
+            if (c.tool_rejects) return cmdline::unexpected(cmdline::missing_subcommand_error());
             return 0;
         });
         const std::string err = testing::internal::GetCapturedStderr();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rows of the live group: command lines after "zorv live" and the whole
 // LiveCommands record each must become, or its refusal. Shared: the live tests
 // check their parse, the to_args tests their round trip.

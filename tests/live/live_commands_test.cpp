@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The live group end to end: each command line goes through Cli::parse_args
 // and must come back as one whole LiveCommands record, or be rejected.
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ std::string describe(const ParseError& error) {
     return std::string(zorv::to_string(error.kind)) + ": " + error.message;
 }
 
-std::expected<Cli, ParseError> parse_live(const std::vector<std::string_view>& words) {
+cmdline::expected<Cli, ParseError> parse_live(const std::vector<std::string_view>& words) {
     std::vector<std::string_view> argv{"zorv", "live"};
     argv.insert(argv.end(), words.begin(), words.end());
     return Cli::parse_args(argv);

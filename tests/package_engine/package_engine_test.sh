@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The engine as a package of its own, the way another project meets it:
 # src/cmdline built and installed alone into a scratch prefix (only the
 # library, its public headers, the CMake config with CmdlineToolFiles, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Defaults read from member initialisers, checked at compile time by each
 // compiler the project is built with: integers, doubles and enumerations give
 // their text without building a std::string, which some standard libraries

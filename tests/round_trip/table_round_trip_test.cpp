@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every command the test tables accept, written back with to_args: the words
 // parse to the same command, and writing that again gives the same words.
 // The rows are the tables' own (the store of the suite's command lines, the
@@ -81,7 +82,7 @@ std::vector<Row> all_rows() {
     return rows;
 }
 
-std::expected<Cli, zorv::ParseError> parse(const std::vector<std::string>& words) {
+cmdline::expected<Cli, zorv::ParseError> parse(const std::vector<std::string>& words) {
     const std::vector<std::string_view> views(words.begin(), words.end());
     return Cli::parse_args(views);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // to_args on values the tables do not hold: the canonical words, the values
 // that are hard to carry (dashes, empty words, control bytes, paths that are
 // not UTF-8), the values no argument vector can carry, and the shell form.
@@ -23,12 +24,12 @@ using zorv::LiveCommands;
 using zorv::ParseErrorKind;
 using Words = std::vector<std::string>;
 
-std::expected<Cli, zorv::ParseError> parse(const Words& words) {
+cmdline::expected<Cli, zorv::ParseError> parse(const Words& words) {
     const std::vector<std::string_view> views(words.begin(), words.end());
     return Cli::parse_args(views);
 }
 
-std::string describe(const std::expected<Words, zorv::ParseError>& words) {
+std::string describe(const cmdline::expected<Words, zorv::ParseError>& words) {
     if (words) return testing::PrintToString(*words);
     return std::string(zorv::to_string(words.error().kind)) + ": " + words.error().message;
 }

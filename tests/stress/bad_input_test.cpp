@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile command lines: bytes that are not UTF-8, empty words, huge words and
 // very long vectors, and the inputs the fuzzer once broke the parser with.
 // Each must give a command or a clear error, promptly, never a crash.
@@ -152,7 +153,7 @@ constexpr FuzzRegression fuzz_regressions[] = {
     {"dash_dash_only", std::string_view("--\0", 3)},
 };
 
-std::string outcome(const std::expected<zorv::Cli, zorv::ParseError>& result) {
+std::string outcome(const cmdline::expected<zorv::Cli, zorv::ParseError>& result) {
     if (result) {
         std::string out = "ok: ";
         if (result->command) result->command->render(out);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parses share nothing, so any number may run at once. These tests run the
 // whole case registry, and a set of error and help command lines, from
 // several threads at the same time; under ThreadSanitizer (the tsan preset)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading generated help texts in tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small grammar for the manual-page and Markdown renderers: a hidden
 // command, a hidden and a visible alias, a nested command set, and help texts
 // with every character that roff or Markdown would otherwise take as markup.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a real shell makes of a line of shell input: the words a command run
 // with that line as its arguments receives.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmdline_add_tool_files: the files that go with a program built on the
 # engine, written at build time by the built program itself, so that they say
 # what it parses: its manual page, its Markdown reference and its tab

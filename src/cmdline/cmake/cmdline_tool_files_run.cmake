@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs one command of cmdline_add_tool_files at build time and keeps what it
 # prints as a file: a tool's manual page, reference or completion script.
 #

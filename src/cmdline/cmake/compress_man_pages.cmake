@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by CPack on its staging tree before packing: gzips every manual page,
 # every changelog under share/doc and any other document there larger than
 # 4 KiB (the reference), as Debian ships them, with no name or time stamp in

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Install rules of the engine's package `cmdline`: the library, its public
 # headers under include/cmdline/, the CMake package config with the
 # CmdlineToolFiles module, and cmdline.pc for builds without CMake. Every

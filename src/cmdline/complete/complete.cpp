@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/complete/complete.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Completion of a partly typed command line: what may stand at the cursor.
 //
 // It walks the words before the cursor with the parser's own scan (leniently:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/complete/files.hpp"
 
 #include <dirent.h>

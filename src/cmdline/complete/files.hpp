@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File names for completion, listed by the program itself: what is typed is
 // only ever a directory to read and a prefix to match, never expanded or run
 // ("$HOME/x" and "$(cmd)" are names like any other).

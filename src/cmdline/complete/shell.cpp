@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/complete/shell.hpp"
 
 #include <vector>
@@ -269,31 +270,31 @@ std::string registration_script(Shell shell, std::string_view program) {
     return script;
 }
 
-std::expected<std::string, std::string> completion_reply(Shell shell, const Command& root,
+cmdline::expected<std::string, std::string> completion_reply(Shell shell, const Command& root,
                                                          std::span<const std::string_view> args) {
     const Table table(root);
     return completion_reply(shell, table.view(), args);
 }
 
-std::expected<std::string, std::string> completion_reply(Shell shell, const TableView& table,
+cmdline::expected<std::string, std::string> completion_reply(Shell shell, const TableView& table,
                                                          std::span<const std::string_view> args) {
     const std::string_view program = table.command(0).name;
     const std::string variable = completion_variable(program);
     if (args.empty() || (args.front() != words_marker && !(shell == Shell::fish && args.front() == line_marker)))
-        return std::unexpected(variable + " is set: run " + std::string(program) +
+        return cmdline::unexpected(variable + " is set: run " + std::string(program) +
                                " without arguments to print the completion script, or unset " + variable);
     const bool line_given = shell == Shell::bash || args.front() == line_marker;
     args = args.subspan(1);
     if (line_given) {
         if (args.empty() || args.size() > 2)
-            return std::unexpected(std::string("the completion call takes one command line"));
+            return cmdline::unexpected(std::string("the completion call takes one command line"));
         const std::string_view breaks = args.size() == 2 ? args[1] : default_word_breaks;
         const ShellDialect dialect = shell == Shell::fish ? ShellDialect::fish : ShellDialect::bash;
         Typed typed;
         from_line(args[0], dialect, typed);
         return reply_for(shell, table, typed, breaks);
     }
-    if (args.empty()) return std::unexpected(std::string("the completion call takes the word under the cursor"));
+    if (args.empty()) return cmdline::unexpected(std::string("the completion call takes the word under the cursor"));
     Typed typed;
     from_words(args, typed);
     return reply_for(shell, table, typed, default_word_breaks);

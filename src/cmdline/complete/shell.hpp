@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tab completion in bash, zsh and fish for any program on the engine,
 // answered by the program itself.
 //
@@ -25,7 +26,7 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <optional>
 #include <span>
 #include <string>
@@ -56,9 +57,9 @@ std::string registration_script(Shell shell, std::string_view program);
 // The answer to a call-back; `args` are the words after the program name.
 // An error (a call that is not a call-back) is a message for stderr.
 // Given the bare definition, it is resolved first.
-std::expected<std::string, std::string> completion_reply(Shell shell, const TableView& table,
+cmdline::expected<std::string, std::string> completion_reply(Shell shell, const TableView& table,
                                                          std::span<const std::string_view> args);
-std::expected<std::string, std::string> completion_reply(Shell shell, const Command& root,
+cmdline::expected<std::string, std::string> completion_reply(Shell shell, const Command& root,
                                                          std::span<const std::string_view> args);
 
 }  // namespace cmdline

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splitting a command line of bash or fish into the words the command would
 // receive, with quotes removed and nothing expanded or run: completion has
 // to know the words typed so far, and the shells' own word lists will not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TOML files read with toml++, which keeps the line and column of every key
 // and value, so that each error and each value's origin can name them.
 #include "cmdline/config/toml_files.hpp"

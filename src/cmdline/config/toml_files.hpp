@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Configuration files in TOML for a tool on the engine: the library
 // cmdline::config, built where toml++ is found, so that the engine itself
 // stays free of any dependency. A tool opts in on its root:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Declarative description of one command-line argument.
 //
 // An Arg is a small literal value: every text is a view over storage that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The definition check: every defect of a command tree, not just the first.
 // The check is the resolving walk (walk.hpp) with the table left unbuilt: a
 // definition is judged where its rows are made, by the same code.

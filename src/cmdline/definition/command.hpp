@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Declarative description of a command: its texts, arguments, groups,
 // settings and subcommands, built with a chain of setters.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What can be wrong with a definition: the kinds of defect, their catalogue,
 // and a defect as the run-time forms report it. A defect is the definer's
 // mistake, never the end user's, so it is found where the definition is

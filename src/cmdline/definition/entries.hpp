@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a command offers on the command line: its own arguments and
 // subcommands plus the generated ones (-h/--help on every command,
 // -V/--version where a version is set, a `help` subcommand where there are

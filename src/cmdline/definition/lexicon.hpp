@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a command-line word looks like to the scan, and the names a
 // definition may give so that the scan reads them back. The names are
 // judged by the same functions that read the words, so the definition check

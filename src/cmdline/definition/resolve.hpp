@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // A definition built at run time, resolved and judged by the one walk: its
 // defects, every one in definition order, or its complete table.
 #pragma once
 
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <vector>
 
 #include "cmdline/definition/command.hpp"
@@ -12,6 +13,6 @@
 namespace cmdline {
 
 // The definition must outlive the table (its rows point into it).
-std::expected<Table, std::vector<Defect>> resolve_table(const Command& root);
+cmdline::expected<Table, std::vector<Defect>> resolve_table(const Command& root);
 
 }  // namespace cmdline

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How often each name of a sequence was met before: the rules against a name
 // given twice ask it for every name in definition order. Comparing each name
 // with every one before it would cost the square of a command's names, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/definition/spelling.hpp"
 
 namespace cmdline {

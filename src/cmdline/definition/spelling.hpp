@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How an argument is written: the one place that decides its typed spelling
 // ("--name", or "-c" when it has only a short name), the value name help
 // shows, its display form in help and in error messages, and the tag the

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/definition/table.hpp"
 
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <memory>
 #include <new>
 #include <utility>
@@ -85,10 +86,10 @@ struct TableMaker {
 
 }  // namespace walk_detail
 
-std::expected<Table, std::vector<Defect>> resolve_table(const Command& root) {
+cmdline::expected<Table, std::vector<Defect>> resolve_table(const Command& root) {
     std::vector<Defect> defects;
     const TableSizes sizes = walk_detail::measure_and_collect(root, defects);
-    if (!defects.empty()) return std::unexpected(std::move(defects));
+    if (!defects.empty()) return cmdline::unexpected(std::move(defects));
     return walk_detail::TableMaker::make(root, sizes);
 }
 

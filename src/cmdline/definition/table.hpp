@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The resolved table of a command tree (its rows and lookups: table_view.hpp),
 // made by the one walk over the definition (walk.hpp), which judges the
 // definition as it goes: a reader asks the table instead of deriving a rule

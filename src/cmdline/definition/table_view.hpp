@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The resolved table's rows and the view every reader looks them up
 // through: every argument of every command as one row holding what any
 // reader of the definition needs (its spellings, whether it is a generated

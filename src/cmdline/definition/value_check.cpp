@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/definition/value_check.hpp"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an argument asks of a value beyond its kind: a range for a number,
 // the common checks a tool would otherwise write (an existing file, an
 // existing directory, a non-empty text) and a tool's own check with what it

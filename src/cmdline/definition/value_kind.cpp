@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run-time parts of the built-in value kinds.
 #include "cmdline/definition/value_kind.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Value kinds: what the text of an argument's value may be. Each kind is one
 // constant descriptor (how a text is checked, the wording of what is
 // expected, what completion offers, an enumeration's words), so every layer

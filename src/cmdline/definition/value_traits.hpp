@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The one customisation point between a C++ type and a value kind: how the
 // text of a word becomes a T (with its own failure message), how a T is
 // written back as a word, and which kind describes its texts.
 //
 // A type of your own specialises value_traits<T> with
 //   static constexpr std::string_view expected = "a tag such as '#name'";
-//   static std::expected<T, std::string> parse(std::string_view text);  // error: why, or empty
+//   static cmdline::expected<T, std::string> parse(std::string_view text);  // error: why, or empty
 //   static std::string text(const T& value);
 // and optionally `static constexpr cmdline::ValueOffer offer` for completion, and
 // `static constexpr bool negative_numbers = true` when a word such as "-3"
@@ -18,7 +19,7 @@
 #include <charconv>
 #include <concepts>
 #include <cstdint>
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -39,14 +40,14 @@ struct value_traits;
 template <>
 struct value_traits<std::string> {
     static constexpr const ValueKind& kind = kinds::text;
-    static constexpr std::expected<std::string, std::string> parse(std::string_view text) { return std::string(text); }
+    static constexpr cmdline::expected<std::string, std::string> parse(std::string_view text) { return std::string(text); }
     static constexpr std::string text(const std::string& v) { return v; }
 };
 
 template <>
 struct value_traits<std::filesystem::path> {
     static constexpr const ValueKind& kind = kinds::path;
-    static std::expected<std::filesystem::path, std::string> parse(std::string_view text) {
+    static cmdline::expected<std::filesystem::path, std::string> parse(std::string_view text) {
         return std::filesystem::path(std::string(text));
     }
     static std::string text(const std::filesystem::path& v) { return v.native(); }
@@ -55,10 +56,10 @@ struct value_traits<std::filesystem::path> {
 template <>
 struct value_traits<bool> {
     static constexpr const ValueKind& kind = kinds::boolean;
-    static std::expected<bool, std::string> parse(std::string_view text) {
+    static cmdline::expected<bool, std::string> parse(std::string_view text) {
         if (text == "true") return true;
         if (text == "false") return false;
-        return std::unexpected(std::string());
+        return cmdline::unexpected(std::string());
     }
     static std::string text(bool v) { return v ? "true" : "false"; }
 };
@@ -80,14 +81,14 @@ constexpr const ValueKind& integer_kind() {
 template <class T>
 struct integer_traits {
     static constexpr const ValueKind& kind = integer_kind<T>();
-    static constexpr std::expected<T, std::string> parse(std::string_view text) {
+    static constexpr cmdline::expected<T, std::string> parse(std::string_view text) {
         using limits = std::numeric_limits<T>;
         if constexpr (std::is_signed_v<T>) {
             if (auto v = parse_signed(text, limits::min(), limits::max())) return static_cast<T>(*v);
         } else {
             if (auto v = parse_unsigned(text, limits::max())) return static_cast<T>(*v);
         }
-        return std::unexpected(std::string());
+        return cmdline::unexpected(std::string());
     }
     // Decimal, usable at compile time (a record's initialiser becomes a default text).
     static constexpr std::string text(T v) {
@@ -118,9 +119,9 @@ template <> struct value_traits<std::int64_t> : traits_detail::integer_traits<st
 template <>
 struct value_traits<double> {
     static constexpr const ValueKind& kind = kinds::f64;
-    static std::expected<double, std::string> parse(std::string_view text) {
+    static cmdline::expected<double, std::string> parse(std::string_view text) {
         if (auto v = parse_decimal(text)) return *v;
-        return std::unexpected(std::string());
+        return cmdline::unexpected(std::string());
     }
     // The shortest text that reads back as the same double.
     static std::string text(double v) {
@@ -150,11 +151,11 @@ struct enum_traits {
     }();
     static constexpr ValueKind kind{{KindId::one_of, kind_detail::object_tag<Names>()}, "one of", {},
                                     &kind_detail::check_word, ValueOffer::words, words, true};
-    static constexpr std::expected<E, std::string> parse(std::string_view text) {
+    static constexpr cmdline::expected<E, std::string> parse(std::string_view text) {
         for (const auto& n : Names) {
             if (n.word == text) return n.value;
         }
-        return std::unexpected(std::string());
+        return cmdline::unexpected(std::string());
     }
     static constexpr std::string text(E v) {
         for (const auto& n : Names) {
@@ -168,7 +169,7 @@ struct enum_traits {
 
 template <class T>
 concept SupportedValue = requires(std::string_view s, const T& t) {
-    { value_traits<T>::parse(s) } -> std::same_as<std::expected<T, std::string>>;
+    { value_traits<T>::parse(s) } -> std::same_as<cmdline::expected<T, std::string>>;
     { value_traits<T>::text(t) } -> std::convertible_to<std::string>;
 } && (requires { { value_traits<T>::kind } -> std::convertible_to<const ValueKind&>; } ||
       requires { { value_traits<T>::expected } -> std::convertible_to<std::string_view>; });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one walk over a definition: the only code that reads a Command and its
 // Args. It visits each command once, depth first, and at each one both
 // makes its rows and reports its defects, so a fact of an argument is read,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/frontend/docs.hpp"
 
 #include <cstdio>
@@ -135,7 +136,7 @@ std::string page_date() {
     return text;
 }
 
-std::expected<std::string, std::string> generate_document(std::string_view kind, const Command& root,
+cmdline::expected<std::string, std::string> generate_document(std::string_view kind, const Command& root,
                                                           const std::vector<ReferenceSection>& sections,
                                                           std::string date) {
     if (kind == "man") {
@@ -151,7 +152,7 @@ std::expected<std::string, std::string> generate_document(std::string_view kind,
     }
     std::string message = generation_variable(root.name()) + " names an unknown document ";
     utf8::append_quoted_word(message, kind);
-    return std::unexpected(message + (root.file_reader() != nullptr ? ": expected man, markdown or config"
+    return cmdline::unexpected(message + (root.file_reader() != nullptr ? ": expected man, markdown or config"
                                                                      : ": expected man or markdown"));
 }
 

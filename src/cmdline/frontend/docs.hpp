@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A tool's manual page and Markdown reference as its own front end prints
 // them (<NAME>_GENERATE=man or markdown), ending in the sections every tool
 // on this front end shares: its exit statuses, the environment it reads
@@ -5,7 +6,7 @@
 // version.
 #pragma once
 
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,7 @@ std::string page_date();
 // The document `kind` names ("man" or "markdown"; "config", the template of
 // its configuration file, for a tool that reads them) of `root` with
 // `sections` after its commands; an unknown kind is an error message.
-std::expected<std::string, std::string> generate_document(std::string_view kind, const Command& root,
+cmdline::expected<std::string, std::string> generate_document(std::string_view kind, const Command& root,
                                                           const std::vector<ReferenceSection>& sections,
                                                           std::string date);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/frontend/output.hpp"
 
 #include <unistd.h>

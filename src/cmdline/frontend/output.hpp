@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a tool's output the way a command-line program should: all of it,
 // with one write(2) call per text, and a failed write turned into exit
 // status 1 with a message on stderr (while stderr still works).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conventional report of a command line that produced no command to run.
 // The engine returns help and version requests as errors of a kind of their
 // own, so one report covers them all: a request's text on stdout with status

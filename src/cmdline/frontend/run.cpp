@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/frontend/run.hpp"
 
 #include <unistd.h>
@@ -116,17 +117,17 @@ int answer_generation(const Tool& tool, const std::string& variable, std::string
 
 }  // namespace
 
-std::expected<Matches, int> begin(const Tool& tool, std::span<const std::string_view> args) {
+cmdline::expected<Matches, int> begin(const Tool& tool, std::span<const std::string_view> args) {
     const std::string_view program = tool.root.name();
     const FrontEndVariables variables = front_end_variables(program);
     if (variables.complete != nullptr)
-        return std::unexpected(answer_completion(tool, completion_variable(program), variables.complete, args));
+        return cmdline::unexpected(answer_completion(tool, completion_variable(program), variables.complete, args));
     if (variables.generate != nullptr)
-        return std::unexpected(answer_generation(tool, generation_variable(program), variables.generate, args));
+        return cmdline::unexpected(answer_generation(tool, generation_variable(program), variables.generate, args));
     // A rejected command line is reported against the table it was parsed with.
-    return with_table(tool, [&](const TableView& table) -> std::expected<Matches, int> {
+    return with_table(tool, [&](const TableView& table) -> cmdline::expected<Matches, int> {
         auto matches = parse_raw(table, args);
-        if (!matches) return std::unexpected(report_against(table, std::move(matches.error())));
+        if (!matches) return cmdline::unexpected(report_against(table, std::move(matches.error())));
         return std::move(*matches);
     });
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conventional `main` of a tool on the engine, in one call:
 //
 //   int main(int argc, char** argv) {
@@ -27,7 +28,7 @@
 // a record type (`cmdline::convert`), with the parse results as a second
 // argument when it takes them; a conversion error is reported like any
 // rejected command line. The callable returns the exit
-// status, or std::expected<int, Error> to reject the command line itself.
+// status, or cmdline::expected<int, Error> to reject the command line itself.
 // It writes its output with print_output (cmdline/frontend/output.hpp) or as
 // it likes.
 //
@@ -37,7 +38,7 @@
 // thousand (hooks) pay for little more than the parse.
 #pragma once
 
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <functional>
 #include <new>
 #include <span>
@@ -72,14 +73,14 @@ namespace frontend_detail {
 
 // Everything up to the tool's own work: the parse results, or the exit status
 // once the front end has answered by itself.
-std::expected<Matches, int> begin(const Tool& tool, std::span<const std::string_view> args);
+cmdline::expected<Matches, int> begin(const Tool& tool, std::span<const std::string_view> args);
 // Reports `error` the conventional way; the exit status.
 int report(const Tool& tool, Error error);
 int out_of_memory();
 int internal_failure();
 
 inline int status_of(const Tool&, int status) { return status; }
-inline int status_of(const Tool& tool, std::expected<int, Error> result) {
+inline int status_of(const Tool& tool, cmdline::expected<int, Error> result) {
     return result ? *result : report(tool, std::move(result.error()));
 }
 

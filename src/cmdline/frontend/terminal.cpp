@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/frontend/terminal.hpp"
 
 #include <sys/ioctl.h>

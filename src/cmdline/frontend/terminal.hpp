@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a program asks of the terminal before it shows a text: the width to
 // wrap help at and whether a stream gets colour. Asked only when a text is
 // about to be shown, never on the way to a tool's own work.

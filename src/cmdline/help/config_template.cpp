@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/help/config_template.hpp"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A tool's configuration file as a template (<NAME>_GENERATE=config): every
 // key a file can set, in the table of its command, commented out with its
 // help, what it takes and its default, so that the template read as it is

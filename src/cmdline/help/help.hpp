@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal renderer of the help model: help, usage and version texts,
 // and the display context of errors.
 #pragma once

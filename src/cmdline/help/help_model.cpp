@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/help/help_model.hpp"
 
 #include "cmdline/parse/file_values.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a command's help says, as data: built from the rows of the resolved
 // table and rendered by any renderer (the terminal one in help.hpp; a manual
 // page or a Markdown reference read the same model). The rows already hold

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/help/man.hpp"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The manual-page renderer of the help model: a whole command tree as one
 // man(7) page (NAME, SYNOPSIS, DESCRIPTION, OPTIONS, COMMANDS, then the
 // sections the program adds), with every text escaped for roff.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Markdown renderer of the help model: a whole command tree as one
 // command reference (one heading per command, tables of its subcommands,
 // arguments and options), then the sections the program adds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole program's help as one document: the help model of the root and of
 // every visible command below it, in the order a reader meets them (each
 // command followed by its own subcommands, the generated `help` last), plus

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the end of a command's words is told: which of its arguments are due
 // now, and where environment fallbacks are read. The scan says where a
 // command's words end; the steps run there (validate.hpp) read this.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/parse/environment.hpp"
 
 #include <cstdlib>

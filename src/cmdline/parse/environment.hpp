@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a parse reads the environment variables options fall back to. The
 // process environment by default; tests and embedders pass their own lookup,
 // so no parse needs to touch the process's variables.

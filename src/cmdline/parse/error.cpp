@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/parse/error.hpp"
 
 #include "cmdline/text/utf8.hpp"

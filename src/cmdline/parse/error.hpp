@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Errors are values: a kind a caller can switch on, the facts the error is
 // made of (argument, word, suggestion, command path), the message formatted
 // from those facts, and the display context (usage line and help hint)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/parse/file_values.hpp"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ std::string file_key(const TableView& table, const ArgRow& row) {
     return key;
 }
 
-std::expected<void, Error> fill_from_files(const TableView& table, std::uint32_t command, Matches& matches,
+cmdline::expected<void, Error> fill_from_files(const TableView& table, std::uint32_t command, Matches& matches,
                                            const FileValues& files, ArgScope scope) {
     if (files.empty()) return {};
     const CommandRow& c = table.command(command);
@@ -101,7 +102,7 @@ std::expected<void, Error> fill_from_files(const TableView& table, std::uint32_t
                 Error e = std::move(checked.error());
                 e.argument = item.origin->key;
                 e.file = location_text(*item.origin);
-                return std::unexpected(std::move(e));
+                return cmdline::unexpected(std::move(e));
             }
         }
         for (const FileItem& item : value->items) slot.assign({ValueSource::file, ValueOrigin::no_word, item.origin}, item.text);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Values from configuration files: the fourth source of a value, below the
 // command line and the environment and above the definition's default. The
 // engine reads no file format itself: a reader named on the root
@@ -10,7 +11,7 @@
 
 #include <cstdint>
 #include <deque>
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <memory>
 #include <optional>
 #include <span>
@@ -116,7 +117,7 @@ const ArgRow* config_files_row(const TableView& table);
 // gave the value the files give it, checked as a word would be; one that an
 // argument given by either excludes takes nothing. An error names the
 // key, file, line and column.
-std::expected<void, Error> fill_from_files(const TableView& table, std::uint32_t command, Matches& matches,
+cmdline::expected<void, Error> fill_from_files(const TableView& table, std::uint32_t command, Matches& matches,
                                            const FileValues& files, ArgScope scope);
 
 }  // namespace cmdline

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/parse/matches.hpp"
 
 #include <string>
@@ -87,11 +88,11 @@ ValueSource Matches::source(std::string_view id) const {
     return v ? v->source() : ValueSource::absent;
 }
 
-std::expected<const MatchedValue*, Error> Matches::lookup(std::string_view id, const ValueKind* kind,
+cmdline::expected<const MatchedValue*, Error> Matches::lookup(std::string_view id, const ValueKind* kind,
                                                           bool many) const {
     const MatchedValue* v = find(id);
     if (!v) {
-        if (checked_) return std::unexpected(mismatch(id, "is not defined"));
+        if (checked_) return cmdline::unexpected(mismatch(id, "is not defined"));
         return nullptr;
     }
     if (v->many() != many || (kind && !same_kind(*v->kind, *kind))) {
@@ -99,14 +100,14 @@ std::expected<const MatchedValue*, Error> Matches::lookup(std::string_view id, c
         what += kind_name(*v->kind, v->many());
         what += " but read as ";
         what += kind ? kind_name(*kind, many) : "text";
-        return std::unexpected(mismatch(id, what));
+        return cmdline::unexpected(mismatch(id, what));
     }
     return v->has_value() ? v : nullptr;
 }
 
 Matches::TextResult Matches::text(std::string_view id) const {
     auto v = lookup(id, nullptr, false);
-    if (!v) return std::unexpected(std::move(v.error()));
+    if (!v) return cmdline::unexpected(std::move(v.error()));
     if (!*v) return std::nullopt;
     const MatchedValue& value = **v;
     switch (value.shape) {
@@ -120,7 +121,7 @@ Matches::TextResult Matches::text(std::string_view id) const {
 
 Matches::TextResult Matches::path(std::string_view id) const {
     auto v = lookup(id, &kinds::path, false);
-    if (!v) return std::unexpected(std::move(v.error()));
+    if (!v) return cmdline::unexpected(std::move(v.error()));
     if (!*v) return std::nullopt;
     return (*v)->text;
 }
@@ -129,12 +130,12 @@ Error Matches::unreadable(std::string_view id) {
     return mismatch(id, "holds a text that is not a value of its kind");
 }
 
-std::expected<std::span<const std::string_view>, Error> Matches::items(std::string_view id) const {
+cmdline::expected<std::span<const std::string_view>, Error> Matches::items(std::string_view id) const {
     const MatchedValue* v = find(id);
     if (v && !v->many())
-        return std::unexpected(mismatch(id, "is not a list"));
+        return cmdline::unexpected(mismatch(id, "is not a list"));
     if (!v) {
-        if (checked_) return std::unexpected(mismatch(id, "is not defined"));
+        if (checked_) return cmdline::unexpected(mismatch(id, "is not defined"));
         return std::span<const std::string_view>{};
     }
     return std::span<const std::string_view>(v->items);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parse results: per command, what each argument was given, by id, and the
 // chosen subcommand with its own results. A value is held as the text of its
 // word, read through the argument's value kind (value_traits.hpp); a flag and
@@ -14,7 +15,7 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <forward_list>
 #include <limits>
 #include <memory>
@@ -160,25 +161,25 @@ public:
     // ---- reading ------------------------------------------------------------
     // Each returns no value when the argument has none; a definition_mismatch
     // error when the id is not defined or is defined with another kind.
-    using TextResult = std::expected<std::optional<std::string_view>, Error>;
+    using TextResult = cmdline::expected<std::optional<std::string_view>, Error>;
     // The text of a single value of any kind, as given (an enumeration's
     // word), or as its kind writes it (a flag's "true" or "false", a count's
     // digits, made once and kept); a list is not a single value.
     TextResult text(std::string_view id) const;
     TextResult path(std::string_view id) const;
-    std::expected<std::optional<std::uint64_t>, Error> u64(std::string_view id) const { return get<std::uint64_t>(id); }
-    std::expected<std::optional<std::uint32_t>, Error> u32(std::string_view id) const { return get<std::uint32_t>(id); }
-    std::expected<std::optional<bool>, Error> flag(std::string_view id) const { return get<bool>(id); }
+    cmdline::expected<std::optional<std::uint64_t>, Error> u64(std::string_view id) const { return get<std::uint64_t>(id); }
+    cmdline::expected<std::optional<std::uint32_t>, Error> u32(std::string_view id) const { return get<std::uint32_t>(id); }
+    cmdline::expected<std::optional<bool>, Error> flag(std::string_view id) const { return get<bool>(id); }
     // The values of a list, as texts.
-    std::expected<std::span<const std::string_view>, Error> items(std::string_view id) const;
+    cmdline::expected<std::span<const std::string_view>, Error> items(std::string_view id) const;
     // The value of a single argument as a T, read through T's kind.
     template <SupportedValue T>
-    std::expected<std::optional<T>, Error> get(std::string_view id) const {
+    cmdline::expected<std::optional<T>, Error> get(std::string_view id) const {
         auto v = lookup(id, &kind_of<T>(), false);
-        if (!v) return std::unexpected(std::move(v.error()));
+        if (!v) return cmdline::unexpected(std::move(v.error()));
         if (!*v) return std::nullopt;
         auto value = value_as<T>(**v);
-        if (!value) return std::unexpected(unreadable(id));
+        if (!value) return cmdline::unexpected(unreadable(id));
         return value;
     }
 
@@ -205,7 +206,7 @@ private:
 
     MatchedValue& entry(std::string_view id, const ValueKind& kind, ValueShape shape);
     // `kind` null: a value of any kind.
-    std::expected<const MatchedValue*, Error> lookup(std::string_view id, const ValueKind* kind, bool many) const;
+    cmdline::expected<const MatchedValue*, Error> lookup(std::string_view id, const ValueKind* kind, bool many) const;
     static Error unreadable(std::string_view id);
     // Owns a text for the results' lifetime; nodes never move, so views stay valid.
     std::string_view keep(std::string text) const { return owned_.emplace_front(std::move(text)); }

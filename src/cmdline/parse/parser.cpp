@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/parse/parser.hpp"
 
 #include <memory>
@@ -45,7 +46,7 @@ Probe probe(const TableView& table, std::span<const std::string_view> argv, cons
 // scanned first only when one may be `--config`; a file that cannot be
 // taken is an error unless the words ask for help or the version, which
 // stays reachable whatever the files hold.
-std::expected<std::shared_ptr<const FileValues>, Error> read_files(const TableView& table,
+cmdline::expected<std::shared_ptr<const FileValues>, Error> read_files(const TableView& table,
                                                                    std::span<const std::string_view> argv,
                                                                    const Environment* environment) {
     const ArgRow& config = *config_files_row(table);
@@ -63,44 +64,44 @@ std::expected<std::shared_ptr<const FileValues>, Error> read_files(const TableVi
     if (argv.size() <= 1 && table.command(0).help_when_empty) return nullptr;
     if (!words) words = probe(table, argv, config);
     if (words->request) return nullptr;
-    return std::unexpected(std::move(*request.error));
+    return cmdline::unexpected(std::move(*request.error));
 }
 
-std::expected<Matches, Error> scan_all(const TableView& table, std::span<const std::string_view> argv,
+cmdline::expected<Matches, Error> scan_all(const TableView& table, std::span<const std::string_view> argv,
                                        const Environment* environment) {
     std::shared_ptr<const FileValues> files;
     if (table.command(0).file_reader != nullptr) {
         auto read = read_files(table, argv, environment);
-        if (!read) return std::unexpected(with_message(std::move(read.error())));
+        if (!read) return cmdline::unexpected(with_message(std::move(read.error())));
         files = std::move(*read);
     }
     Matches matches(table, 0);
     Scanner scanner(table, matches, &end_of_command, environment, files.get());
     const std::size_t count = argv.size();
     for (std::size_t i = 1; i < count; ++i) {
-        if (auto r = scanner.step(argv[i], count - i - 1); !r) return std::unexpected(with_message(std::move(r.error())));
+        if (auto r = scanner.step(argv[i], count - i - 1); !r) return cmdline::unexpected(with_message(std::move(r.error())));
     }
-    if (auto r = scanner.finish(); !r) return std::unexpected(with_message(std::move(r.error())));
+    if (auto r = scanner.finish(); !r) return cmdline::unexpected(with_message(std::move(r.error())));
     return matches;
 }
 
 }  // namespace
 
-std::expected<Matches, Error> parse_raw(const TableView& table, std::span<const std::string_view> argv) {
+cmdline::expected<Matches, Error> parse_raw(const TableView& table, std::span<const std::string_view> argv) {
     return scan_all(table, argv, nullptr);
 }
 
-std::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv) {
+cmdline::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv) {
     const Table table(root);
     return scan_all(table, argv, nullptr);
 }
 
-std::expected<Matches, Error> parse_raw(const TableView& table, std::span<const std::string_view> argv,
+cmdline::expected<Matches, Error> parse_raw(const TableView& table, std::span<const std::string_view> argv,
                                         const Environment& environment) {
     return scan_all(table, argv, &environment);
 }
 
-std::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv,
+cmdline::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv,
                                         const Environment& environment) {
     const Table table(root);
     return scan_all(table, argv, &environment);

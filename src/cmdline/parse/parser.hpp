@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // Matching an argument vector against a command definition, with errors as
 // bare facts (kind, facts, message). The display-ready entry point that most
 // tools call is cmdline::parse in "cmdline/parse.hpp".
 #pragma once
 
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <span>
 #include <string_view>
 #include <vector>
@@ -35,13 +36,13 @@ namespace cmdline {
 // A tool that parses more than once, or whose definition is a constant,
 // resolves it once and passes the table; given the bare definition, the
 // parse resolves it first.
-std::expected<Matches, Error> parse_raw(const TableView& table, std::span<const std::string_view> argv);
-std::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv);
+cmdline::expected<Matches, Error> parse_raw(const TableView& table, std::span<const std::string_view> argv);
+cmdline::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv);
 // The same, with the environment variables options fall back to read from
 // `environment` rather than from the process.
-std::expected<Matches, Error> parse_raw(const TableView& table, std::span<const std::string_view> argv,
+cmdline::expected<Matches, Error> parse_raw(const TableView& table, std::span<const std::string_view> argv,
                                         const Environment& environment);
-std::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv,
+cmdline::expected<Matches, Error> parse_raw(const Command& root, std::span<const std::string_view> argv,
                                         const Environment& environment);
 
 // The words of the conventional entry point's arguments; a process exec'd

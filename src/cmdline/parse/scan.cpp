@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/parse/scan.hpp"
 
 #include <limits>
@@ -123,14 +124,14 @@ bool Scanner::takes_as_positional(std::string_view word) const {
     return row && takes_as_value(*row, word);
 }
 
-std::expected<void, Error> Scanner::store(MatchedValue& slot, const ArgRow& row, std::string_view value) const {
+cmdline::expected<void, Error> Scanner::store(MatchedValue& slot, const ArgRow& row, std::string_view value) const {
     if (auto checked = check_value(table_, row, value, ValueSource::command_line); !checked)
-        return std::unexpected(fail(std::move(checked.error())));
+        return cmdline::unexpected(fail(std::move(checked.error())));
     slot.assign(here(), value);
     return {};
 }
 
-std::expected<void, Error> Scanner::on_flag(const ArgRow& row) {
+cmdline::expected<void, Error> Scanner::on_flag(const ArgRow& row) {
     MatchedValue& slot = slot_of(row);
     if (row.action == Action::count) {
         // A count past what its kind holds, or past what the argument's checks
@@ -140,20 +141,20 @@ std::expected<void, Error> Scanner::on_flag(const ArgRow& row) {
                                          ? std::string("18446744073709551616")
                                          : std::to_string(slot.number + 1);
             if (auto checked = check_value(table_, row, next, ValueSource::command_line); !checked)
-                return std::unexpected(fail(std::move(checked.error())));
+                return cmdline::unexpected(fail(std::move(checked.error())));
         }
         slot.count_occurrence(here());
         return {};
     }
     // A negatable flag takes the last of its names given; another flag given twice is a conflict.
-    if (slot.source() == ValueSource::command_line && !row.negatable) return std::unexpected(conflict(row));
+    if (slot.source() == ValueSource::command_line && !row.negatable) return cmdline::unexpected(conflict(row));
     slot.count_occurrence(here());
     return {};
 }
 
-std::expected<void, Error> Scanner::on_option(const ArgRow& row, std::optional<std::string_view> attached) {
+cmdline::expected<void, Error> Scanner::on_option(const ArgRow& row, std::optional<std::string_view> attached) {
     MatchedValue& slot = slot_of(row);
-    if (slot.source() == ValueSource::command_line && !row.takes_many()) return std::unexpected(conflict(row));
+    if (slot.source() == ValueSource::command_line && !row.takes_many()) return cmdline::unexpected(conflict(row));
     if (!attached) {
         state_.pending = &row;
         return {};
@@ -163,17 +164,17 @@ std::expected<void, Error> Scanner::on_option(const ArgRow& row, std::optional<s
 
 // A row found by name: a generated flag answers at once; else the flag or
 // option is taken.
-std::expected<void, Error> Scanner::on_found(const ArgRow& row, std::optional<std::string_view> attached) {
+cmdline::expected<void, Error> Scanner::on_found(const ArgRow& row, std::optional<std::string_view> attached) {
     switch (row.generated) {
-        case Generated::help: return std::unexpected(request(ErrorKind::help_requested, state_.path));
-        case Generated::version: return std::unexpected(request(ErrorKind::version_requested, state_.path));
+        case Generated::help: return cmdline::unexpected(request(ErrorKind::help_requested, state_.path));
+        case Generated::version: return cmdline::unexpected(request(ErrorKind::version_requested, state_.path));
         case Generated::none: break;
     }
     if (!row.takes_value()) return on_flag(row);
     return on_option(row, attached);
 }
 
-std::expected<void, Error> Scanner::on_long(std::string_view word, const ClassifiedWord& w) {
+cmdline::expected<void, Error> Scanner::on_long(std::string_view word, const ClassifiedWord& w) {
     const FoundLong found = find_long(w.name);
     if (!found.row) {
         // The closest name of the command, or of a global one above, which
@@ -192,7 +193,7 @@ std::expected<void, Error> Scanner::on_long(std::string_view word, const Classif
         e.kind = ErrorKind::unknown_argument;
         e.word = word;
         if (!suggester.best().empty()) e.suggestion = "--" + std::string(suggester.best());
-        return std::unexpected(fail(std::move(e)));
+        return cmdline::unexpected(fail(std::move(e)));
     }
     const ArgRow& row = *found.row;
     if (w.value && (found.negation || !row.takes_value())) {
@@ -201,7 +202,7 @@ std::expected<void, Error> Scanner::on_long(std::string_view word, const Classif
         e.kind = ErrorKind::unexpected_value;
         e.word = *w.value;
         e.argument = found.negation ? std::string(table_.text(row.negation)) : argument_text(table_, row);
-        return std::unexpected(fail(std::move(e)));
+        return cmdline::unexpected(fail(std::move(e)));
     }
     if (found.negation) {
         slot_of(row).assign_number(here(), 0);
@@ -210,7 +211,7 @@ std::expected<void, Error> Scanner::on_long(std::string_view word, const Classif
     return on_found(row, w.value);
 }
 
-std::expected<void, Error> Scanner::on_short(std::string_view word, const ClassifiedWord& w) {
+cmdline::expected<void, Error> Scanner::on_short(std::string_view word, const ClassifiedWord& w) {
     const std::string_view letters = w.name;
     for (std::size_t i = 0; i < letters.size(); ++i) {
         const ArgRow* found = find_short(letters[i]);
@@ -218,7 +219,7 @@ std::expected<void, Error> Scanner::on_short(std::string_view word, const Classi
             Error e;
             e.kind = ErrorKind::unknown_argument;
             e.word = word;
-            return std::unexpected(fail(std::move(e)));
+            return cmdline::unexpected(fail(std::move(e)));
         }
         if (!found->takes_value() || found->generated != Generated::none) {
             if (auto r = on_found(*found, std::nullopt); !r) return r;
@@ -237,21 +238,21 @@ std::expected<void, Error> Scanner::on_short(std::string_view word, const Classi
     return {};
 }
 
-std::expected<void, Error> Scanner::on_help_walk(std::string_view word) {
+cmdline::expected<void, Error> Scanner::on_help_walk(std::string_view word) {
     const SubcommandName* sub = table_.find_subcommand(state_.help_target, word);
     if (!sub) {
         Error e;
         e.kind = ErrorKind::unknown_subcommand;
         e.word = word;
         e.suggestion = similar_subcommand(table_, state_.help_target, word);
-        return std::unexpected(fail_at(std::move(e), state_.help_path));
+        return cmdline::unexpected(fail_at(std::move(e), state_.help_path));
     }
     state_.help_target = sub->command;
     state_.help_path.push(sub->position);
     return {};
 }
 
-std::expected<void, Error> Scanner::enter(const SubcommandName& sub) {
+cmdline::expected<void, Error> Scanner::enter(const SubcommandName& sub) {
     const bool has_global_args = table_.command(state_.command_index).any_global;
     if (auto r = end_command(state_.command_index, *state_.matches, has_global_args ? ArgScope::all_but_global : ArgScope::all);
         !r)
@@ -271,7 +272,7 @@ std::expected<void, Error> Scanner::enter(const SubcommandName& sub) {
     return {};
 }
 
-std::expected<void, Error> Scanner::on_plain(std::string_view word, std::size_t words_after) {
+cmdline::expected<void, Error> Scanner::on_plain(std::string_view word, std::size_t words_after) {
     const bool subcommand_may_follow = table_.command(state_.command_index).name_count != 0 && !state_.any_positional;
     const bool subcommand_may_come = subcommand_may_follow && !state_.options_ended;
     if (subcommand_may_come) {
@@ -298,7 +299,7 @@ std::expected<void, Error> Scanner::on_plain(std::string_view word, std::size_t 
                 if (table_.find_subcommand(state_.command_index, word)) e.suggestion = word;
             }
         }
-        return std::unexpected(fail(std::move(e)));
+        return cmdline::unexpected(fail(std::move(e)));
     }
     MatchedValue& slot = slot_of(*row);
     // A trailing list takes this word and every later one: size it once.
@@ -313,7 +314,7 @@ std::expected<void, Error> Scanner::on_plain(std::string_view word, std::size_t 
     return {};
 }
 
-std::expected<void, Error> Scanner::step(std::string_view word, std::size_t words_after) {
+cmdline::expected<void, Error> Scanner::step(std::string_view word, std::size_t words_after) {
     ++state_.words_read;
     ++word_index_;
     if (state_.pending) {
@@ -324,7 +325,7 @@ std::expected<void, Error> Scanner::step(std::string_view word, std::size_t word
             e.argument = argument_text(table_, row);
             e.word = word;
             e.suggestion = std::string(table_.text(row.typed)) + '=' + std::string(word);
-            return std::unexpected(fail(std::move(e)));
+            return cmdline::unexpected(fail(std::move(e)));
         }
         state_.pending = nullptr;
         return store(slot_of(row), row, word);
@@ -343,7 +344,7 @@ std::expected<void, Error> Scanner::step(std::string_view word, std::size_t word
                 // digit short name claims it; elsewhere the plain error stands.
                 if (!read && read.error().kind == ErrorKind::unknown_argument && next_positional() &&
                     takes_negative_number(*next_positional()->value_kind, word))
-                    return std::unexpected(with_tip_as_value(std::move(read.error())));
+                    return cmdline::unexpected(with_tip_as_value(std::move(read.error())));
                 return read;
             }
             case WordKind::plain: break;
@@ -352,24 +353,24 @@ std::expected<void, Error> Scanner::step(std::string_view word, std::size_t word
     return on_plain(word, words_after);
 }
 
-std::expected<void, Error> Scanner::end_command(std::uint32_t command, Matches& matches, ArgScope scope) {
+cmdline::expected<void, Error> Scanner::end_command(std::uint32_t command, Matches& matches, ArgScope scope) {
     if (!command_end_) return {};
     if (auto r = command_end_(table_, command, matches, CommandEndContext{scope, environment_, files_}); !r)
-        return std::unexpected(fail(std::move(r.error())));
+        return cmdline::unexpected(fail(std::move(r.error())));
     return {};
 }
 
-std::expected<void, Error> Scanner::finish() {
-    if (state_.help_target != no_index) return std::unexpected(request(ErrorKind::help_requested, state_.help_path));
+cmdline::expected<void, Error> Scanner::finish() {
+    if (state_.help_target != no_index) return cmdline::unexpected(request(ErrorKind::help_requested, state_.help_path));
     if (!command_end_) return {};
     const CommandRow& command = table_.command(state_.command_index);
     if (state_.words_read == 0 && command.help_when_empty)
-        return std::unexpected(request(ErrorKind::help_on_empty_command_line, state_.path));
+        return cmdline::unexpected(request(ErrorKind::help_on_empty_command_line, state_.path));
     if (state_.pending) {
         Error e;
         e.kind = ErrorKind::missing_value;
         e.argument = argument_text(table_, *state_.pending);
-        return std::unexpected(fail(std::move(e)));
+        return cmdline::unexpected(fail(std::move(e)));
     }
     if (auto r = end_command(state_.command_index, *state_.matches, ArgScope::all); !r) return r;
     for (const ScanFrame& frame : ancestors()) {
@@ -384,7 +385,7 @@ std::expected<void, Error> Scanner::finish() {
             e.path += ' ';
         }
         e.path += command.name;
-        return std::unexpected(fail(std::move(e)));
+        return cmdline::unexpected(fail(std::move(e)));
     }
     return {};
 }

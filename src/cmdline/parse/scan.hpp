@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one scan of a command line: each word is classified once and advances
 // an explicit state (the chain of commands, the next positional, whether
 // options have ended, whether a trailing list has started, an option waiting
@@ -14,7 +15,7 @@
 
 #include <array>
 #include <cstdint>
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <optional>
 #include <span>
 #include <string_view>
@@ -72,7 +73,7 @@ struct ScanState {
 // It covers the command's own arguments when a subcommand is entered (the
 // global ones may still be given below), and at the end of the words the
 // last command's and then each command's above it global ones.
-using CommandEndStep = std::expected<void, Error> (*)(const TableView& table, std::uint32_t command, Matches& matches,
+using CommandEndStep = cmdline::expected<void, Error> (*)(const TableView& table, std::uint32_t command, Matches& matches,
                                                   const CommandEndContext& context);
 
 // A command above the current one, whose global arguments are still taken.
@@ -93,11 +94,11 @@ public:
             const Environment* environment = nullptr, const FileValues* files = nullptr);
 
     // Reads one word. An error ends the scan.
-    std::expected<void, Error> step(std::string_view word, std::size_t words_after);
+    cmdline::expected<void, Error> step(std::string_view word, std::size_t words_after);
     // The end of the words: the answer a `help` walk gives; with a
     // command-end step, also an empty command's help, a value still
     // missing, the last command's end and a required subcommand.
-    std::expected<void, Error> finish();
+    cmdline::expected<void, Error> finish();
 
     const ScanState& state() const { return state_; }
 
@@ -124,16 +125,16 @@ private:
     Error fail_at(Error facts, const ScanPath& path) const;
     Error request(ErrorKind kind, const ScanPath& path) const;
 
-    std::expected<void, Error> on_long(std::string_view word, const ClassifiedWord& w);
-    std::expected<void, Error> on_short(std::string_view word, const ClassifiedWord& w);
-    std::expected<void, Error> on_found(const ArgRow& row, std::optional<std::string_view> attached);
-    std::expected<void, Error> on_flag(const ArgRow& row);
-    std::expected<void, Error> on_option(const ArgRow& row, std::optional<std::string_view> attached);
-    std::expected<void, Error> on_help_walk(std::string_view word);
-    std::expected<void, Error> on_plain(std::string_view word, std::size_t words_after);
-    std::expected<void, Error> enter(const SubcommandName& sub);
-    std::expected<void, Error> store(MatchedValue& slot, const ArgRow& row, std::string_view value) const;
-    std::expected<void, Error> end_command(std::uint32_t command, Matches& matches, ArgScope scope);
+    cmdline::expected<void, Error> on_long(std::string_view word, const ClassifiedWord& w);
+    cmdline::expected<void, Error> on_short(std::string_view word, const ClassifiedWord& w);
+    cmdline::expected<void, Error> on_found(const ArgRow& row, std::optional<std::string_view> attached);
+    cmdline::expected<void, Error> on_flag(const ArgRow& row);
+    cmdline::expected<void, Error> on_option(const ArgRow& row, std::optional<std::string_view> attached);
+    cmdline::expected<void, Error> on_help_walk(std::string_view word);
+    cmdline::expected<void, Error> on_plain(std::string_view word, std::size_t words_after);
+    cmdline::expected<void, Error> enter(const SubcommandName& sub);
+    cmdline::expected<void, Error> store(MatchedValue& slot, const ArgRow& row, std::string_view value) const;
+    cmdline::expected<void, Error> end_command(std::uint32_t command, Matches& matches, ArgScope scope);
     Error conflict(const ArgRow& row) const;
     // The row a name selects: the current command's, else a global one of
     // the commands above, nearest first; `lookup(command)` gives what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The steps after the reading of words: a value's check against its kind,
 // a command's validation and its defaults.
 #include "cmdline/parse/validate.hpp"
@@ -29,7 +30,7 @@ bool covers(ArgScope scope, const ArgRow& row) {
 
 }  // namespace
 
-std::expected<void, Error> check_value(const TableView& table, const ArgRow& row, std::string_view value,
+cmdline::expected<void, Error> check_value(const TableView& table, const ArgRow& row, std::string_view value,
                                        ValueSource source) {
     const ValueKind& kind = *row.value_kind;
     std::string why;
@@ -47,13 +48,13 @@ std::expected<void, Error> check_value(const TableView& table, const ArgRow& row
     if (source == ValueSource::environment) e.environment = row.env;
     if (fault == ValueFault::not_utf8) {
         e.kind = ErrorKind::invalid_utf8;
-        return std::unexpected(std::move(e));
+        return cmdline::unexpected(std::move(e));
     }
     e.kind = ErrorKind::value_validation;
     e.in_default = source == ValueSource::default_value;
     if (refused_by_checks) {
         e.expected = std::move(*refused_by_checks);
-        return std::unexpected(std::move(e));
+        return cmdline::unexpected(std::move(e));
     }
     if (why.empty()) {
         e.expected = expected_wording(kind);
@@ -61,10 +62,10 @@ std::expected<void, Error> check_value(const TableView& table, const ArgRow& row
         e.reason = std::move(why);
     }
     if (kind.enumeration) e.suggestion = similar_word(kind, value);
-    return std::unexpected(std::move(e));
+    return cmdline::unexpected(std::move(e));
 }
 
-std::expected<void, Error> validate(const TableView& table, std::uint32_t command, const Matches& matches,
+cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t command, const Matches& matches,
                                     ArgScope scope) {
     // Results built from a command hold each argument at its slot.
     auto value_of = [&](std::uint32_t row) -> const MatchedValue& { return matches.values()[table.row(row).slot]; };
@@ -103,7 +104,7 @@ std::expected<void, Error> validate(const TableView& table, std::uint32_t comman
             error.argument = shown(swap ? e.other : r);
             error.other = shown(from_variable);
             name_source(error, from_variable);
-            return std::unexpected(std::move(error));
+            return cmdline::unexpected(std::move(error));
         }
     }
     for (std::uint32_t r = first_row; r < end_row; ++r) {
@@ -112,7 +113,7 @@ std::expected<void, Error> validate(const TableView& table, std::uint32_t comman
             Error e;
             e.kind = ErrorKind::missing_required_argument;
             e.argument = shown(r);
-            return std::unexpected(std::move(e));
+            return cmdline::unexpected(std::move(e));
         }
     }
     for (const GroupRow& group : table.groups_of(command)) {
@@ -145,7 +146,7 @@ std::expected<void, Error> validate(const TableView& table, std::uint32_t comman
                 e.other = shown(from_variable);
                 e.group = group.name;
                 name_source(e, from_variable);
-                return std::unexpected(std::move(e));
+                return cmdline::unexpected(std::move(e));
             }
         }
         if (group.required && first == no_index) {
@@ -156,13 +157,13 @@ std::expected<void, Error> validate(const TableView& table, std::uint32_t comman
                 if (!e.argument.empty()) e.argument += ' ';
                 e.argument += shown(m);
             }
-            return std::unexpected(std::move(e));
+            return cmdline::unexpected(std::move(e));
         }
     }
     return {};
 }
 
-std::expected<void, Error> fill_from_environment(const TableView& table, std::uint32_t command, Matches& matches,
+cmdline::expected<void, Error> fill_from_environment(const TableView& table, std::uint32_t command, Matches& matches,
                                                  const CommandEndContext& context) {
     const CommandRow& c = table.command(command);
     if (!c.any_env) return {};
@@ -187,7 +188,7 @@ std::expected<void, Error> fill_from_environment(const TableView& table, std::ui
     return {};
 }
 
-std::expected<void, Error> fill_defaults(const TableView& table, std::uint32_t command, Matches& matches,
+cmdline::expected<void, Error> fill_defaults(const TableView& table, std::uint32_t command, Matches& matches,
                                          ArgScope scope) {
     const MatchesBuilder values(matches);
     for (const ArgRow& row : table.rows_of(command).first(table.command(command).arg_count)) {
@@ -205,7 +206,7 @@ std::expected<void, Error> fill_defaults(const TableView& table, std::uint32_t c
     return {};
 }
 
-std::expected<void, Error> end_of_command(const TableView& table, std::uint32_t command, Matches& matches,
+cmdline::expected<void, Error> end_of_command(const TableView& table, std::uint32_t command, Matches& matches,
                                           const CommandEndContext& context) {
     if (auto r = fill_from_environment(table, command, matches, context); !r) return r;
     if (context.files != nullptr) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The steps of a strict parse that follow the reading of a command's words:
 // the check of a value against its argument's kind (conversion), the checks
 // of a command whose words have ended (validation) and the filling of the
@@ -7,7 +8,7 @@
 // caller adds the command path and formats them.
 #pragma once
 
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <string_view>
 
 #include "cmdline/definition/command.hpp"
@@ -20,26 +21,26 @@ namespace cmdline {
 
 // Checks `text` against the kind of the argument `row`; an error names the
 // kind's expectation (and a close word of an enumeration).
-std::expected<void, Error> check_value(const TableView& table, const ArgRow& row, std::string_view text,
+cmdline::expected<void, Error> check_value(const TableView& table, const ArgRow& row, std::string_view text,
                                        ValueSource source);
 
 // Conflicts between given arguments, then missing required arguments (the
 // first in declaration order), then argument groups.
-std::expected<void, Error> validate(const TableView& table, std::uint32_t command, const Matches& matches,
+cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t command, const Matches& matches,
                                     ArgScope scope = ArgScope::all);
 
 // Gives each option the command line left out the value of its environment
 // variable, when set; a value its kind rejects is an error naming the variable.
-std::expected<void, Error> fill_from_environment(const TableView& table, std::uint32_t command, Matches& matches,
+cmdline::expected<void, Error> fill_from_environment(const TableView& table, std::uint32_t command, Matches& matches,
                                                  const CommandEndContext& context = {});
 
 // Gives each argument without a value its default (false for a flag, 0 for
 // a counted one); a default text its kind rejects is an error.
-std::expected<void, Error> fill_defaults(const TableView& table, std::uint32_t command, Matches& matches,
+cmdline::expected<void, Error> fill_defaults(const TableView& table, std::uint32_t command, Matches& matches,
                                          ArgScope scope = ArgScope::all);
 
 // The three in turn: what ends a command's words in a strict parse.
-std::expected<void, Error> end_of_command(const TableView& table, std::uint32_t command, Matches& matches,
+cmdline::expected<void, Error> end_of_command(const TableView& table, std::uint32_t command, Matches& matches,
                                           const CommandEndContext& context = {});
 
 }  // namespace cmdline

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/parse/value_place.hpp"
 
 #include "cmdline/definition/entries.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a value may stand as a word of its own, and what the scan takes
 // there: every reader that must know whether a word would be read as that
 // value (the scan itself, completion filtering candidates and writing file

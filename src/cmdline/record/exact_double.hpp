@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A double's text and the check of a text against a double, exact and usable
 // at compile time: a record's `double ratio = 0.5;` becomes the default text
 // "0.5", and a default text given beside it must read as that same value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Describe a command once, as a struct, and let that one description drive
 // its definition, its conversion from parse results and anything else that
 // walks its fields (rendering, building a command line back).
@@ -40,7 +41,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -787,7 +788,7 @@ std::optional<Error> read(T& out, std::size_t index, const Field& field, const M
 }  // namespace record_detail
 
 template <class Variant>
-std::expected<Variant, Error> convert_chosen(const Matches& matches);
+cmdline::expected<Variant, Error> convert_chosen(const Matches& matches);
 
 // Calls fn(field, arg_index) for each field of R in declaration order, where
 // arg_index is the field's position in the record's argument table (argument
@@ -861,9 +862,9 @@ std::optional<Error> convert_into(R& record, const Matches& m) {
 
 // The record of `m`; no record comes back when a field fails.
 template <Record R>
-std::expected<R, Error> convert(const Matches& m) {
-    std::expected<R, Error> out(std::in_place);
-    if (std::optional<Error> error = convert_into(*out, m)) out = std::unexpected(std::move(*error));
+cmdline::expected<R, Error> convert(const Matches& m) {
+    cmdline::expected<R, Error> out(std::in_place);
+    if (std::optional<Error> error = convert_into(*out, m)) out = cmdline::unexpected(std::move(*error));
     return out;
 }
 
@@ -920,9 +921,9 @@ std::optional<Error> convert_chosen_into(Variant& out, const Matches& matches) {
 }
 
 template <class Variant>
-std::expected<Variant, Error> convert_chosen(const Matches& matches) {
-    std::expected<Variant, Error> out(std::in_place);
-    if (std::optional<Error> error = convert_chosen_into(*out, matches)) out = std::unexpected(std::move(*error));
+cmdline::expected<Variant, Error> convert_chosen(const Matches& matches) {
+    cmdline::expected<Variant, Error> out(std::in_place);
+    if (std::optional<Error> error = convert_chosen_into(*out, matches)) out = cmdline::unexpected(std::move(*error));
     return out;
 }
 
@@ -932,7 +933,7 @@ struct RecordSet {
     using Variant = std::variant<Records...>;
     static constexpr const CommandTable<Variant>& commands() { return command_table<Variant>; }
     // The subcommand chosen in a parent's results, as a variant.
-    static std::expected<Variant, Error> from_matches(const Matches& parent) {
+    static cmdline::expected<Variant, Error> from_matches(const Matches& parent) {
         return convert_chosen<Variant>(parent);
     }
     static bool is_command_name(std::string_view name) { return is_command_name_in<Variant>(name); }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A closed set of records as a value a tool keeps: the record chosen among
 // them, with the calls a command model makes of its set (its subcommand
 // definitions, the conversion of a parent's results, which one was chosen).
@@ -12,7 +13,7 @@
 // variant (the engine reaches the variant through `value`).
 #pragma once
 
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -41,9 +42,9 @@ struct RecordChoice {
 
     // The subcommand chosen in a parent's results: missing_subcommand without
     // one, unrecognised_subcommand for a name none of the records has.
-    static std::expected<Self, Error> from_matches(const Matches& parent_matches) {
-        std::expected<Self, Error> set(std::in_place);
-        if (auto error = convert_into(*set, parent_matches)) set = std::unexpected(std::move(*error));
+    static cmdline::expected<Self, Error> from_matches(const Matches& parent_matches) {
+        cmdline::expected<Self, Error> set(std::in_place);
+        if (auto error = convert_into(*set, parent_matches)) set = cmdline::unexpected(std::move(*error));
         return set;
     }
     // The same conversion into `set`, where it stands: a move of a large

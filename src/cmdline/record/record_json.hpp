@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A record as one line of JSON: what a tool parsed, as data for a log, a
 // test or another program, with no code per field.
 //

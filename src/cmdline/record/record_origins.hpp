@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where each field of a parsed record came from: the command line (which
 // word), an environment variable, a configuration file (which file, line and
 // column) or the default. A record holds values only; its origins stay in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inverse of conversion for records (record.hpp): a typed record back to
 // the parse results it stands for, and through unparse (unparse.hpp) to the
 // words of a command line. Each record gets it from its field descriptions,
@@ -14,7 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,7 +45,7 @@ private:
 namespace record_words_detail {
 
 template <class T>
-std::expected<void, Error> write_field(const T& value, const ArgRow& row, bool replaceable, MatchedValue& slot,
+cmdline::expected<void, Error> write_field(const T& value, const ArgRow& row, bool replaceable, MatchedValue& slot,
                                        TextStore& texts) {
     using Shape = field_shape<std::remove_cvref_t<T>>;
     using Traits = value_traits<typename Shape::value_type>;
@@ -76,15 +77,15 @@ std::expected<void, Error> write_field(const T& value, const ArgRow& row, bool r
 }  // namespace record_words_detail
 
 template <class Variant>
-std::expected<void, Error> choose_subcommand(const TableView& table, std::uint32_t parent_command, const Variant& chosen,
+cmdline::expected<void, Error> choose_subcommand(const TableView& table, std::uint32_t parent_command, const Variant& chosen,
                                              Matches& parent, TextStore& texts);
 
 // Fills `out`, the results of the command `command` of `table` (R's
 // command), with the fields of `record`.
 template <Record R>
-std::expected<void, Error> fill_matches(const R& record, const TableView& table, std::uint32_t command, Matches& out,
+cmdline::expected<void, Error> fill_matches(const R& record, const TableView& table, std::uint32_t command, Matches& out,
                                         TextStore& texts) {
-    std::expected<void, Error> result;
+    cmdline::expected<void, Error> result;
     const auto rows = table.rows_of(command);
     for_each_field_until<R>([&](const auto& field, std::size_t i) {
         using F = std::remove_cvref_t<decltype(field)>;
@@ -109,10 +110,10 @@ std::expected<void, Error> fill_matches(const R& record, const TableView& table,
 // results of the command `parent_command` of `table`, whose subcommands are
 // the variant's command table.
 template <class Variant>
-std::expected<void, Error> choose_subcommand(const TableView& table, std::uint32_t parent_command, const Variant& chosen,
+cmdline::expected<void, Error> choose_subcommand(const TableView& table, std::uint32_t parent_command, const Variant& chosen,
                                              Matches& parent, TextStore& texts) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        std::expected<void, Error> result;
+        cmdline::expected<void, Error> result;
         auto at = [&]<std::size_t J>(std::integral_constant<std::size_t, J>) {
             if (chosen.index() != J) return false;
             const std::uint32_t sub = table.subcommand_at(parent_command, static_cast<std::uint32_t>(J));
@@ -136,21 +137,21 @@ std::expected<void, Error> choose_subcommand(const TableView& table, std::uint32
 // checked as args_of checks them, so the words that come back parse to the
 // same choice again.
 template <class Chosen>
-std::expected<std::vector<std::string>, Error> args_choosing(const TableView& table, const Chosen& chosen) {
+cmdline::expected<std::vector<std::string>, Error> args_choosing(const TableView& table, const Chosen& chosen) {
     TextStore texts;
     Matches matches(table, 0);
-    std::expected<void, Error> chose;
+    cmdline::expected<void, Error> chose;
     if constexpr (is_optional<Chosen>::value) {
         if (chosen) chose = choose_subcommand(table, 0, chosen_variant(*chosen), matches, texts);
     } else {
         chose = choose_subcommand(table, 0, chosen_variant(chosen), matches, texts);
     }
-    if (!chose) return std::unexpected(std::move(chose.error()));
-    if (auto r = check_results(table, matches); !r) return std::unexpected(std::move(r.error()));
+    if (!chose) return cmdline::unexpected(std::move(chose.error()));
+    if (auto r = check_results(table, matches); !r) return cmdline::unexpected(std::move(r.error()));
     return unparse(table, matches);
 }
 template <class Chosen>
-std::expected<std::vector<std::string>, Error> args_choosing(const Command& parent, const Chosen& chosen) {
+cmdline::expected<std::vector<std::string>, Error> args_choosing(const Command& parent, const Chosen& chosen) {
     const Table table(parent);
     return args_choosing(table.view(), chosen);
 }
@@ -164,17 +165,17 @@ std::expected<std::vector<std::string>, Error> args_choosing(const Command& pare
 // back as the error the parse of the words would give. So the words that come
 // back parse to `record` again.
 template <Record R>
-std::expected<std::vector<std::string>, Error> args_of(const R& record, const TableView& table) {
+cmdline::expected<std::vector<std::string>, Error> args_of(const R& record, const TableView& table) {
     TextStore texts;
     Matches matches(table, 0);
-    if (auto r = fill_matches(record, table, 0, matches, texts); !r) return std::unexpected(std::move(r.error()));
-    if (auto r = check_results(table, matches); !r) return std::unexpected(std::move(r.error()));
+    if (auto r = fill_matches(record, table, 0, matches, texts); !r) return cmdline::unexpected(std::move(r.error()));
+    if (auto r = check_results(table, matches); !r) return cmdline::unexpected(std::move(r.error()));
     return unparse(table, matches);
 }
 
 // The words of a command line running R's command on its own (element 0 its name).
 template <Record R>
-std::expected<std::vector<std::string>, Error> args_of(const R& record) {
+cmdline::expected<std::vector<std::string>, Error> args_of(const R& record) {
     static constexpr Command definition = make_command<R>();
     static constexpr auto table = resolve<definition>();
     return args_of(record, table.view());

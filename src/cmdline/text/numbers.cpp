@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/text/numbers.hpp"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading numbers from text, strictly: the forms a command line's values,
 // environment variables and the engine's own settings are held to.
 #pragma once

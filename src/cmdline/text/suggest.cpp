@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/text/suggest.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/text/utf8.hpp"
 
 namespace cmdline::utf8 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one UTF-8 decoder of the parser, and everything built on it: validation,
 // display width, encoding, cutting at a character boundary and escaping.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Built results checked as a parse checks its own (results_check.hpp), with
 // the parse's own steps.
 #include "cmdline/unparse/results_check.hpp"
@@ -11,7 +12,7 @@ namespace cmdline {
 namespace {
 
 // Values the record gave (not defaults) against their kinds and checks.
-std::expected<void, Error> check_values(const TableView& table, std::uint32_t command, const Matches& matches) {
+cmdline::expected<void, Error> check_values(const TableView& table, std::uint32_t command, const Matches& matches) {
     const auto rows = table.rows_of(command).first(table.command(command).arg_count);
     for (const ArgRow& row : rows) {
         const MatchedValue* v = matches.find_at(row.slot, row.id);
@@ -27,7 +28,7 @@ std::expected<void, Error> check_values(const TableView& table, std::uint32_t co
     return {};
 }
 
-std::expected<void, Error> check_command(const TableView& table, std::uint32_t command, const Matches& matches) {
+cmdline::expected<void, Error> check_command(const TableView& table, std::uint32_t command, const Matches& matches) {
     if (auto r = check_values(table, command, matches); !r) return r;
     if (auto r = validate(table, command, matches); !r) return r;
     const SubcommandMatch* chosen = matches.subcommand();
@@ -36,23 +37,23 @@ std::expected<void, Error> check_command(const TableView& table, std::uint32_t c
         if (!row.has_subcommands || !row.subcommand_required) return {};
         Error e;
         e.kind = ErrorKind::missing_subcommand;
-        return std::unexpected(std::move(e));
+        return cmdline::unexpected(std::move(e));
     }
     const SubcommandName* sub = table.find_subcommand(command, chosen->name);
     if (!sub || sub->generated) {
         Error e;
         e.kind = ErrorKind::unrecognised_subcommand;
         e.word = chosen->name;
-        return std::unexpected(std::move(e));
+        return cmdline::unexpected(std::move(e));
     }
     return check_command(table, sub->command, *chosen->matches);
 }
 
 }  // namespace
 
-std::expected<void, Error> check_results(const TableView& table, const Matches& matches) {
+cmdline::expected<void, Error> check_results(const TableView& table, const Matches& matches) {
     auto checked = check_command(table, 0, matches);
-    if (!checked) return std::unexpected(make_error(std::move(checked.error())));
+    if (!checked) return cmdline::unexpected(make_error(std::move(checked.error())));
     return checked;
 }
 

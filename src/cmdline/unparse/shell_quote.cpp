@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cmdline/unparse/shell_quote.hpp"
 
 #include "cmdline/text/utf8.hpp"
@@ -113,13 +114,13 @@ bool is_reserved_word(std::string_view word) {
 
 }  // namespace
 
-std::expected<std::string, NoShellForm> shell_quoted(std::string_view word) {
+cmdline::expected<std::string, NoShellForm> shell_quoted(std::string_view word) {
     if (word.find('\0') != std::string_view::npos) {
         NoShellForm fault;
         fault.message = "'";
         utf8::append_escaped(fault.message, word, utf8::message_policy);
         fault.message += "' cannot be written on a command line: it holds a NUL byte, which no shell word can carry";
-        return std::unexpected(std::move(fault));
+        return cmdline::unexpected(std::move(fault));
     }
     std::string out;
     if (needs_no_quotes(word)) out = word;
@@ -128,7 +129,7 @@ std::expected<std::string, NoShellForm> shell_quoted(std::string_view word) {
     return out;
 }
 
-std::expected<std::string, NoShellForm> shell_line(std::span<const std::string> words) {
+cmdline::expected<std::string, NoShellForm> shell_line(std::span<const std::string> words) {
     std::string line;
     for (std::size_t i = 0; i < words.size(); ++i) {
         auto quoted = shell_quoted(words[i]);

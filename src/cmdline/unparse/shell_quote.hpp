@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A vector of words as one line of shell input, for logs and for "run this
 // to reproduce" messages: the shell gives back exactly those words.
 //
@@ -11,7 +12,7 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,11 +26,11 @@ struct NoShellForm {
 };
 
 // One word as shell input.
-std::expected<std::string, NoShellForm> shell_quoted(std::string_view word);
+cmdline::expected<std::string, NoShellForm> shell_quoted(std::string_view word);
 
 // The words quoted and joined by single spaces. A first word that a shell
 // reserves ("time", "if", "!", "{") is quoted too, so that the line runs it
 // as a command.
-std::expected<std::string, NoShellForm> shell_line(std::span<const std::string> words);
+cmdline::expected<std::string, NoShellForm> shell_line(std::span<const std::string> words);
 
 }  // namespace cmdline

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Results back to words (unparse.hpp), each command's written from its rows
 // in the resolved table.
 #include "cmdline/unparse/unparse.hpp"
@@ -31,23 +32,23 @@ class Writer {
 public:
     Writer(const TableView& table, std::vector<std::string>& words) : table_(table), words_(words) {}
 
-    std::expected<void, Error> command(std::uint32_t command, const Matches& matches) {
+    cmdline::expected<void, Error> command(std::uint32_t command, const Matches& matches) {
         const std::size_t first_word = words_.size();
         if (auto r = options(command, matches); !r) return r;
         auto positional_written = positionals(command, matches);
-        if (!positional_written) return std::unexpected(std::move(positional_written.error()));
+        if (!positional_written) return cmdline::unexpected(std::move(positional_written.error()));
         if (const SubcommandMatch* chosen = matches.subcommand()) {
             const std::uint32_t sub = subcommand_of(command, *chosen);
             if (sub == no_index) {
                 Error e;
                 e.kind = ErrorKind::unrecognised_subcommand;
                 e.word = chosen->name;
-                return std::unexpected(make_error(std::move(e)));
+                return cmdline::unexpected(make_error(std::move(e)));
             }
             const std::string_view name = table_.command(sub).name;
             // The scan looks no subcommand up once a positional is taken.
             if (*positional_written)
-                return std::unexpected(
+                return cmdline::unexpected(
                     unrepresentable_error(std::string(name), "a subcommand cannot follow positional values"));
             words_.emplace_back(name);
             Writer inner(table_, words_);
@@ -67,7 +68,7 @@ private:
     // The value of `row` in `matches`: by slot in results parsed against the
     // definition, by id in results built by hand. A value of another shape is
     // a defect of whoever built the results.
-    static std::expected<const MatchedValue*, Error> value_of(const Matches& matches, const ArgRow& row) {
+    static cmdline::expected<const MatchedValue*, Error> value_of(const Matches& matches, const ArgRow& row) {
         const MatchedValue* v = matches.find_at(row.slot, row.id);
         if (!v) return nullptr;
         if (v->kind != row.value_kind || v->many() != row.takes_many()) {
@@ -75,14 +76,14 @@ private:
             e.kind = ErrorKind::definition_mismatch;
             e.argument = row.id;
             e.expected = "holds a value of another type than its definition";
-            return std::unexpected(make_error(std::move(e)));
+            return cmdline::unexpected(make_error(std::move(e)));
         }
         return v;
     }
 
-    std::expected<void, Error> option_word(const ArgRow& row, std::string_view value) {
+    cmdline::expected<void, Error> option_word(const ArgRow& row, std::string_view value) {
         if (value.find('\0') != std::string_view::npos)
-            return std::unexpected(
+            return cmdline::unexpected(
                 unrepresentable(row, "its value holds a NUL byte, which no argument word can carry"));
         const std::string_view typed = table_.text(row.typed);
         std::string word;
@@ -92,7 +93,7 @@ private:
         return {};
     }
 
-    std::expected<void, Error> options(std::uint32_t command, const Matches& matches) {
+    cmdline::expected<void, Error> options(std::uint32_t command, const Matches& matches) {
         // Values from the environment or a file written out so far: the first
         // of two that exclude each other is written, the other left to its source.
         std::vector<const ArgRow*> written_from_environment;
@@ -104,7 +105,7 @@ private:
         for (const ArgRow& row : table_.rows_of(command).first(table_.command(command).arg_count)) {
             if (row.kind == ArgForm::positional) continue;
             auto found = value_of(matches, row);
-            if (!found) return std::unexpected(std::move(found.error()));
+            if (!found) return cmdline::unexpected(std::move(found.error()));
             const MatchedValue* v = *found;
             // A value from the environment or a file is written out, so the words
             // stand on their own; unless it would then clash with an argument
@@ -118,15 +119,15 @@ private:
                 written_from_environment.push_back(&row);
             }
             if (row.long_name.empty() && row.short_name == 0)
-                return std::unexpected(unrepresentable(row, "it has neither a long nor a short name"));
+                return cmdline::unexpected(unrepresentable(row, "it has neither a long nor a short name"));
             const std::string_view typed = table_.text(row.typed);
             if (row.action == Action::count) {
                 const auto count = value_as<std::uint64_t>(*v);
-                if (!count) return std::unexpected(unrepresentable(row, "its count is not a number"));
+                if (!count) return cmdline::unexpected(unrepresentable(row, "its count is not a number"));
                 // Checked before any word is written: a count from a variable
                 // may be any number, and a command line holds only so many words.
                 if (*count > max_written_count)
-                    return std::unexpected(unrepresentable(
+                    return cmdline::unexpected(unrepresentable(
                         row, "its count " + std::to_string(*count) + " is more than the " +
                                  std::to_string(max_written_count) + " words a command line may repeat it"));
                 for (std::uint64_t i = 0; i < *count; ++i) words_.emplace_back(typed);
@@ -139,7 +140,7 @@ private:
                     words_.emplace_back(table_.text(row.negation));
                 } else if (!row.env.empty()) {
                     // Left out, the flag would take whatever the variable says.
-                    return std::unexpected(unrepresentable(
+                    return cmdline::unexpected(unrepresentable(
                         row, "it is off, which no word can say: the flag has no negation, and the environment "
                              "variable " + std::string(row.env) + " could turn it on"));
                 }
@@ -159,10 +160,10 @@ private:
     // Writes one positional word, after "--" when the scan would otherwise
     // take it as an option or a subcommand name (a negative number where a
     // signed value stands is taken as it is).
-    std::expected<void, Error> positional_word(std::uint32_t command, const ArgRow& row, std::string_view word,
+    cmdline::expected<void, Error> positional_word(std::uint32_t command, const ArgRow& row, std::string_view word,
                                                bool may_name_subcommand) {
         if (word.find('\0') != std::string_view::npos)
-            return std::unexpected(
+            return cmdline::unexpected(
                 unrepresentable(row, "its value holds a NUL byte, which no argument word can carry"));
         if (!options_ended_ && !in_trailing_list_) {
             const ValuePlace place{command, row.value_kind, true, may_name_subcommand};
@@ -176,13 +177,13 @@ private:
     }
 
     // Returns whether any positional value was written.
-    std::expected<bool, Error> positionals(std::uint32_t command, const Matches& matches) {
+    cmdline::expected<bool, Error> positionals(std::uint32_t command, const Matches& matches) {
         const auto positionals = table_.positionals_of(command);
         // The last positional given on the command line: those after it are left out.
         std::size_t end = 0;
         for (std::size_t i = 0; i < positionals.size(); ++i) {
             auto found = value_of(matches, table_.row(positionals[i]));
-            if (!found) return std::unexpected(std::move(found.error()));
+            if (!found) return cmdline::unexpected(std::move(found.error()));
             if (*found && (*found)->source() == ValueSource::command_line) end = i + 1;
         }
         const bool has_subcommands = table_.command(command).has_subcommands;
@@ -192,16 +193,16 @@ private:
             const ArgRow& row = table_.row(positionals[i]);
             const MatchedValue* v = *value_of(matches, row);
             if (!v || !v->has_value())
-                return std::unexpected(unrepresentable(row, "it has no value but a later positional has one"));
+                return cmdline::unexpected(unrepresentable(row, "it has no value but a later positional has one"));
             // A list takes every later plain word: nothing after it can be reached.
-            if (after_list) return std::unexpected(unrepresentable(row, "it comes after a list"));
+            if (after_list) return cmdline::unexpected(unrepresentable(row, "it comes after a list"));
             if (row.takes_many()) {
                 after_list = true;
                 for (std::string_view item : v->items) {
                     if (auto r =
                             positional_word(command, row, row.value_kind->text_of(item), has_subcommands && !written);
                         !r)
-                        return std::unexpected(std::move(r.error()));
+                        return cmdline::unexpected(std::move(r.error()));
                     written = true;
                     if (row.trailing) in_trailing_list_ = true;
                 }
@@ -209,7 +210,7 @@ private:
                 if (auto r =
                         positional_word(command, row, row.value_kind->text_of(v->text), has_subcommands && !written);
                     !r)
-                    return std::unexpected(std::move(r.error()));
+                    return cmdline::unexpected(std::move(r.error()));
                 written = true;
             }
         }
@@ -237,14 +238,14 @@ private:
 
 }  // namespace
 
-std::expected<std::vector<std::string>, Error> unparse(const TableView& table, const Matches& matches) {
+cmdline::expected<std::vector<std::string>, Error> unparse(const TableView& table, const Matches& matches) {
     std::vector<std::string> words{std::string(table.command(0).name)};
     Writer writer(table, words);
-    if (auto r = writer.command(0, matches); !r) return std::unexpected(std::move(r.error()));
+    if (auto r = writer.command(0, matches); !r) return cmdline::unexpected(std::move(r.error()));
     return words;
 }
 
-std::expected<std::vector<std::string>, Error> unparse(const Command& root, const Matches& matches) {
+cmdline::expected<std::vector<std::string>, Error> unparse(const Command& root, const Matches& matches) {
     const Table table(root);
     return unparse(table.view(), matches);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inverse of the parse: from results back to an argument vector that
 // parses to the same values. The words are chosen with the scan's own lexical
 // rules (scan.hpp), so a value that would read as an option is placed where
@@ -26,7 +27,7 @@
 // byte.
 #pragma once
 
-#include <expected>
+#include "cmdline/expected.hpp"
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ namespace cmdline {
 // words the parse refuses.
 // The words are read from the root's resolved table; given the bare
 // definition, it is resolved first.
-std::expected<std::vector<std::string>, Error> unparse(const TableView& table, const Matches& matches);
-std::expected<std::vector<std::string>, Error> unparse(const Command& root, const Matches& matches);
+cmdline::expected<std::vector<std::string>, Error> unparse(const TableView& table, const Matches& matches);
+cmdline::expected<std::vector<std::string>, Error> unparse(const Command& root, const Matches& matches);
 
 }  // namespace cmdline

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parses a fixed command line with the grammar and prints the command's
 // rendering and the version; the same words go through the engine's parse
 // too, so both libraries are linked and used.

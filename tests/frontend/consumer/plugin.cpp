@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A shared library built on the libraries: linked from static archives, they
 // must hold position-independent code.
 #include "cli/root.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // greet-tool: a tool on the installed engine alone. It answers the variables
 // cmdline_add_tool_files runs it with (GREET_TOOL_GENERATE, GREET_TOOL_COMPLETE)
 // and otherwise parses its command line.
