@@ -4,10 +4,12 @@
 #include "cmdline/config/toml_files.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -48,26 +50,61 @@ struct FileText {
     std::string error;
 };
 
+// What a name that is not a regular file names, for the message.
+std::string_view file_kind(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a plain file";
+}
+
+// Only a regular file of at most max_file_bytes is read: a FIFO, a device
+// or a directory is refused by name, at once. O_NONBLOCK keeps the open of a
+// FIFO with no writer from waiting (and means nothing for a regular file);
+// the kind is that of the descriptor opened, so nothing can be swapped in
+// between a look and the read.
 FileText read_whole(const std::string& path) {
     FileText out;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno != ENOENT) out.error = std::strerror(errno);
         return out;
     }
     out.exists = true;
-    char buffer[16384];
-    while (true) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            out.error = std::strerror(errno);
-            break;
+    const auto too_large = [&] {
+        out.error = "larger than the " + std::to_string(max_file_bytes / (1024 * 1024)) +
+                    " MiB a configuration file may hold";
+    };
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        out.error = std::strerror(errno);
+    } else if (S_ISDIR(status.st_mode)) {
+        out.error = std::strerror(EISDIR);
+    } else if (!S_ISREG(status.st_mode)) {
+        out.error = "not a regular file (" + std::string(file_kind(status.st_mode)) + ")";
+    } else if (static_cast<std::uintmax_t>(status.st_size) > max_file_bytes) {
+        too_large();
+    } else {
+        // The size is read again as the file is: it may grow, or say 0 (/proc).
+        char buffer[16384];
+        while (true) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                out.error = std::strerror(errno);
+                break;
+            }
+            if (n == 0) break;
+            if (out.text.size() + static_cast<std::size_t>(n) > max_file_bytes) {
+                too_large();
+                break;
+            }
+            out.text.append(buffer, static_cast<std::size_t>(n));
         }
-        if (n == 0) break;
-        out.text.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
+    if (!out.error.empty()) out.text.clear();
     return out;
 }
 

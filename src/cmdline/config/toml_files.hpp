@@ -22,6 +22,7 @@
 // the rest. Each value is then checked as the same value typed would be.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -31,7 +32,12 @@
 
 namespace cmdline {
 
-// Reads the files of `request.table`'s tool, in the order above.
+// The most a configuration file may hold; a larger one is refused.
+inline constexpr std::size_t max_file_bytes = std::size_t{1} << 20;
+
+// Reads the files of `request.table`'s tool, in the order above. Only
+// regular files are read: a FIFO, a device or a directory is refused by
+// name, without waiting on it.
 void read_toml_files(FileRequest& request);
 // What a root names to read TOML files.
 inline constexpr FileReader toml_files = &read_toml_files;
