@@ -154,7 +154,7 @@ struct ErrorCase {
     std::string_view file;
     std::vector<std::string_view> words;
     ErrorKind kind;
-    std::string_view message;  // its start
+    std::string message;  // its start
 };
 
 TEST_F(ConfigFiles, EveryErrorNamesItsFileLineAndColumn) {
@@ -216,6 +216,52 @@ TEST_F(ConfigFiles, EveryErrorNamesItsFileLineAndColumn) {
         ASSERT_FALSE(parsed);
         EXPECT_EQ(parsed.error().kind, c.kind);
         EXPECT_TRUE(parsed.error().message.starts_with(c.message)) << parsed.error().message;
+    }
+}
+
+// True when `message` holds a byte that could drive a terminal: a C0
+// control (line breaks included), DEL, or a C1 control in UTF-8.
+bool holds_control(std::string_view message) {
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        const auto c = static_cast<unsigned char>(message[i]);
+        if (c < 0x20 || c == 0x7F) return true;
+        if (c == 0xC2 && i + 1 < message.size() && static_cast<unsigned char>(message[i + 1]) <= 0x9F) return true;
+    }
+    return false;
+}
+
+TEST_F(ConfigFiles, EveryByteFromAFileOrItsPathIsEscapedInMessages) {
+    // A directory whose name holds an escape sequence, a line break and a C1 CSI.
+    const std::string dir = "d\x1b[31m\nx\xc2\x9b";
+    const std::string shown_dir = "~/d\\u{1b}[31m\\u{a}x\\u{9b}";
+    const std::string shown = shown_dir + "/c.toml";
+    std::filesystem::create_directories(home_ / dir);
+    const ErrorCase cases[] = {
+        {"TOML syntax", "[list\n", {}, ErrorKind::config_syntax, "invalid configuration file (" + shown + ":1:6): "},
+        {"toml++'s account quotes a key", "[list]\n\"a\xc2\x9b\\u001b\" = 1\n\"a\xc2\x9b\\u001b\" = 2\n", {},
+         ErrorKind::config_syntax, "invalid configuration file (" + shown + ":3:"},
+        {"an unknown key", "[list]\n\"li\\u001bmt\" = 5\n", {}, ErrorKind::unknown_config_key,
+         "unknown key 'li\\u{1b}mt' in [list] (" + shown + ":2:1)"},
+        {"a type mismatch", "[list]\nlimit = \"5\"\n", {}, ErrorKind::config_type_mismatch,
+         "invalid value for 'limit' (" + shown + ":2:9): expected an integer, found a string"},
+        {"a value out of range", "[list]\nlimit = 0\n", {}, ErrorKind::value_validation,
+         "invalid value '0' for 'limit' (from " + shown + ":2:9): "},
+        {"a word of no enumeration", "[list]\norder = \"\\u001b[2J\"\n", {}, ErrorKind::value_validation,
+         "invalid value '\\u{1b}[2J' for 'order' (from " + shown + ":2:9): "},
+        {"two flags in conflict", "[list]\nall = true\ndone = true\n", {}, ErrorKind::argument_conflict,
+         "the argument '--all' cannot be used with '--done' (from " + shown + ":3:8)"},
+        {"a directory", "", {}, ErrorKind::unreadable_config_file, "cannot read the configuration file '" + shown_dir + "': Is a directory"},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = c.file.empty() ? (home_ / dir).string() : write(c.file, dir + "/c.toml");
+        auto parsed = parse({"list", "--config", path});
+        ASSERT_FALSE(parsed);
+        EXPECT_EQ(parsed.error().kind, c.kind);
+        EXPECT_TRUE(parsed.error().message.starts_with(c.message)) << parsed.error().message;
+        EXPECT_FALSE(holds_control(parsed.error().message)) << parsed.error().message;
+        // The facts stay as they were: a caller that shows them its own way gets the bytes.
+        EXPECT_NE(parsed.error().file.find(dir), std::string::npos);
     }
 }
 

@@ -73,6 +73,19 @@ expect "a file of 1 MiB and a byte" 2 "$cannot '$scratch/mib.toml': larger than 
   "$notes" list --config "$scratch/mib.toml"
 expect "help beside a file too large" 0 "List notes" "$notes" list --help --config "$scratch/mib.toml"
 
+# Bytes of a path or a file reach the terminal escaped: an escape sequence
+# and a line break in a directory's name, a C1 CSI in a quoted key that
+# toml++'s account of the fault quotes.
+odd=$scratch/$'d\e[31m\nx'
+mkdir -p "$odd"
+printf '[list]\n"a\xc2\x9b" = 5\n"a\xc2\x9b" = 6\n' >"$odd/c.toml"
+expect "an odd path and key" 2 "error: invalid configuration file ($scratch/d\\u{1b}[31m\\u{a}x/c.toml:3:" \
+  "$notes" list --config "$odd/c.toml"
+if "$notes" list --config "$odd/c.toml" 2>&1 | LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]\\|\xc2[\x80-\x9f]'; then
+  echo "FAIL: a control byte of a path or key reached the terminal" >&2
+  failures=$((failures + 1))
+fi
+
 # A tool that reads no files never looks: a FIFO where its file would be changes nothing.
 mkdir -p "$XDG_CONFIG_HOME/bk"
 mkfifo "$XDG_CONFIG_HOME/bk/config.toml"

@@ -35,11 +35,16 @@ void append_pair(std::string& out, const Error& e) {
     out += '\'';
 }
 
+// Text from outside the definition that is not quoted as a word (a file's
+// path, a file reader's account): escaped as a word is, so that its bytes
+// cannot drive the terminal.
+void append_outside(std::string& out, std::string_view text) { utf8::append_escaped(out, text, utf8::message_policy); }
+
 // Where a value came from when it was not the command line.
 void append_environment(std::string& out, const Error& e) {
     if (!e.file.empty()) {
         out += " (from ";
-        out += e.file;
+        append_outside(out, e.file);
         out += ')';
     }
     if (e.environment.empty()) return;
@@ -199,13 +204,13 @@ std::string format_message(const Error& e) {
             out = "cannot read the configuration file ";
             append_quoted(out, e.file);
             out += ": ";
-            out += e.reason;
+            append_outside(out, e.reason);
             break;
         case ErrorKind::config_syntax:
             out = "invalid configuration file (";
-            out += e.file;
+            append_outside(out, e.file);
             out += "): ";
-            out += e.reason;
+            append_outside(out, e.reason);
             break;
         case ErrorKind::unknown_config_key:
             out = "unknown ";
@@ -216,11 +221,11 @@ std::string format_message(const Error& e) {
                 out += e.argument;
             }
             out += " (";
-            out += e.file;
+            append_outside(out, e.file);
             out += ')';
             if (!e.reason.empty()) {
                 out += ": ";
-                out += e.reason;
+                append_outside(out, e.reason);
             }
             append_did_you_mean(out, e.suggestion);
             break;
@@ -228,7 +233,7 @@ std::string format_message(const Error& e) {
             out = "invalid value for ";
             append_quoted(out, e.argument);
             out += " (";
-            out += e.file;
+            append_outside(out, e.file);
             out += "): expected ";
             out += e.expected;
             out += ", found ";
