@@ -265,6 +265,97 @@ TEST_F(ConfigFiles, EveryByteFromAFileOrItsPathIsEscapedInMessages) {
     }
 }
 
+// The outcome of a parse as one text: the error's kind, or the value of `id`
+// as its kind writes it back.
+std::string outcome(const cmdline::expected<cmdline::Matches, cmdline::Error>& parsed, std::string_view id) {
+    if (!parsed) return "error: " + std::string(cmdline::to_string(parsed.error().kind));
+    const cmdline::MatchedValue* v = find(*parsed, id);
+    return v == nullptr ? "none" : v->kind->text_of(v->text);
+}
+
+TEST_F(ConfigFiles, AFilesValueIsTakenOrRefusedAsTheSameWordTyped) {
+    struct Case {
+        std::string_view value;  // in the file
+        std::string_view word;   // typed
+        std::string_view id = "ratio";
+    };
+    const Case cases[] = {
+        {"1e-400", "1e-400"},        // below a double's range: not 0
+        {"-1e-400", "-1e-400"},
+        {"1e308", "1e308"},
+        {"1_000.5", "1000.5"},       // TOML's digit separators are no part of the word
+        {"+1.5e3", "+1.5e3"},
+        {"-0.0", "-0.0"},
+        {"0.1000000000000000055511151231257827", "0.1000000000000000055511151231257827"},
+        {"inf", "inf"},
+        {"-inf", "-inf"},
+        {"nan", "nan"},
+        {"3", "3"},
+        {"0x10", "16", "limit"},     // an integer is exact whatever its base
+        {"1_000", "1000", "limit"},
+        {"1001", "1001", "limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        write("[list]\n" + std::string(c.id) + " = " + std::string(c.value) + "\n");
+        const std::string from_file = outcome(parse({"list"}), c.id);
+        std::filesystem::remove(usual());
+        const std::string typed = "--" + std::string(c.id) + "=" + std::string(c.word);
+        EXPECT_EQ(from_file, outcome(parse({"list", typed}), c.id));
+    }
+}
+
+TEST_F(ConfigFiles, EveryTablesValuesAreCheckedWhateverCommandRuns) {
+    const struct {
+        std::string_view file;
+        std::vector<std::string_view> words;
+        std::string_view message;  // its start
+    } cases[] = {
+        {"[list]\nlimit = 0\n", {"export"}, "invalid value '0' for 'limit' (from ~/xdg/tool/config.toml:2:9)"},
+        {"[list]\norder = \"x\"\n", {"push", "--repo", "r"}, "invalid value 'x' for 'order'"},
+        {"[list]\nratio = 1e-400\n", {}, "invalid value '1e-400' for 'ratio'"},
+        {"[list]\nverbose = 4\n", {"remote", "add"}, "invalid value '4' for 'verbose'"},
+        {"[list]\ntag = [\"a\", 2]\n", {"export"}, "invalid value for 'tag' (~/xdg/tool/config.toml:2:13)"},
+        // The command line's value does not make the file's right.
+        {"[list]\nlimit = 0\n", {"list", "--limit", "5"}, "invalid value '0' for 'limit'"},
+        {"[list]\nlimit = 0\n", {"list", "--limit", "5", "--config", "{second}"}, "invalid value '0' for 'limit'"},
+    };
+    const std::string second = write("[list]\nlimit = 7\n", "second.toml");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        write(c.file);
+        std::vector<std::string_view> words = c.words;
+        for (std::string_view& w : words) {
+            if (w == "{second}") w = second;
+        }
+        auto parsed = parse(words);
+        ASSERT_FALSE(parsed);
+        EXPECT_TRUE(parsed.error().message.starts_with(c.message)) << parsed.error().message;
+    }
+}
+
+TEST_F(ConfigFiles, TheFaultReportedIsTheFirstInTheFile) {
+    const struct {
+        std::string_view file;
+        std::string_view message;  // its start
+    } cases[] = {
+        {"[list]\nzzz = 1\nlimit = 0\n", "unknown key 'zzz' in [list] (~/xdg/tool/config.toml:2:1)"},
+        {"[list]\nverbose = 9\nall = \"yes\"\n", "invalid value '9' for 'verbose' (from ~/xdg/tool/config.toml:2:11)"},
+        {"[remote.add]\nurk = 1\n[list]\nlimit = 0\n", "unknown key 'urk' in [remote.add] (~/xdg/tool/config.toml:2:1)"},
+        {"[push]\nrepo = 1\n[list]\nall = 2\n", "invalid value for 'repo' (~/xdg/tool/config.toml:2:8)"},
+        {"[list]\ntag = [\"a\", 1, 2]\n", "invalid value for 'tag' (~/xdg/tool/config.toml:2:13)"},
+        {"zzz = 1\n[list]\nlimit = 0\n", "unknown key 'zzz' (~/xdg/tool/config.toml:1:1)"},
+        {"[list]\nlimit = 0\n[aaa]\n", "invalid value '0' for 'limit' (from ~/xdg/tool/config.toml:2:9)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        write(c.file);
+        auto parsed = parse({"list"});
+        ASSERT_FALSE(parsed);
+        EXPECT_TRUE(parsed.error().message.starts_with(c.message)) << parsed.error().message;
+    }
+}
+
 TEST_F(ConfigFiles, AMissingFileNamedByTheVariableIsAnErrorAndAMissingUsualFileIsNot) {
     auto parsed = parse({"list"});
     ASSERT_TRUE(parsed) << parsed.error().message;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Errors are values here as everywhere in the engine; the whole library is
 // in this one file.
@@ -37,6 +38,7 @@ TOML_IMPL_NAMESPACE_END;
 
 #include "cmdline/frontend/docs.hpp"
 #include "cmdline/text/suggest.hpp"
+#include "cmdline/text/utf8.hpp"
 
 namespace cmdline {
 namespace {
@@ -127,21 +129,46 @@ std::string_view type_name(toml::node_type type) {
 std::uint32_t line_of(const toml::source_region& where) { return static_cast<std::uint32_t>(where.begin.line); }
 std::uint32_t column_of(const toml::source_region& where) { return static_cast<std::uint32_t>(where.begin.column); }
 
+// A place in a file, for finding the fault that comes first.
+struct Place {
+    std::uint32_t line = 0;
+    std::uint32_t column = 0;
+    bool operator<(const Place& other) const {
+        return line != other.line ? line < other.line : column < other.column;
+    }
+};
+
+Place place_of(const toml::source_region& where) { return {line_of(where), column_of(where)}; }
+
 class TomlReader {
 public:
-    TomlReader(const TableView& table, FileValues& values, std::string_view shown)
-        : table_(table), values_(values), shown_(shown) {}
+    TomlReader(const TableView& table, FileValues& values, std::string_view shown, std::string_view text)
+        : table_(table), values_(values), shown_(shown), text_(text) {}
 
-    std::optional<Error> command(std::uint32_t command, const toml::table& keys, std::string_view label) {
-        for (auto&& [key, node] : keys) {
-            if (auto e = entry(command, key, node, label)) return e;
-        }
-        return std::nullopt;
+    // Takes every key of every table, whatever command runs, so that a file
+    // is refused or taken whole; the fault reported is the one first in the
+    // file, not the first in the order of its keys.
+    std::optional<Error> read(const toml::table& root) {
+        command(0, root, {});
+        return std::move(fault_);
     }
 
 private:
     std::string location(const toml::source_region& where) const {
         return location_text(FileOrigin{shown_, {}, line_of(where), column_of(where)});
+    }
+
+    // Keeps `e`, standing at `where`, when it comes before every fault kept so far.
+    void fault(Error e, const toml::source_region& where) {
+        const Place at = place_of(where);
+        if (fault_ && !(at < fault_at_)) return;
+        e.file = location(where);
+        fault_ = std::move(e);
+        fault_at_ = at;
+    }
+
+    void command(std::uint32_t command, const toml::table& keys, std::string_view label) {
+        for (auto&& [key, node] : keys) entry(command, key, node, label);
     }
 
     const ArgRow* own_row(std::uint32_t command, std::string_view id) const {
@@ -152,37 +179,38 @@ private:
     }
 
     // A subcommand by its own name; aliases and the generated `help` take no table.
-    std::uint32_t subcommand(std::uint32_t command, std::string_view name) const {
+    const SubcommandName* subcommand(std::uint32_t command, std::string_view name) const {
         for (const SubcommandName& n : table_.subcommand_names(command)) {
-            if (!n.alias && !n.generated && n.name == name) return n.command;
+            if (!n.alias && !n.generated && n.name == name) return &n;
         }
-        return no_index;
+        return nullptr;
     }
 
-    std::optional<Error> entry(std::uint32_t command, const toml::key& key, const toml::node& node,
-                               std::string_view label) {
+    void entry(std::uint32_t command, const toml::key& key, const toml::node& node, std::string_view label) {
         const std::string_view name = key.str();
         const ArgRow* row = own_row(command, name);
         if (row != nullptr && file_settable(table_, *row)) return take(*row, key, node);
-        const std::uint32_t sub = row == nullptr ? subcommand(command, name) : no_index;
-        if (sub != no_index) {
+        const SubcommandName* sub = row == nullptr ? subcommand(command, name) : nullptr;
+        if (sub != nullptr) {
             const toml::table* keys = node.as_table();
-            if (keys == nullptr) return mismatch(name, node, "a table of the command's settings");
+            if (keys == nullptr) return fault(mismatch(name, node, "a table of the command's settings"), node.source());
             std::string inner = label.empty() ? "[" + std::string(name) + "]"
                                               : std::string(label.substr(0, label.size() - 1)) + "." +
                                                     std::string(name) + "]";
-            return this->command(sub, *keys, inner);
+            path_.push_back(sub->position);
+            this->command(sub->command, *keys, inner);
+            path_.pop_back();
+            return;
         }
         Error e;
         e.kind = ErrorKind::unknown_config_key;
         e.word = name;
         e.argument = label;
-        e.file = location(key.source());
         if (row != nullptr) {
             e.reason = row->kind == ArgForm::positional
                            ? "a positional argument is given on the command line only"
                            : "it names files on the command line only";
-            return e;
+            return fault(std::move(e), key.source());
         }
         if (node.is_table()) e.expected = "table";
         // The nearest key of this table: a setting, or a subcommand's table.
@@ -194,21 +222,56 @@ private:
             if (!n.alias && !n.generated) suggester.consider(n.name);
         }
         e.suggestion = suggester.best();
-        return e;
+        fault(std::move(e), key.source());
     }
 
     Error mismatch(std::string_view key, const toml::node& node, std::string expected) const {
         Error e;
         e.kind = ErrorKind::config_type_mismatch;
         e.argument = key;
-        e.file = location(node.source());
         e.expected = std::move(expected);
         e.word = type_name(node.type());
         return e;
     }
 
+    // The bytes of the file from where `at` stands, past a byte order mark
+    // (which toml++ counts no column of); columns count characters.
+    std::string_view text_from(const toml::source_position& at) {
+        if (line_starts_.empty()) {
+            const std::size_t first = text_.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+            line_starts_.push_back(first);
+            for (std::size_t i = first; i < text_.size(); ++i) {
+                if (text_[i] == '\n') line_starts_.push_back(i + 1);
+            }
+        }
+        if (at.line == 0 || at.line > line_starts_.size() || at.column == 0) return {};
+        std::size_t i = line_starts_[at.line - 1];
+        for (std::uint32_t c = 1; c < at.column && i < text_.size() && text_[i] != '\n'; ++c)
+            i += utf8::decode(text_.substr(i)).length;
+        return text_.substr(i);
+    }
+
+    // A float as it is written in the file, without TOML's digit separators:
+    // the word a command line would give, so that it is held to the same
+    // rules (a size beyond a double's is refused, not read as 0 or infinity).
+    std::string float_word(const toml::value<double>& value) {
+        const std::string_view rest = text_from(value.source().begin);
+        std::string out;
+        for (char c : rest) {
+            const bool part = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                              c == '+' || c == '-' || c == '.' || c == '_';
+            if (!part) break;
+            if (c != '_') out += c;
+        }
+        if (!out.empty()) return out;
+        // A place that names no number (never for toml++'s own): the value toml++ read.
+        char text[64];
+        const auto end = std::to_chars(text, text + sizeof text, value.get()).ptr;
+        return std::string(text, end);
+    }
+
     // The text of one value of `type`, as the command line would give it.
-    std::optional<std::string> text_of(const toml::node& node, FileType type) const {
+    std::optional<std::string> text_of(const toml::node& node, FileType type) {
         switch (type) {
             case FileType::boolean:
                 if (const auto* b = node.as_boolean()) return b->get() ? "true" : "false";
@@ -221,11 +284,7 @@ private:
                 break;
             case FileType::number:
                 if (const auto* i = node.as_integer()) return std::to_string(i->get());
-                if (const auto* f = node.as_floating_point()) {
-                    char text[64];
-                    const auto end = std::to_chars(text, text + sizeof text, f->get()).ptr;
-                    return std::string(text, end);
-                }
+                if (const auto* f = node.as_floating_point()) return float_word(*f);
                 break;
             case FileType::string:
                 if (const auto* s = node.as_string()) return s->get();
@@ -234,7 +293,7 @@ private:
         return std::nullopt;
     }
 
-    std::optional<Error> take(const ArgRow& row, const toml::key& key, const toml::node& node) {
+    void take(const ArgRow& row, const toml::key& key, const toml::node& node) {
         const FileShape shape = file_shape(row);
         const std::string_view name = values_.keep(std::string(key.str()));
         const auto origin_of = [&](const toml::node& n) {
@@ -243,28 +302,40 @@ private:
         FileValue value;
         value.row = table_.index_of(row);
         value.origin = origin_of(node);
-        const auto add = [&](const toml::node& n) -> std::optional<Error> {
+        bool taken = true;
+        // A fault of an argument's value is shown with its command's usage.
+        const auto argument_fault = [&](Error e, const toml::node& n) {
+            taken = false;
+            e.command_path = path_;
+            fault(std::move(e), n.source());
+        };
+        // Each item is checked here, as the same word typed would be, so
+        // that a table of a command that does not run is held to its rules too.
+        const auto add = [&](const toml::node& n) {
             auto text = text_of(n, shape.type);
-            if (!text) return mismatch(name, n, file_shape_text({shape.type, false}));
-            value.items.push_back({values_.keep(std::move(*text)), origin_of(n)});
-            return std::nullopt;
+            if (!text) return argument_fault(mismatch(name, n, file_shape_text({shape.type, false})), n);
+            const FileItem item{values_.keep(std::move(*text)), origin_of(n)};
+            if (auto e = check_file_item(table_, row, item)) return argument_fault(std::move(*e), n);
+            value.items.push_back(item);
         };
         if (shape.list) {
             const toml::array* items = node.as_array();
-            if (items == nullptr) return mismatch(name, node, file_shape_text(shape));
-            for (const toml::node& item : *items) {
-                if (auto e = add(item)) return e;
-            }
-        } else if (auto e = add(node)) {
-            return e;
+            if (items == nullptr) return argument_fault(mismatch(name, node, file_shape_text(shape)), node);
+            for (const toml::node& item : *items) add(item);
+        } else {
+            add(node);
         }
-        values_.set(std::move(value));
-        return std::nullopt;
+        if (taken) values_.set(std::move(value));
     }
 
     const TableView& table_;
     FileValues& values_;
     std::string_view shown_;
+    std::string_view text_;
+    std::vector<std::size_t> line_starts_;  // made when a float is first read
+    CommandPath path_;  // of the table being read
+    std::optional<Error> fault_;
+    Place fault_at_;
 };
 
 // `path` as messages show it: under the home directory, from "~".
@@ -311,7 +382,7 @@ std::optional<Error> read_toml_text(const TableView& table, std::string_view tex
         e.reason = fault.description();
         return e;
     }
-    return TomlReader(table, values, shown).command(0, parsed.table(), {});
+    return TomlReader(table, values, shown, text).read(parsed.table());
 }
 
 void read_toml_files(FileRequest& request) {

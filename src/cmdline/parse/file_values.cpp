@@ -79,6 +79,15 @@ std::string file_key(const TableView& table, const ArgRow& row) {
     return key;
 }
 
+std::optional<Error> check_file_item(const TableView& table, const ArgRow& row, const FileItem& item) {
+    auto checked = check_value(table, row, item.text, ValueSource::file);
+    if (checked) return std::nullopt;
+    Error e = std::move(checked.error());
+    e.argument = item.origin->key;
+    e.file = location_text(*item.origin);
+    return e;
+}
+
 cmdline::expected<void, Error> fill_from_files(const TableView& table, std::uint32_t command, Matches& matches,
                                            const FileValues& files, ArgScope scope) {
     if (files.empty()) return {};
@@ -97,13 +106,10 @@ cmdline::expected<void, Error> fill_from_files(const TableView& table, std::uint
         if (value == nullptr) continue;
         MatchedValue& slot = values.value_at(row.slot);
         if (slot.has_value() || table.excluded_by(row, given_above)) continue;
+        // A reader of the engine's checks each value as it reads it; one of
+        // a tool's own may not, and a value is never taken unchecked.
         for (const FileItem& item : value->items) {
-            if (auto checked = check_value(table, row, item.text, ValueSource::file); !checked) {
-                Error e = std::move(checked.error());
-                e.argument = item.origin->key;
-                e.file = location_text(*item.origin);
-                return cmdline::unexpected(std::move(e));
-            }
+            if (auto e = check_file_item(table, row, item)) return cmdline::unexpected(std::move(*e));
         }
         for (const FileItem& item : value->items) slot.assign({ValueSource::file, ValueOrigin::no_word, item.origin}, item.text);
         // An empty list is a value too: the file says there is none.

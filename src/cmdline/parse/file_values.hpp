@@ -113,6 +113,11 @@ std::string file_key(const TableView& table, const ArgRow& row);
 // The row of the generated `--config`; null when the tool reads no files.
 const ArgRow* config_files_row(const TableView& table);
 
+// Checks one value a file gives the argument at `row` as the same word
+// typed would be checked; an error names the key, file, line and column. A
+// reader checks every value it takes, whatever command runs.
+std::optional<Error> check_file_item(const TableView& table, const ArgRow& row, const FileItem& item);
+
 // Gives each option or flag neither the command line nor the environment
 // gave the value the files give it, checked as a word would be; one that an
 // argument given by either excludes takes nothing. An error names the
