@@ -9,7 +9,9 @@
 //   - the same file and words parsed twice give the same outcome;
 //   - an error has a known kind and a non-empty message;
 //   - results written back as words parse, with the same file, to the same
-//     values (unless no argument vector can carry them).
+//     values (unless no argument vector can carry them): compared as values,
+//     each text as its kind writes it back, since the words are written in
+//     the canonical form ("--limit 01" comes back as "--limit 1").
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -79,8 +81,9 @@ void read_current(cmdline::FileRequest& request) {
 constexpr Command root = Command("tool").args<root_args>().subcommands<commands>().config_files(&read_current);
 constexpr auto table = cmdline::resolve<root>();
 
-// Everything that identifies an outcome, as one text.
-std::string outcome_of(const cmdline::expected<cmdline::Matches, cmdline::Error>& result) {
+// Everything that identifies an outcome, as one text: each value as given,
+// or, for `as_values`, as its kind writes it back.
+std::string outcome_of(const cmdline::expected<cmdline::Matches, cmdline::Error>& result, bool as_values = false) {
     if (!result) {
         require(std::find(std::begin(cmdline::all_error_kinds), std::end(cmdline::all_error_kinds),
                           result.error().kind) != std::end(cmdline::all_error_kinds));
@@ -92,12 +95,15 @@ std::string outcome_of(const cmdline::expected<cmdline::Matches, cmdline::Error>
         out += '\x1e';
         out += m->subcommand_name();
         for (const cmdline::MatchedValue& v : m->values()) {
+            const auto text = [&](std::string_view given) {
+                return as_values ? v.kind->text_of(given) : std::string(given);
+            };
             out += '\x1f';
             out += v.id;
             out += '=';
             if (v.holds_number()) out += std::to_string(v.number);
-            else if (!v.many()) out += v.text;
-            for (std::string_view item : v.items) (out += item) += ',';
+            else if (!v.many()) out += text(v.text);
+            for (std::string_view item : v.items) (out += text(item)) += ',';
         }
     }
     return out;
@@ -127,9 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string_view> again(back->begin(), back->end());
     const auto reparsed = cmdline::parse_raw(table, again, none);
     require(reparsed.has_value());
-    // The same values; where each came from may differ (a file's value is written out).
-    std::string expected = outcome;
-    std::string got = outcome_of(reparsed);
-    require(got == expected);
+    // The same values; where each came from may differ (a file's value is
+    // written out), and so may their texts ("01" is written "1").
+    require(outcome_of(reparsed, true) == outcome_of(first, true));
     return 0;
 }
