@@ -4,11 +4,14 @@
 // with, every error with its file, line and column, and the way back.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cmdline/record/record_origins.hpp"
+#include "cmdline/text/utf8.hpp"
 #include "cmdline/unparse/unparse.hpp"
 #include "config_fixture.hpp"
 
@@ -147,6 +150,143 @@ TEST_F(ConfigFiles, WithoutAHomeOrWithARelativeXdgDirectoryTheUsualFileIsLookedF
     parsed = parse({"list"});
     ASSERT_TRUE(parsed) << parsed.error().message;
     EXPECT_EQ(find(*parsed, "limit")->source(), ValueSource::default_value);
+}
+
+TEST_F(ConfigFiles, AMissingUsualFileUnderHomeIsNoError) {
+    // The most common setup: XDG_CONFIG_HOME unset, nothing in ~/.config.
+    variables_.erase("XDG_CONFIG_HOME");
+    const struct {
+        std::string_view name;
+        std::string_view home_file;  // under the scratch home; none when empty
+        std::string_view source;     // of limit
+    } cases[] = {
+        {"no ~/.config at all", "", "the default"},
+        {"~/.config without the tool's directory", ".config/other/config.toml", "the default"},
+        {"the tool's directory without the file", ".config/tool/other.toml", "the default"},
+        {"the file", ".config/tool/config.toml", "~/.config/tool/config.toml:2:9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(home_ / ".config");
+        if (!c.home_file.empty()) {
+            std::filesystem::create_directories((home_ / c.home_file).parent_path());
+            write("[list]\nlimit = 5\n", c.home_file);
+        }
+        auto parsed = parse({"list"});
+        ASSERT_TRUE(parsed) << parsed.error().message;
+        EXPECT_EQ(cmdline::origin_text(find(*parsed, "limit")->origin), c.source);
+    }
+}
+
+TEST_F(ConfigFiles, TheUsualFileIsLookedForWhereTheVariablesSay) {
+    const struct {
+        std::optional<std::string_view> xdg;
+        std::optional<std::string_view> home;
+        std::optional<std::string_view> path;  // none: no usual file
+    } cases[] = {
+        {"/x", "/h", "/x/tool/config.toml"},
+        {"/x/", "/h", "/x/tool/config.toml"},
+        {"/", "/h", "/tool/config.toml"},
+        {std::nullopt, "/h", "/h/.config/tool/config.toml"},
+        {"", "/h", "/h/.config/tool/config.toml"},
+        {"relative", "/h", "/h/.config/tool/config.toml"},
+        {std::nullopt, "/h//", "/h/.config/tool/config.toml"},
+        // A home of "/" is a home: its .config is the rule, and so no accident.
+        {std::nullopt, "/", "/.config/tool/config.toml"},
+        {std::nullopt, "//", "/.config/tool/config.toml"},
+        // No file relative to where the tool runs, nor from no home at all.
+        {std::nullopt, "", std::nullopt},
+        {std::nullopt, "relative", std::nullopt},
+        {std::nullopt, std::nullopt, std::nullopt},
+        {"relative", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.xdg.value_or("(unset)")) + " " + std::string(c.home.value_or("(unset)")));
+        Variables variables;
+        if (c.xdg) variables["XDG_CONFIG_HOME"] = *c.xdg;
+        if (c.home) variables["HOME"] = *c.home;
+        EXPECT_EQ(cmdline::usual_file("tool", cmdline::Environment::of(variables)), c.path);
+    }
+    // Parsing with such a home reads nothing by accident and does not fail.
+    for (std::string_view home : {"", "/", "relative"}) {
+        variables_ = {{"HOME", std::string(home)}};
+        auto parsed = parse({"list"});
+        ASSERT_TRUE(parsed) << parsed.error().message;
+        EXPECT_EQ(find(*parsed, "limit")->source(), ValueSource::default_value);
+    }
+}
+
+TEST_F(ConfigFiles, AFilesGlobalArgumentsAreTakenWhereverTheCommandLineStops) {
+    const struct {
+        std::string_view file;
+        std::vector<std::string_view> words;
+        std::string_view quiet;
+        ValueSource source;
+    } cases[] = {
+        {"quiet = true\n", {}, "1", ValueSource::file},  // the root alone
+        {"quiet = true\n", {"list"}, "1", ValueSource::file},
+        {"quiet = true\n", {"remote", "add"}, "1", ValueSource::file},
+        // The command line wins, above its subcommand or below it.
+        {"quiet = false\n", {"-q"}, "1", ValueSource::command_line},
+        {"quiet = false\n", {"-q", "list"}, "1", ValueSource::command_line},
+        {"quiet = false\n", {"list", "-q"}, "1", ValueSource::command_line},
+        {"quiet = false\n", {"remote", "add", "--quiet"}, "1", ValueSource::command_line},
+        {"quiet = false\n", {"list"}, "0", ValueSource::file},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " with " + std::to_string(c.words.size()) + " words");
+        write(c.file);
+        auto parsed = parse(c.words);
+        ASSERT_TRUE(parsed) << parsed.error().message;
+        const cmdline::MatchedValue* quiet = find(*parsed, "quiet");
+        ASSERT_NE(quiet, nullptr);
+        EXPECT_EQ(shown(*quiet), c.quiet);
+        EXPECT_EQ(quiet->source(), c.source);
+    }
+}
+
+// The TOML reader's own test for blanks other than ASCII stands in for
+// toml++'s: each of the 20 is refused where TOML takes only a space or a
+// tab, as toml++ means to, and every other character is none.
+TEST_F(ConfigFiles, BlanksOtherThanAsciiAreRefusedOutsideStringsAndKeptInThem) {
+    const char32_t blanks[] = {0x00A0, 0x1680, 0x180E, 0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006,
+                               0x2007, 0x2008, 0x2009, 0x200A, 0x200B, 0x202F, 0x205F, 0x2060, 0x3000, 0xFEFF};
+    const char32_t others[] = {0x00A1, 0x00FF, 0x0100, 0x167F, 0x1681, 0x180D, 0x180F, 0x1FFF, 0x200C, 0x202E,
+                               0x2030, 0x205E, 0x2061, 0x2FFF, 0x3001, 0xFEFE, 0xFF00, 0xFFFD, 0x1F600};
+    const auto encoded = [](char32_t c) {
+        std::string out;
+        cmdline::utf8::append_encoded(out, c);
+        return out;
+    };
+    // Where a blank may stand outside a string, and the column it stands at.
+    const struct {
+        std::string_view before, after;
+        std::uint32_t line, column;
+    } places[] = {{"[list]\nlimit", "= 5\n", 2, 6}, {"[list]\nlimit =", "5\n", 2, 8},
+                  {"[list]\nlimit = 5", "\n", 2, 10}, {"[list", "]\n", 1, 6}};
+    for (const bool blank : {true, false}) {
+        for (const char32_t c : blank ? std::span<const char32_t>(blanks) : std::span<const char32_t>(others)) {
+            for (const auto& at : places) {
+                SCOPED_TRACE(testing::Message() << std::hex << static_cast<std::uint32_t>(c) << " at "
+                                                << std::dec << at.column);
+                write(std::string(at.before) + encoded(c) + std::string(at.after));
+                auto parsed = parse({"list"});
+                ASSERT_FALSE(parsed);
+                EXPECT_EQ(parsed.error().kind, ErrorKind::config_syntax);
+                const std::string message = parsed.error().message;
+                EXPECT_EQ(message.find("expected space or tab") != std::string::npos, blank) << message;
+                if (blank) {
+                    const std::string where = ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ")";
+                    EXPECT_NE(message.find(where), std::string::npos) << message;
+                }
+            }
+            // In a string or a comment, it is a character like any other.
+            write("[list] # " + encoded(c) + "\npath = \"a" + encoded(c) + "b\"\n");
+            auto parsed = parse({"list"});
+            ASSERT_TRUE(parsed) << parsed.error().message;
+            EXPECT_EQ(shown(*find(*parsed, "path")), "a" + encoded(c) + "b");
+        }
+    }
 }
 
 struct ErrorCase {

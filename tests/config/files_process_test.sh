@@ -5,8 +5,8 @@
 # the test's own. Each run is under a timeout, so that a read that never ends
 # fails this test rather than hanging.
 set -u
-notes=$1
-bk=$2
+notes=$(realpath "$1")
+bk=$(realpath "$2")
 failures=0
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -85,6 +85,23 @@ if "$notes" list --config "$odd/c.toml" 2>&1 | LC_ALL=C grep -q $'[\x01-\x09\x0b
   echo "FAIL: a control byte of a path or key reached the terminal" >&2
   failures=$((failures + 1))
 fi
+
+# The usual file when XDG_CONFIG_HOME is unset: ~/.config's, which need not
+# exist; a home of "" or "/" or a relative one reads nothing by accident.
+expect "no ~/.config/notes/config.toml" 0 "list limit=20" env -u XDG_CONFIG_HOME "$notes" list
+mkdir -p "$HOME/.config/notes"
+printf '[list]\nlimit = 8\n' >"$HOME/.config/notes/config.toml"
+expect "~/.config/notes/config.toml" 0 "list limit=8" env -u XDG_CONFIG_HOME "$notes" list
+expect "a relative XDG_CONFIG_HOME" 0 "list limit=8" env XDG_CONFIG_HOME=xdg "$notes" list
+# A file under the working directory that a relative home would name.
+mkdir -p "$scratch/rel/.config/notes"
+printf '[list]\nlimit = 0\n' >"$scratch/rel/.config/notes/config.toml"
+cd "$scratch"
+for home in "" / rel; do
+  expect "HOME='$home'" 0 "list limit=20" env -u XDG_CONFIG_HOME HOME="$home" "$notes" list
+done
+expect "HOME unset" 0 "list limit=20" env -u XDG_CONFIG_HOME -u HOME "$notes" list
+cd - >/dev/null
 
 # A tool that reads no files never looks: a FIFO where its file would be changes nothing.
 mkdir -p "$XDG_CONFIG_HOME/bk"

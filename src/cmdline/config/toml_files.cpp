@@ -338,10 +338,21 @@ private:
     Place fault_at_;
 };
 
-// `path` as messages show it: under the home directory, from "~".
+// A directory a variable names, when set and absolute, without the slashes
+// that end it ("/" gives ""). A relative one is ignored, as the XDG base
+// directory rules say, so that no file is read from wherever the tool runs.
+std::optional<std::string_view> absolute_directory(std::optional<std::string_view> value) {
+    if (!value || !value->starts_with('/')) return std::nullopt;
+    std::string_view directory = *value;
+    while (!directory.empty() && directory.back() == '/') directory.remove_suffix(1);
+    return directory;
+}
+
+// `path` as messages show it: under the home directory, from "~" (not when
+// the home directory is "/", which would show every path so).
 std::string shown_path(const std::string& path, const Environment& environment) {
-    const std::optional<std::string_view> home = environment.get("HOME");
-    if (home && home->size() > 1 && path.size() > home->size() && path.starts_with(*home) &&
+    const std::optional<std::string_view> home = absolute_directory(environment.get("HOME"));
+    if (home && !home->empty() && path.size() > home->size() && path.starts_with(*home) &&
         path[home->size()] == '/')
         return "~" + path.substr(home->size());
     return path;
@@ -385,6 +396,14 @@ std::optional<Error> read_toml_text(const TableView& table, std::string_view tex
     return TomlReader(table, values, shown, text).read(parsed.table());
 }
 
+std::optional<std::string> usual_file(std::string_view name, const Environment& environment) {
+    if (const auto xdg = absolute_directory(environment.get("XDG_CONFIG_HOME")))
+        return std::string(*xdg) + '/' + std::string(name) + "/config.toml";
+    if (const auto home = absolute_directory(environment.get("HOME")))
+        return std::string(*home) + "/.config/" + std::string(name) + "/config.toml";
+    return std::nullopt;
+}
+
 void read_toml_files(FileRequest& request) {
     const TableView& table = request.table;
     const Environment& environment = request.environment;
@@ -394,14 +413,7 @@ void read_toml_files(FileRequest& request) {
         if (request.error) return;
         if (auto e = read_file(table, path, named, environment, values)) request.error = std::move(e);
     };
-    // The usual file: XDG's directory when it is set and absolute, as the
-    // XDG base directory rules say, else ~/.config.
-    const std::optional<std::string_view> xdg = environment.get("XDG_CONFIG_HOME");
-    if (xdg && xdg->starts_with('/')) {
-        read(std::string(*xdg) + '/' + name + "/config.toml", false);
-    } else if (const std::optional<std::string_view> home = environment.get("HOME"); home && !home->empty()) {
-        read(std::string(*home) + "/.config/" + name + "/config.toml", false);
-    }
+    if (const std::optional<std::string> path = usual_file(name, environment)) read(*path, false);
     if (const std::optional<std::string_view> list = environment.get(config_variable(name))) {
         std::string_view rest = *list;
         while (!rest.empty()) {

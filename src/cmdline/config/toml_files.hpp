@@ -24,9 +24,11 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "cmdline/definition/table.hpp"
+#include "cmdline/parse/environment.hpp"
 #include "cmdline/parse/error.hpp"
 #include "cmdline/parse/file_values.hpp"
 
@@ -41,6 +43,12 @@ inline constexpr std::size_t max_file_bytes = std::size_t{1} << 20;
 void read_toml_files(FileRequest& request);
 // What a root names to read TOML files.
 inline constexpr FileReader toml_files = &read_toml_files;
+
+// Where the usual file of the tool `name` is looked for: under
+// $XDG_CONFIG_HOME when it is absolute, else under $HOME/.config when HOME
+// is absolute ("/" included: /.config/<name>/config.toml); none when
+// neither is, so that nothing is read relative to where the tool runs.
+std::optional<std::string> usual_file(std::string_view name, const Environment& environment);
 
 // Takes the values of one TOML text, shown in messages as `shown`, into
 // `values`, replacing what an earlier file gave a key; an error names the
