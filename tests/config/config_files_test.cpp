@@ -426,6 +426,7 @@ TEST_F(ConfigFiles, AFilesValueIsTakenOrRefusedAsTheSameWordTyped) {
         {"1_000.5", "1000.5"},       // TOML's digit separators are no part of the word
         {"+1.5e3", "+1.5e3"},
         {"-0.0", "-0.0"},
+        {"-2.5", "-2.5"},
         {"0.1000000000000000055511151231257827", "0.1000000000000000055511151231257827"},
         {"inf", "inf"},
         {"-inf", "-inf"},

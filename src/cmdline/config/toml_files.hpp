@@ -11,7 +11,8 @@
 // ~/.config/<name>/config.toml), which need not exist; each file named by
 // <NAME>_CONFIG (separated by ':') and by `--config FILE`, which must. A
 // later file wins over an earlier one for a key; the environment wins over
-// the files and the command line over all.
+// the files and the command line over all. Only regular files of at most
+// max_file_bytes are read.
 //
 // The keys are argument ids: the root's at the top of a file, each
 // subcommand's in the table of its name ([list], [remote.add] for a nested
@@ -19,7 +20,9 @@
 // (file_shape in cmdline/parse/file_values.hpp): a boolean for a flag, a
 // non-negative integer for a counted flag, an integer or float for numbers
 // (a string holding a number is refused), an array for a list, a string for
-// the rest. Each value is then checked as the same value typed would be.
+// the rest. Each value is then checked as the same value typed would be (a
+// float as written), in every table whatever command runs, and the fault
+// reported is the first in the file.
 #pragma once
 
 #include <cstddef>
