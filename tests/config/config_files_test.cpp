@@ -345,6 +345,8 @@ TEST_F(ConfigFiles, EveryErrorNamesItsFileLineAndColumn) {
          "cannot read the configuration file '/nonexistent/x.toml': No such file or directory"},
         {"a directory", "", {"--config", "/", "list"}, ErrorKind::unreadable_config_file,
          "cannot read the configuration file '/': Is a directory"},
+        {"a device that never ends", "", {"--config", "/dev/zero", "list"}, ErrorKind::unreadable_config_file,
+         "cannot read the configuration file '/dev/zero': not a regular file (a character device)"},
         {"a required option no source gives", "[list]\n", {"push"}, ErrorKind::missing_required_argument,
          "the following required argument was not provided: --repo <REPO>"},
     };

@@ -325,6 +325,7 @@ private:
         } else {
             add(node);
         }
+        value.checked = true;
         if (taken) values_.set(std::move(value));
     }
 

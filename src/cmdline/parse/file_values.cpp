@@ -108,7 +108,7 @@ cmdline::expected<void, Error> fill_from_files(const TableView& table, std::uint
         if (slot.has_value() || table.excluded_by(row, given_above)) continue;
         // A reader of the engine's checks each value as it reads it; one of
         // a tool's own may not, and a value is never taken unchecked.
-        for (const FileItem& item : value->items) {
+        for (const FileItem& item : value->checked ? std::span<const FileItem>() : std::span(value->items)) {
             if (auto e = check_file_item(table, row, item)) return cmdline::unexpected(std::move(*e));
         }
         for (const FileItem& item : value->items) slot.assign({ValueSource::file, ValueOrigin::no_word, item.origin}, item.text);

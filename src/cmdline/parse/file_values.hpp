@@ -48,6 +48,7 @@ struct FileValue {
     std::uint32_t row = no_index;     // the argument's row in the table
     const FileOrigin* origin = nullptr;  // the key's value as a whole
     std::vector<FileItem> items;
+    bool checked = false;  // the reader checked every item (check_file_item); else the parse does
 };
 
 // The values the files give, at most one per argument (a later file replaces
