@@ -109,7 +109,7 @@ inline constexpr DefectKindInfo defect_kinds[] = {
     {DefectKind::bad_count_kind, "bad-count-kind", "a counted flag whose kind is not an unsigned integer"},
     {DefectKind::range_not_number, "range-not-number",
      "a range on a value that is not a number, or a decimal bound on an integer"},
-    {DefectKind::empty_range, "empty-range", "a range whose low end is above its high end: no value fits"},
+    {DefectKind::empty_range, "empty-range", "a range whose low end is above its high end, its kind's bounds counted: no value fits"},
     {DefectKind::negatable_not_flag, "negatable-not-flag",
      "only a flag with a long name, not counted, has a negation ('--no-' and its long name)"},
     {DefectKind::config_option_taken, "config-option-taken",

@@ -566,7 +566,7 @@ private:
         if (a.checks().range.is_set()) {
             if (!range_fits(a.value_kind(), a.checks().range)) {
                 report(DefectKind::range_not_number, here, a.id());
-            } else if (range_is_empty(a.checks().range)) {
+            } else if (range_is_empty(effective_range(a.value_kind(), a.checks().range))) {
                 report(DefectKind::empty_range, here, a.id());
             }
         }
