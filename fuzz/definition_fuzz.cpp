@@ -3,7 +3,9 @@
 //
 // The first bytes of the input build a command tree (value kinds, argument
 // shapes, names, conflicts, groups, nesting, counted flags, global
-// arguments, environment fallbacks), the next ones the environment those
+// arguments, environment fallbacks; commands with or without generated
+// flags, commands whose every argument declares a conflict, groups of each
+// form now and then naming an id no argument has), the next ones the environment those
 // fallbacks read (a table of the fuzzer's own, never the process's); the
 // rest are read as words picked from that tree's vocabulary. A tree is
 // resolved first: one the definition check refuses must not resolve, and is
@@ -65,8 +67,8 @@ void require(bool condition, std::source_location where = std::source_location::
 
 // With DEFINITION_FUZZ_SHOW set, the tree and the words are printed first.
 void show(const Command& c, int depth) {
-    std::fprintf(stderr, "%*s%s%s%s\n", depth * 2, "", std::string(c.name()).c_str(), c.is_hidden() ? " (hidden)" : "",
-                 c.is_subcommand_required() ? " (subcommand required)" : "");
+    std::fprintf(stderr, "%*s%s%s%s%s\n", depth * 2, "", std::string(c.name()).c_str(), c.is_hidden() ? " (hidden)" : "",
+                 c.is_subcommand_required() ? " (subcommand required)" : "", c.has_help_flag() ? "" : " (no help flag)");
     for (const Arg& a : c.args()) {
         std::fprintf(stderr, "%*s  %s%s id=%s kind=%s%s%s%s%s%s%s%s\n", depth * 2, "", cmdline::display_name(a).c_str(),
                      a.short_name() != 0 && !a.long_name().empty() ? (std::string(" -") + a.short_name()).c_str() : "",
@@ -112,7 +114,7 @@ constexpr std::array<const cmdline::ValueKind*, 14> value_kinds = {
     &cmdline::kinds::i16,  &cmdline::kinds::i32,  &cmdline::kinds::i64,     &cmdline::kinds::f64,
     &cmdline::one_of<modes>, &cmdline::kinds::text,
 };
-constexpr std::string_view values[] = {"1", "-1", "x", "true", "fast", "0.5", "", "-", "--", "+7", "safe", "a b"};
+constexpr std::string_view values[] = {"1", "-1", "x", "true", "fast", "0.5", "", "-", "--", "+7", "safe", "a b", "-inf"};
 // The variables fallbacks read; the empty name asks for none.
 constexpr std::string_view env_names[] = {"E1", "E2", "E3", ""};
 // What a counted flag may count in besides u64 (the last two the check refuses).
@@ -174,7 +176,11 @@ Command with_group(Command c, std::string_view first, std::string_view second, b
     return c.template groups<GroupTable<Slot>::rows>();
 }
 
-Arg make_arg(Bytes& in, std::size_t index) {
+// How a command's arguments declare conflicts: each by chance, or every one
+// with another of the command (its exclusions are then all declared).
+enum class Conflicts : std::uint8_t { by_chance, every_argument };
+
+Arg make_arg(Bytes& in, std::size_t index, std::size_t count, Conflicts conflicts) {
     const std::string_view id = ids[index];
     const std::size_t shape = in.pick(5);
     Arg a;
@@ -200,7 +206,11 @@ Arg make_arg(Bytes& in, std::size_t index) {
             a = a.default_text(defaults[in.pick(std::size(defaults))]);
         if (in.chance(60)) a = a.required();
     }
-    if (in.chance(40)) a = a.conflicts_with(ids[in.pick(std::size(ids))]);
+    if (conflicts == Conflicts::every_argument) {
+        a = a.conflicts_with(ids[(index + 1 + in.pick(count - 1)) % count]);
+    } else if (in.chance(40)) {
+        a = a.conflicts_with(ids[in.pick(std::size(ids))]);
+    }
     if (!a.is_positional() && in.chance(70)) a = a.global();
     if (in.chance(a.kind() == cmdline::ArgForm::option ? 70 : 25)) a = a.env(env_names[in.pick(std::size(env_names))]);
     return a;
@@ -231,15 +241,23 @@ Command make_subcommands(Command c, Bytes& in, std::size_t depth) {
 
 template <std::size_t Slot>
 Command make_command(Bytes& in, std::size_t depth) {
-    Command c = Slot == 0 ? Command("tool").version("1.0") : Command(command_names[in.pick(std::size(command_names))]);
+    Command c = Slot == 0 ? Command("tool") : Command(command_names[in.pick(std::size(command_names))]);
+    // Generated flags or none: a command's rows then end where the next one's begin.
+    if (Slot == 0 && in.chance(200)) c = c.version("1.0");
+    if (in.chance(50)) c = c.help_flag(false);
     c = c.about("about").hidden(Slot != 0 && in.chance(30));
     std::vector<Arg> args;
     const std::size_t count = in.pick(max_args + 1);
-    for (std::size_t i = 0; i < count; ++i) args.push_back(make_arg(in, i));
+    const Conflicts conflicts = count >= 2 && in.chance(40) ? Conflicts::every_argument : Conflicts::by_chance;
+    for (std::size_t i = 0; i < count; ++i) args.push_back(make_arg(in, i, count, conflicts));
     c = with_args<Slot>(c, args);
     if (args.size() >= 2 && in.chance(60)) {
-        c = with_group<Slot>(c, args[in.pick(args.size())].id(), args[in.pick(args.size())].id(), in.chance(128),
-                             in.chance(80));
+        // Members among the command's ids, or now and then one no argument has
+        // (a defect the check must find, whatever the group's form).
+        auto member = [&] { return in.chance(30) ? ids[in.pick(std::size(ids))] : args[in.pick(args.size())].id(); };
+        const std::string_view first = member();
+        const std::string_view second = member();
+        c = with_group<Slot>(c, first, second, in.chance(128), in.chance(80));
     }
     return make_subcommands<Slot>(c, in, depth);
 }

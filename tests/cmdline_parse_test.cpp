@@ -540,7 +540,10 @@ constexpr Command tracker_subcommands[] = {
     Command("jump").args<jump_args>(),   Command("label").args<label_args>(), Command("plot").args<plot_args>(),
 };
 constexpr Command tracker = Command("tracker").subcommands<tracker_subcommands>();
-static_assert(cmdline::is_sound(tracker));
+// Its one defect is jump's digit short name beside a value that may be below
+// zero (digit-short-name); the parse still reads such a definition, "-5"
+// there naming the flag.
+static_assert(cmdline::count_defects(tracker) == 1);
 
 TEST(Parse, NegativeNumbersWhereANumberMayBeNegative) {
     const Accepted cases[] = {

@@ -217,6 +217,17 @@ constexpr Command root = Command("x").args<args>();
 #elif defined(BROKEN_decimal_default_too_small)  // defect: bad_default subject: "ratio"
 constexpr Arg args[] = {Arg::option("ratio").long_name("ratio").value_kind(cmdline::kinds::f64).default_text("1e-400")};
 constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_digit_short_name)  // defect: digit_short_name subject: "fifth"
+// "-5" after --shift could be its value or the flag.
+constexpr Arg args[] = {Arg::option("shift").long_name("shift").value_kind(cmdline::kinds::i32),
+                        Arg::flag("fifth").short_name('5')};
+constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_global_digit_short_name)  // defect: digit_short_name subject: "zero"
+// A global digit above a command whose positional may be below zero.
+constexpr Arg sub_args[] = {Arg::positional("offset").value_kind(cmdline::kinds::i64)};
+constexpr Command subs[] = {Command("seek").args<sub_args>()};
+constexpr Arg root_args[] = {Arg::flag("zero").short_name('0').global()};
+constexpr Command root = Command("x").args<root_args>().subcommands<subs>();
 #elif defined(BROKEN_record_duplicate_long_name)  // defect: duplicate_long_name subject: "dry-run"
 // A record's table is checked where it is built.
 struct Push {

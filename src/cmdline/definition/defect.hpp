@@ -57,6 +57,7 @@ enum class DefectKind : std::uint8_t {
     unsatisfiable_requirement,
     bad_enumeration,
     bad_program_name,
+    digit_short_name,
 };
 
 struct DefectKindInfo {
@@ -109,7 +110,7 @@ inline constexpr DefectKindInfo defect_kinds[] = {
     {DefectKind::bad_count_kind, "bad-count-kind", "a counted flag whose kind is not an unsigned integer"},
     {DefectKind::range_not_number, "range-not-number",
      "a range on a value that is not a number, or a decimal bound on an integer"},
-    {DefectKind::empty_range, "empty-range", "a range whose low end is above its high end: no value fits"},
+    {DefectKind::empty_range, "empty-range", "a range whose low end is above its high end, its kind's bounds counted: no value fits"},
     {DefectKind::negatable_not_flag, "negatable-not-flag",
      "only a flag with a long name, not counted, has a negation ('--no-' and its long name)"},
     {DefectKind::config_option_taken, "config-option-taken",
@@ -121,6 +122,8 @@ inline constexpr DefectKindInfo defect_kinds[] = {
     {DefectKind::bad_enumeration, "bad-enumeration", "an enumeration with an empty word or a word twice"},
     {DefectKind::bad_program_name, "bad-program-name",
      "a root name that is no shell variable's stem (<NAME>_COMPLETE), or that is empty or led by '.' or '-'"},
+    {DefectKind::digit_short_name, "digit-short-name",
+     "a digit short name where a value may be a number below zero: '-5' would read as either"},
 };
 
 // The catalogue is indexed by kind.
@@ -128,7 +131,7 @@ static_assert([] {
     for (std::size_t i = 0; i < std::size(defect_kinds); ++i) {
         if (static_cast<std::size_t>(defect_kinds[i].kind) != i) return false;
     }
-    return static_cast<std::size_t>(DefectKind::bad_program_name) + 1 == std::size(defect_kinds);
+    return static_cast<std::size_t>(DefectKind::digit_short_name) + 1 == std::size(defect_kinds);
 }());
 
 // Kebab-case name of a kind, e.g. "duplicate-long-name".

@@ -85,7 +85,33 @@ std::string range_note(const NumberRange& range) {
     return out;
 }
 
-std::string range_expectation(const ValueKind& kind, const NumberRange& range) {
+namespace {
+
+// True when a decimal the kind refuses for its size lies outside `range`:
+// one too large is beyond any finite bound on its side, one too small (not
+// zero, nearer to it than any double) is on its side of zero.
+bool size_fault_outside(DecimalFault fault, const NumberRange& range, std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (fault == DecimalFault::too_large) return negative ? !range.low.is_open() : !range.high.is_open();
+    if (negative) return (!range.low.is_open() && range.low.real >= 0) || (!range.high.is_open() && range.high.real < 0);
+    return (!range.low.is_open() && range.low.real > 0) || (!range.high.is_open() && range.high.real <= 0);
+}
+
+}  // namespace
+
+std::optional<std::string> range_refusal(const ValueKind& kind, const NumberRange& range, std::string_view text) {
+    if (!range.is_set() || !range_fits(kind, range)) return std::nullopt;
+    if (kind.identity.id == KindId::f64) {
+        const DecimalFault fault = decimal_fault(text);
+        if ((fault == DecimalFault::too_large || fault == DecimalFault::too_small) &&
+            !size_fault_outside(fault, range, text))
+            return std::nullopt;
+    }
+    return range_expectation(kind, range);
+}
+
+std::string range_expectation(const ValueKind& kind, const NumberRange& declared) {
+    const NumberRange range = effective_range(kind, declared);
     std::string out = is_integer_kind(kind) ? "an integer" : "a number";
     if (!range.low.is_open() && !range.high.is_open()) {
         out += " from " + bound_text(range.low) + " to " + bound_text(range.high);

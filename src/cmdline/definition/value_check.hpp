@@ -128,7 +128,7 @@ constexpr bool in_range(const NumberRange& range, const RangeValue& value) {
     return true;
 }
 
-// True when some value lies between the bounds.
+// True when no value lies between the bounds.
 constexpr bool range_is_empty(const NumberRange& range) {
     if (range.low.is_open() || range.high.is_open()) return false;
     if (range.low.of == RangeBound::Of::integer && range.high.of == RangeBound::Of::integer)
@@ -156,9 +156,48 @@ constexpr bool default_passes(const ValueKind& kind, const ValueChecks& checks, 
 // The range as help notes it: "1..=64", "0..", "..=64"; empty when none.
 std::string range_note(const NumberRange& range);
 
+// The least and greatest value of an integer kind; open for any other.
+constexpr NumberRange integer_kind_bounds(const ValueKind& kind) {
+    auto of = []<class T>(T) { return NumberRange{RangeBound::at(std::numeric_limits<T>::min()), RangeBound::at(std::numeric_limits<T>::max())}; };
+    switch (kind.identity.id) {
+        case KindId::u8: return of(std::uint8_t{});
+        case KindId::u16: return of(std::uint16_t{});
+        case KindId::u32: return of(std::uint32_t{});
+        case KindId::u64: return of(std::uint64_t{});
+        case KindId::i8: return of(std::int8_t{});
+        case KindId::i16: return of(std::int16_t{});
+        case KindId::i32: return of(std::int32_t{});
+        case KindId::i64: return of(std::int64_t{});
+        default: return {};
+    }
+}
+
+// The values of an integer kind `range` allows: an open end is closed at the
+// kind's own bound, and an end beyond it is the kind's (`.at_least(1)` on a
+// u16 is 1..=65535). A decimal range, or one that does not fit its kind, is
+// as declared.
+constexpr NumberRange effective_range(const ValueKind& kind, const NumberRange& range) {
+    if (!is_integer_kind(kind) || !range_fits(kind, range)) return range;
+    const NumberRange bounds = integer_kind_bounds(kind);
+    NumberRange out = range;
+    if (out.low.is_open() || out.low.integer < bounds.low.integer) out.low = bounds.low;
+    if (out.high.is_open() || out.high.integer > bounds.high.integer) out.high = bounds.high;
+    return out;
+}
+
 // What a value of `kind` outside `range` was expected to be: "an integer
-// from 1 to 64", "a number of at least 0.5".
+// from 1 to 64" (an integer kind's open end closed at its bound, so "-1"
+// and "10" for a u8 at most 9 both hear "from 0 to 9"), "a number of at
+// least 0.5".
 std::string range_expectation(const ValueKind& kind, const NumberRange& range);
+
+// What a text the kind itself refuses was expected to be where the argument
+// declares a range: the range, so that every message about the value names
+// the values it takes ("abc", "", "70000" for a u16 in 1..=65535 all hear
+// "an integer from 1 to 65535"). None where no range applies, and for a
+// decimal whose size no double holds but that lies inside the range (1e-400
+// in 0..=1): the kind's own account of it stands.
+std::optional<std::string> range_refusal(const ValueKind& kind, const NumberRange& range, std::string_view text);
 
 // Checks `text`, already accepted by `kind`, against `checks`: none when it
 // passes, else what was expected, for an error's "expected ..." part.

@@ -521,6 +521,7 @@ private:
                 report(DefectKind::bad_default, here, a.id());
         }
         judge_settings(here, a);
+        judge_digit_short_name(here, a);
         if (!a.is_positional()) return;
         for (std::size_t j = 0; j < slot; ++j) {
             if (args[j].is_positional() && (args[j].takes_many() || args[j].is_trailing())) {
@@ -566,7 +567,7 @@ private:
         if (a.checks().range.is_set()) {
             if (!range_fits(a.value_kind(), a.checks().range)) {
                 report(DefectKind::range_not_number, here, a.id());
-            } else if (range_is_empty(a.checks().range)) {
+            } else if (range_is_empty(effective_range(a.value_kind(), a.checks().range))) {
                 report(DefectKind::empty_range, here, a.id());
             }
         }
@@ -588,6 +589,36 @@ private:
             report(DefectKind::bad_long_name, here, a.id());
         if (a.short_name() != 0 && !is_readable_short_name(a.short_name()))
             report(DefectKind::bad_short_name, here, a.id());
+    }
+
+    // A digit short name where a value may be below zero: "-5" could name
+    // the option or be the number, and the scan would read it as the
+    // option, so a value's meaning would hang on a name declared elsewhere
+    // (on a global above, say). Where no value takes negative numbers a
+    // digit is a name like any other ("-0" for NUL-separated output).
+    constexpr void judge_digit_short_name(const Where& here, const Arg& a) {
+        if (a.is_positional() || a.short_name() < '0' || a.short_name() > '9') return;
+        // Where "-5" is read as the name: this command, and those below it for a global.
+        bool ambiguous = takes_negative_values(here.command, false);
+        for (const Where* above = here.parent; above != nullptr && !ambiguous; above = above->parent)
+            ambiguous = takes_negative_values(above->command, true);
+        if (a.is_global()) {
+            for (const Command& sub : here.command.subcommands()) ambiguous = ambiguous || any_negative_values_below(sub);
+        }
+        if (ambiguous) report(DefectKind::digit_short_name, here, a.id(), a.short_name());
+    }
+    static constexpr bool takes_negative_values(const Command& command, bool globals_only) {
+        for (const Arg& a : command.args()) {
+            if (a.takes_value() && a.value_kind().negative_numbers && (!globals_only || a.is_global())) return true;
+        }
+        return false;
+    }
+    static constexpr bool any_negative_values_below(const Command& command) {
+        if (takes_negative_values(command, false)) return true;
+        for (const Command& sub : command.subcommands()) {
+            if (any_negative_values_below(sub)) return true;
+        }
+        return false;
     }
 
     // A tool that reads files takes `--config` for itself, on its root only.

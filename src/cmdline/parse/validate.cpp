@@ -56,7 +56,10 @@ cmdline::expected<void, Error> check_value(const TableView& table, const ArgRow&
         e.expected = std::move(*refused_by_checks);
         return cmdline::unexpected(std::move(e));
     }
-    if (why.empty()) {
+    // A declared range names what the value may be, whatever the kind refused.
+    if (auto range = range_refusal(kind, row.checks.range, value)) {
+        e.expected = std::move(*range);
+    } else if (why.empty()) {
         e.expected = expected_wording(kind);
     } else {
         e.reason = std::move(why);

@@ -21,7 +21,9 @@ bool digit_names_option(const TableView& table, std::uint32_t command);
 
 // True when `word`, which reads as an option, is still a value of `kind`
 // read in `command`: it has negative-number form, the kind takes such
-// numbers, and no digit there is a short name.
+// numbers, and no digit there is a short name; or it is "-inf", "-nan" or
+// "-infinity" where a decimal stands and its first letter is no short name
+// there (the kind then refuses it as the value it is).
 bool reads_as_negative_value(const TableView& table, std::uint32_t command, const ValueKind& kind,
                              std::string_view word);
 

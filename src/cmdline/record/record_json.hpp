@@ -8,8 +8,8 @@
 //   - integers, doubles and booleans bare (a double that is not finite, which
 //     the parse never yields, as null: JSON has no word for it);
 //   - a type of the tool's own as it writes itself, when its value_traits
-//     has `static void json(cmdline::JsonOut& out, const T& value)` (an
-//     object, a number, a string; see JsonOut below);
+//     has `static auto json(const T& value)` returning the one value to
+//     write (a number, a string, a cmdline::JsonObject; see below);
 //   - every other value as a JSON string of its word (value_traits<T>::text):
 //     texts, paths, enumerations, types of the tool's own without `json`;
 //   - lists as arrays, an absent optional as null;
@@ -69,86 +69,110 @@ template <class T>
 void append_value(std::string& out, const T& value);
 }  // namespace json_detail
 
-class JsonObject;
+// A JSON object built member by member, for a type of the tool's own to
+// return from its `json` (below). Each member's value is written as a
+// record's field is, so the object is valid JSON whatever it holds.
+class JsonObject {
+public:
+    template <class T>
+    JsonObject& member(std::string_view key, const T& value) & {
+        if (!members_.empty()) members_ += ',';
+        append_json_string(members_, key);
+        members_ += ':';
+        json_detail::append_value(members_, value);
+        return *this;
+    }
+    template <class T>
+    JsonObject&& member(std::string_view key, const T& value) && {
+        return std::move(member(key, value));
+    }
+    // The members written so far, joined: the object without its braces.
+    const std::string& members() const { return members_; }
 
-// Where a value type writes itself as JSON: exactly one call, a value of any
-// type a record's field may hold (a number, a string, an optional, a list, a
-// type with its own `json`), or an object or an array built member by member.
+private:
+    std::string members_;
+};
+
+// A JSON array built item by item, of values of any types (a list member
+// gives an array of one type without it).
+class JsonArray {
+public:
+    template <class T>
+    JsonArray& item(const T& value) & {
+        if (!items_.empty()) items_ += ',';
+        json_detail::append_value(items_, value);
+        return *this;
+    }
+    template <class T>
+    JsonArray&& item(const T& value) && {
+        return std::move(item(value));
+    }
+    // The items written so far, joined: the array without its brackets.
+    const std::string& items() const { return items_; }
+
+private:
+    std::string items_;
+};
+
+// Where a value type writes itself as JSON: its value_traits has `json`,
+// which takes the value and returns the one JSON value to write for it:
+// anything a record's field may hold (a number, a text, an optional, a
+// list, a type with its own `json`), a string, `std::nullopt`, or an object
+// or array built member by member. One value by construction, so the line
+// stays valid JSON.
 //
 //   template <> struct cmdline::value_traits<Package> {
 //       ...  // parse, text, expected, as for any value type
-//       static void json(cmdline::JsonOut& out, const Package& p) {
-//           out.object([&](cmdline::JsonObject& o) {
-//               o.member("name", p.name);
-//               o.member("constraint", p.constraint);  // {"name":"foo","constraint":">=1.2"}
-//           });
+//       static cmdline::JsonObject json(const Package& p) {   // {"name":"foo","constraint":">=1.2"}
+//           return cmdline::JsonObject().member("name", p.name).member("constraint", p.constraint);
 //       }
 //   };
-class JsonOut {
-public:
-    explicit JsonOut(std::string& out) : out_(out) {}
-    template <class T>
-    void value(const T& v) {
-        json_detail::append_value(out_, v);
-    }
-    // A text as a JSON string, escaped as every string of the line is.
-    void string(std::string_view text) { append_json_string(out_, text); }
-    // `members(JsonObject&)` adds the object's members, in order.
-    template <class Fn>
-    void object(Fn&& members);
-    // Each element of `items` as a value of the array.
-    template <class Range>
-    void array(const Range& items) {
-        out_ += '[';
-        bool first = true;
-        for (const auto& item : items) {
-            if (!first) out_ += ',';
-            first = false;
-            value(item);
-        }
-        out_ += ']';
-    }
-
-private:
-    std::string& out_;
-};
-
-class JsonObject {
-public:
-    explicit JsonObject(std::string& out) : out_(out) {}
-    template <class T>
-    void member(std::string_view key, const T& value) {
-        if (!first_) out_ += ',';
-        first_ = false;
-        append_json_string(out_, key);
-        out_ += ':';
-        json_detail::append_value(out_, value);
-    }
-
-private:
-    std::string& out_;
-    bool first_ = true;
-};
-
-template <class Fn>
-void JsonOut::object(Fn&& members) {
-    out_ += '{';
-    JsonObject object(out_);
-    members(object);
-    out_ += '}';
-}
-
-// A value type that writes itself as JSON.
 template <class T>
-concept writes_own_json = requires(JsonOut& out, const T& value) { value_traits<T>::json(out, value); };
+concept writes_own_json = requires(const T& value) {
+    { value_traits<T>::json(value) };
+};
 
 namespace json_detail {
 
+// A `json` of another form than `json(const T&)`, returning nothing, or
+// returning the type itself would write nothing, or loop.
+template <class T>
+concept declares_json = requires { &value_traits<T>::json; };
+
+template <class T>
+concept has_value_traits = requires { sizeof(value_traits<T>); };
+
+template <class T>
+consteval bool own_json_fits() {
+    if constexpr (!writes_own_json<T>) {
+        return false;
+    } else {
+        using Written = std::remove_cvref_t<decltype(value_traits<T>::json(std::declval<const T&>()))>;
+        return !std::is_void_v<Written> && !std::is_same_v<Written, T>;
+    }
+}
+
 template <class T>
 void append_value(std::string& out, const T& value) {
-    if constexpr (writes_own_json<T>) {
-        JsonOut writer(out);
-        value_traits<T>::json(writer, value);
+    if constexpr (std::is_same_v<T, JsonObject>) {
+        out += '{';
+        out += value.members();
+        out += '}';
+    } else if constexpr (std::is_same_v<T, JsonArray>) {
+        out += '[';
+        out += value.items();
+        out += ']';
+    } else if constexpr (std::is_same_v<T, std::nullopt_t>) {
+        out += "null";
+    } else if constexpr (!has_value_traits<T> && std::is_convertible_v<const T&, std::string_view>) {
+        // A text a `json` returns: a literal, a view.
+        append_json_string(out, std::string_view(value));
+    } else if constexpr (writes_own_json<T> || declares_json<T>) {
+        static_assert(own_json_fits<T>(),
+                      "value_traits<T>::json takes the value (json(const T&)) and returns the one JSON value to "
+                      "write for it, of another type than T: a number, a text, a list, an optional, a "
+                      "cmdline::JsonObject or cmdline::JsonArray");
+        if constexpr (own_json_fits<T>()) append_value(out, value_traits<T>::json(value));
     } else if constexpr (is_optional<T>::value) {
         if (value) append_value(out, *value);
         else out += "null";
