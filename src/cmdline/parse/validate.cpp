@@ -85,6 +85,21 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
         if (origin.source == ValueSource::file && origin.file != nullptr) error.file = location_text(*origin.file);
     };
     auto shown = [&](std::uint32_t row) { return std::string(table.text(table.row(row).display)); };
+    // An exactly-one group's rule as its errors state it, the members named
+    // as they are typed: "exactly one of --to, --file".
+    auto rule_of = [&](const GroupRow& group) {
+        std::string out;
+        if (group.multiple || !group.required) return out;
+        out = "exactly one of ";
+        bool first = true;
+        for (std::uint32_t m : table.members_of(group)) {
+            const ArgRow& member = table.row(m);
+            if (!first) out += ", ";
+            first = false;
+            out += table.text(member.typed.size != 0 ? member.typed : member.display);
+        }
+        return out;
+    };
     const CommandRow& c = table.command(command);
     const std::uint32_t first_row = c.first_row;
     const std::uint32_t end_row = c.first_row + c.arg_count;  // the command's own arguments
@@ -145,6 +160,7 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
                 e.argument = shown(swap ? m : first);
                 e.other = shown(from_variable);
                 e.group = group.name;
+                e.expected = rule_of(group);
                 name_source(e, from_variable);
                 return cmdline::unexpected(std::move(e));
             }
@@ -153,6 +169,7 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
             Error e;
             e.kind = ErrorKind::missing_group_member;
             e.group = group.name;
+            e.expected = rule_of(group);
             for (std::uint32_t m : members) {
                 if (!e.argument.empty()) e.argument += ' ';
                 e.argument += shown(m);
