@@ -70,14 +70,10 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
     // Results built from a command hold each argument at its slot.
     auto value_of = [&](std::uint32_t row) -> const MatchedValue& { return matches.values()[table.row(row).slot]; };
     auto given = [&](std::uint32_t row) { return value_of(row).source() == ValueSource::command_line; };
-    // Given on the command line, by a variable or by a file (which yield to
-    // the sources above them before this): all count against the
-    // definition's exclusions; a flag a file turns off is not given.
-    auto present = [&](std::uint32_t row) {
-        const MatchedValue& v = value_of(row);
-        if (v.source() == ValueSource::file) return !v.holds_number() || v.number != 0;
-        return given(row) || v.source() == ValueSource::environment;
-    };
+    // On, from the command line, a variable or a file (which yield to the
+    // sources above them before this): all count against the definition's
+    // exclusions and for its groups; whatever is off is not given.
+    auto present = [&](std::uint32_t row) { return value_of(row).is_on(); };
     // Names where the value of `row` came from when not the command line.
     auto name_source = [&](Error& error, std::uint32_t row) {
         const ValueOrigin& origin = value_of(row).origin;
@@ -186,14 +182,15 @@ cmdline::expected<void, Error> fill_from_environment(const TableView& table, std
     if (!c.any_env) return {};
     const MatchesBuilder values(matches);
     const auto given = [&](const ArgRow& other) {
-        return values.value_at(other.slot).source() == ValueSource::command_line;
+        const MatchedValue& v = values.value_at(other.slot);
+        return v.source() == ValueSource::command_line && v.is_on();
     };
     for (const ArgRow& row : table.rows_of(command).first(c.arg_count)) {
         if (row.env.empty() || !covers(context.scope, row)) continue;
         MatchedValue& slot = values.value_at(row.slot);
         if (slot.has_value()) continue;
-        // The command line wins: an argument that a given one excludes takes
-        // nothing from the environment.
+        // The command line wins: an argument that one it turns on excludes
+        // takes nothing from the environment (one it turns off excludes nothing).
         if (table.excluded_by(row, given)) continue;
         const Environment environment = context.environment ? *context.environment : Environment::process();
         const std::optional<std::string_view> value = environment.get(row.env);
