@@ -310,8 +310,8 @@ TEST(Parse, RejectedCommandLines) {
         {{"tag", "--folder", "x"}, ErrorKind::missing_required_argument, "<LABELS>"},
         {{"config", "get"}, ErrorKind::missing_required_argument, "<KEY>"},
         // Groups.
-        {{"archive"}, ErrorKind::missing_group_member, "scope"},
-        {{"archive", "--compress"}, ErrorKind::missing_group_member, "scope"},
+        {{"archive"}, ErrorKind::missing_group_member, "exactly one of --all, --before, --folder is required"},
+        {{"archive", "--compress"}, ErrorKind::missing_group_member, "exactly one of --all, --before, --folder is required"},
         {{"archive", "--all", "--folder", "x"}, ErrorKind::group_conflict, "--folder <FOLDER>"},
         // Empty command lines and required subcommands.
         {{}, ErrorKind::help_on_empty_command_line, "Usage: mailer"},

@@ -17,6 +17,7 @@
 #include "cmdline/parse.hpp"
 #include "cmdline/record/record.hpp"
 #include "cmdline/record/record_to_words.hpp"
+#include "support/given_files.hpp"
 
 namespace store {
 
@@ -154,9 +155,16 @@ struct Pack {
 constexpr cmdline::Command pack_command = cmdline::make_command<Pack>();
 
 TEST(RecordArgs, AValueAVariableCouldReplaceIsWrittenEvenWhenItIsTheDefault) {
-    const auto words = cmdline::args_of(Pack{3, 0});
+    const auto words = cmdline::args_of(Pack{3, 1});
     ASSERT_TRUE(words.has_value()) << words.error().message;
-    EXPECT_EQ(*words, (std::vector<std::string>{"pack", "--level=3"}));
+    EXPECT_EQ(*words, (std::vector<std::string>{"pack", "--level=3", "--verbose"}));
+    // A count of 0 has no word, and the variable could give another.
+    const auto none = cmdline::args_of(Pack{3, 0});
+    ASSERT_FALSE(none.has_value());
+    EXPECT_EQ(none.error().kind, cmdline::ErrorKind::unrepresentable_value);
+    EXPECT_EQ(none.error().message,
+              "'--verbose' cannot be written on a command line: its count is 0, which no word can say, and the "
+              "environment variable PACK_VERBOSE could set another");
     // Run where the variable says otherwise, the words still give the record.
     const std::map<std::string, std::string, std::less<>> env{{"PACK_LEVEL", "9"}};
     const std::vector<std::string_view> views(words->begin(), words->end());
@@ -280,6 +288,149 @@ TEST(RecordArgsFromATable, WhatTheParseRefusesIsTheParsesError) {
         ASSERT_FALSE(chosen.has_value()) << testing::PrintToString(*chosen);
         EXPECT_EQ(chosen.error().message, parsed.error().message);
     }
+}
+
+}  // namespace
+
+// ---- the way back under variables and files ------------------------------------
+
+namespace copier {
+
+// A tool that reads files, with variables beside them: every value a file or
+// a variable could replace must be said by the words, or the way back says
+// which cannot be.
+struct Copy {
+    static constexpr cmdline::CommandInfo info{"copy", "Copy files"};
+    bool colour = false;
+    bool mono = false;
+    std::uint8_t level = 3;
+    std::uint32_t verbose = 0;
+    std::optional<std::uint32_t> depth = std::nullopt;
+    std::vector<std::string> tags;
+    bool dry = false;
+    static constexpr auto fields() {
+        return std::tuple{
+            cmdline::field(&Copy::colour, cmdline::flag<"colour">().negatable().env("COPY_COLOUR").conflicts_with("mono")),
+            cmdline::field(&Copy::mono, cmdline::flag<"mono">().negatable().env("COPY_MONO")),
+            cmdline::field(&Copy::level, cmdline::option<"level">().env("COPY_LEVEL")),
+            cmdline::field(&Copy::verbose, cmdline::flag<"verbose">().short_name('v').env("COPY_VERBOSE")),
+            cmdline::field(&Copy::depth, cmdline::option<"depth">()),
+            cmdline::field(&Copy::tags, cmdline::option<"tag">()),
+            cmdline::field(&Copy::dry, cmdline::flag<"dry">().negatable()),
+        };
+    }
+    bool operator==(const Copy&) const = default;
+};
+
+struct Check {
+    static constexpr cmdline::CommandInfo info{"check", "Check copies"};
+    bool deep = false;
+    bool quick = false;  // no negation: off, it cannot be said
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&Check::deep, cmdline::flag<"deep">().negatable().conflicts_with("quick")),
+                          cmdline::field(&Check::quick, cmdline::flag<"quick">())};
+    }
+    bool operator==(const Check&) const = default;
+};
+
+using Commands = cmdline::RecordSet<Copy, Check>;
+constexpr cmdline::Command root = cmdline::Command("copier")
+                                      .subcommands<cmdline::command_table<Commands::Variant>>()
+                                      .config_files(test_support::read_given_files);
+static_assert(cmdline::is_sound(root));
+constexpr auto table = cmdline::resolve<root>();
+
+}  // namespace copier
+
+namespace {
+
+struct Where {
+    std::string_view what;
+    std::map<std::string, std::string, std::less<>> env;
+    test_support::FileSettings file;
+};
+
+// Environments and files the words may run in: nothing, everything on,
+// everything off, and mixes of the two sources.
+const Where places[] = {
+    {"nothing", {}, {}},
+    {"variables on", {{"COPY_COLOUR", "true"}, {"COPY_MONO", "true"}, {"COPY_LEVEL", "9"}, {"COPY_VERBOSE", "4"}}, {}},
+    {"variables off", {{"COPY_COLOUR", "false"}, {"COPY_MONO", "false"}, {"COPY_VERBOSE", "0"}}, {}},
+    {"a file on",
+     {},
+     {{"copy.colour", {"true"}}, {"copy.mono", {"true"}}, {"copy.level", {"7"}}, {"copy.verbose", {"2"}},
+      {"copy.depth", {"5"}}, {"copy.tag", {"x", "y"}}, {"copy.dry", {"true"}}, {"check.deep", {"true"}},
+      {"check.quick", {"true"}}}},
+    {"a file off", {}, {{"copy.colour", {"false"}}, {"copy.tag", {}}, {"copy.verbose", {"0"}}, {"check.deep", {"false"}}}},
+    {"a variable off, a file on", {{"COPY_COLOUR", "false"}}, {{"copy.mono", {"true"}}, {"check.quick", {"true"}}}},
+};
+
+std::vector<std::string_view> views_of(const Words& words) { return {words.begin(), words.end()}; }
+
+TEST(RecordArgsUnderVariablesAndFiles, TheWordsGiveTheRecordWhereverTheyRun) {
+    using copier::Check;
+    using copier::Copy;
+    struct Row {
+        std::string_view what;
+        copier::Commands::Variant value;
+        Words words;
+    };
+    const Row rows[] = {
+        {"everything said", Copy{false, false, 3, 1, 2, {"a"}, false},
+         {"copier", "copy", "--no-colour", "--no-mono", "--level=3", "--verbose", "--depth=2", "--tag=a", "--no-dry"}},
+        {"on: the argument it excludes is left out, kept from its sources", Copy{true, false, 4, 2, 0, {"a", "b"}, true},
+         {"copier", "copy", "--colour", "--level=4", "--verbose", "--verbose", "--depth=0", "--tag=a", "--tag=b", "--dry"}},
+        {"the other way round", Copy{false, true, 3, 1, 1, {""}, false},
+         {"copier", "copy", "--mono", "--level=3", "--verbose", "--depth=1", "--tag=", "--no-dry"}},
+        {"a negatable flag", Check{true, false}, {"copier", "check", "--deep"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto words = cmdline::args_choosing(copier::table.view(), row.value);
+        ASSERT_TRUE(words.has_value()) << words.error().message;
+        EXPECT_EQ(*words, row.words);
+        for (const Where& where : places) {
+            SCOPED_TRACE(where.what);
+            const test_support::GivenFiles files(where.file);
+            const auto parsed = cmdline::parse_raw(copier::table.view(), views_of(*words), cmdline::Environment::of(where.env));
+            ASSERT_TRUE(parsed.has_value()) << parsed.error().message;
+            const auto back = copier::Commands::from_matches(*parsed);
+            ASSERT_TRUE(back.has_value()) << back.error().message;
+            EXPECT_TRUE(*back == row.value);
+        }
+    }
+}
+
+TEST(RecordArgsUnderVariablesAndFiles, WhatNoWordCanSayIsRefusedNamingIt) {
+    using copier::Check;
+    using copier::Copy;
+    struct Row {
+        copier::Commands::Variant value;
+        std::string_view message;
+    };
+    const Row rows[] = {
+        {Copy{false, false, 3, 1, std::nullopt, {"a"}, false},
+         "'--depth <DEPTH>' cannot be written on a command line: it has no value, which no word can say, and a "
+         "configuration file could give it one"},
+        {Copy{false, false, 3, 1, 2, {}, false},
+         "'--tag <TAG>' cannot be written on a command line: it is empty, which no word can say, and a "
+         "configuration file could give it values"},
+        {Copy{false, false, 3, 0, 2, {"a"}, false},
+         "'--verbose' cannot be written on a command line: its count is 0, which no word can say, and the "
+         "environment variable COPY_VERBOSE or a configuration file could set another"},
+        {Check{false, false},
+         "'--quick' cannot be written on a command line: it is off, which no word can say: the flag has no "
+         "negation, and a configuration file could turn it on"},
+    };
+    for (const Row& row : rows) {
+        const auto words = cmdline::args_choosing(copier::table.view(), row.value);
+        ASSERT_FALSE(words.has_value()) << testing::PrintToString(*words);
+        EXPECT_EQ(words.error().kind, cmdline::ErrorKind::unrepresentable_value);
+        EXPECT_EQ(words.error().message, row.message);
+    }
+    // On, the flag without a negation keeps its sources from the other: nothing to say.
+    EXPECT_EQ(*cmdline::args_choosing(copier::table.view(), copier::Commands::Variant{Check{true, false}}),
+              (Words{"copier", "check", "--deep"}));
 }
 
 }  // namespace

@@ -348,15 +348,15 @@ TEST(Shapes, EnvironmentValuesObeyConflictsAndGroups) {
          "",
          {},
          {},
-         "the argument '--json' cannot be used with '--csv' (from the environment variable EXPORT_CSV) (group "
-         "'format')"},
+         "the argument '--json' cannot be used with '--csv' (from the environment variable EXPORT_CSV) (exactly "
+         "one of --json, --csv)"},
         {{"export"},
          {{"EXPORT_CSV", ""}},
          "",
          "",
          {},
          {},
-         "one of the arguments of group 'format' is required: --json --csv"},
+         "exactly one of --json, --csv is required"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.argv) + " " + testing::PrintToString(c.env));
@@ -592,9 +592,9 @@ TEST(Shapes, RecordGroupsReportTheirMembers) {
         {{"keep", "--zero=0", "--json"}, ErrorKind::missing_group_member,
          "one of the arguments of group 'rule' is required: --daily <DAILY> --weekly <WEEKLY>"},
         {{"keep", "--zero=0", "--daily=1"}, ErrorKind::missing_group_member,
-         "one of the arguments of group 'format' is required: --json --text"},
+         "exactly one of --json, --text is required"},
         {{"keep", "--zero=0", "--daily=1", "--json", "--text"}, ErrorKind::group_conflict,
-         "the argument '--json' cannot be used with '--text' (group 'format')"},
+         "the argument '--json' cannot be used with '--text' (exactly one of --json, --text)"},
         {{"keep", "--zero=0", "--daily=1", "--json", "--loud", "--quiet"}, ErrorKind::group_conflict,
          "the argument '--quiet' cannot be used with '--loud' (group 'volume')"},
     };

@@ -3,6 +3,8 @@
 // of parsed results parse back to the same values, in one canonical form.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -250,6 +252,32 @@ TEST(UnparseBuiltResults, ThatNoVectorCanCarryAreErrorsNamingTheArgument) {
         ASSERT_FALSE(from_table.has_value());
         EXPECT_EQ(from_table.error().message, words.error().message);
     }
+}
+
+// Off where a variable could turn it on: results that say so (built from a
+// record, say) cannot leave it out, since the variable would decide; off
+// from the variable itself, it is left to it, which gives it again.
+constexpr Arg tidy_args[] = {
+    Arg::flag("force").long_name("force").env("TIDY_FORCE"),
+    Arg::counted_flag("verbose").long_name("verbose").env("TIDY_VERBOSE"),
+};
+constexpr Command tidy = Command("tidy").args<tidy_args>();
+
+TEST(UnparseBuiltResults, AnOffValueAVariableCouldReplaceIsSaidOrRefused) {
+    const auto words = cmdline::unparse(tidy, std::move(Matches().set_flag("force", false)));
+    ASSERT_FALSE(words.has_value()) << testing::PrintToString(*words);
+    EXPECT_EQ(words.error().message,
+              "'--force' cannot be written on a command line: it is off, which no word can say: the flag has no "
+              "negation, and the environment variable TIDY_FORCE could turn it on");
+
+    const std::map<std::string, std::string, std::less<>> env{{"TIDY_FORCE", "false"}, {"TIDY_VERBOSE", "0"}};
+    const std::vector<std::string_view> argv{"tidy"};
+    const auto parsed = cmdline::parse_raw(tidy, argv, cmdline::Environment::of(env));
+    ASSERT_TRUE(parsed.has_value()) << parsed.error().message;
+    EXPECT_EQ(parsed->source("force"), cmdline::ValueSource::environment);
+    const auto back = cmdline::unparse(tidy, *parsed);
+    ASSERT_TRUE(back.has_value()) << back.error().message;
+    EXPECT_EQ(*back, (Words{"tidy"}));
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 // library's front end. Its settings may come from TOML files too
 // (`[list] limit = 50`), checked as the same values typed would be.
 //
-// The example parses and shows what it understood; it stores nothing.
+// The example parses and shows what it understood; it stores nothing. For
+// `list` it also shows the command line that lists the same notes wherever
+// it runs, whatever the files there say: the way back from a record to words.
 
 #include "cmdline/cmdline.hpp"
 
@@ -52,16 +54,20 @@ struct cmdline::value_traits<notes::Order> : cmdline::enum_traits<notes::order_n
 
 namespace notes {
 
+// A file may set each of these, so each has a word for every value it can
+// hold (the flags a negation, the order a default): the command line written
+// back can then say all of them.
 struct List {
     static constexpr cmdline::CommandInfo info{"list", "List notes"};
     bool all = false;
     bool done = false;
     std::uint32_t limit = 20;
-    std::optional<Order> order;
+    Order order = Order::newest;
     static constexpr auto fields() {
         return std::tuple{
-            cmdline::field(&List::all, cmdline::flag<"all">().help("Open and done notes").conflicts_with("done")),
-            cmdline::field(&List::done, cmdline::flag<"done">().help("Done notes only")),
+            cmdline::field(&List::all,
+                           cmdline::flag<"all">().negatable().help("Open and done notes").conflicts_with("done")),
+            cmdline::field(&List::done, cmdline::flag<"done">().negatable().help("Done notes only")),
             cmdline::field(&List::limit, cmdline::option<"limit">().range(1, 1000).help("At most this many")),
             cmdline::field(&List::order, cmdline::option<"order">().help("The order to list them in")),
         };
@@ -89,6 +95,7 @@ constexpr cmdline::Command root = cmdline::Command("notes")
                                       // Settings from ~/.config/notes/config.toml, NOTES_CONFIG and --config.
                                       .config_files(cmdline::toml_files);
 static_assert(cmdline::is_sound(root));
+constexpr auto table = cmdline::resolve<root>();
 
 // What the tool would do, as one line.
 std::string describe(const Commands::Variant& command) {
@@ -105,11 +112,24 @@ std::string describe(const Commands::Variant& command) {
         std::string operator()(const List& l) const {
             return std::string("list") + (l.all ? " all" : "") + (l.done ? " done" : "") +
                    " limit=" + std::to_string(l.limit) +
-                   (l.order ? " order=" + cmdline::value_traits<Order>::text(*l.order) : std::string());
+                   (l.order != Order::newest ? " order=" + cmdline::value_traits<Order>::text(l.order) : std::string());
         }
         std::string operator()(const Done& d) const { return "done id=" + std::to_string(d.id); }
     };
-    return std::visit(Describe{}, command);
+    std::string out = std::visit(Describe{}, command);
+    if (std::holds_alternative<List>(command)) {
+        // The same listing as one command line, the files' settings written out.
+        const auto words = cmdline::args_choosing(table.view(), command);
+        out += "\nagain: ";
+        if (!words) {
+            out += words.error().message;
+        } else if (const auto line = cmdline::shell_line(*words)) {
+            out += *line;
+        } else {
+            out += line.error().message;
+        }
+    }
+    return out;
 }
 
 }  // namespace notes
@@ -117,7 +137,8 @@ std::string describe(const Commands::Variant& command) {
 int main(int argc, char** argv) {
     // Help, version, errors, completion (NOTES_COMPLETE) and the manual
     // (NOTES_GENERATE) are the library's; the tool gets its command.
-    return cmdline::run<notes::Commands>({notes::root}, argc, argv, [](const notes::Commands::Variant& command) {
+    return cmdline::run<notes::Commands>({notes::root, nullptr, notes::table}, argc, argv,
+                                         [](const notes::Commands::Variant& command) {
         return cmdline::print_output(notes::describe(command) + '\n');
     });
 }

@@ -38,7 +38,9 @@ done <<'ROWS'
 0;out;Add a note;new	--help
 2;err;Keep short notes from the command line;
 2;err;error: the argument '--all' cannot be used with '--done';list	--all	--done
-2;err;error: the argument '--done' cannot be used multiple times;list	--done	--done
+2;err;error: the argument '--limit <LIMIT>' cannot be used multiple times;list	--limit	5	--limit	6
+0;out;list done limit=20;list	--no-all	--done
+0;out;list all limit=20;list	--done	--no-done	--all
 2;err;error: invalid value 'x' for '--priority <PRIORITY>';add	-p	x	y
 2;err;error: invalid value '0' for '--limit <LIMIT>': expected an integer from 1 to 1000;list	--limit	0
 2;err;error: invalid value '0' for '<ID>': expected a note's number, from 1 up;done	0
@@ -84,10 +86,17 @@ expect() {  # expect DESCRIPTION STATUS EXPECTED COMMAND...: the status, and std
     failures=$((failures + 1))
   fi
 }
-expect "the file's limit" 0 "list limit=50" "$notes" list
-expect "the command line wins" 0 "list limit=7" "$notes" list --limit 7
-expect "--config after it" 0 "list limit=9 order=oldest" "$notes" list --config "$scratch/other.toml"
-expect "NOTES_CONFIG after it" 0 "list limit=9 order=oldest" env NOTES_CONFIG="$scratch/other.toml" "$notes" list
+again() {  # again LIMIT [WORDS...]: the line `list` writes back
+  echo "again: notes list ${2:---no-all --no-done} --limit=$1 --order=${3:-newest}"
+}
+expect "the file's limit" 0 "list limit=50
+$(again 50)" "$notes" list
+expect "the command line wins" 0 "list limit=7
+$(again 7)" "$notes" list --limit 7
+expect "--config after it" 0 "list limit=9 order=oldest
+$(again 9 "" oldest)" "$notes" list --config "$scratch/other.toml"
+expect "NOTES_CONFIG after it" 0 "list limit=9 order=oldest
+$(again 9 "" oldest)" env NOTES_CONFIG="$scratch/other.toml" "$notes" list
 expect "other commands unchanged" 0 "done id=3" "$notes" done 3
 expect "a missing named file" 2 "error: cannot read the configuration file '$scratch/none.toml': No such file or directory
 
@@ -103,6 +112,21 @@ expect "an unknown key" 2 "error: unknown key 'limt' in [list] ($scratch/notes/c
 
 Usage: notes [OPTIONS] [COMMAND]
 For more information, try 'notes --help'." "$notes" list
+# The way back: the line `list` writes lists the same notes wherever it runs,
+# whatever the files there say; a flag a file turns off excludes nothing.
+printf '[list]\nlimit = 50\ndone = true\norder = "oldest"\n' >"$scratch/notes/config.toml"
+expect "a flag a file turns on" 0 "list done limit=50 order=oldest
+again: notes list --done --limit=50 --order=oldest" "$notes" list
+expect "a flag the command line turns off" 0 "list all limit=50 order=oldest
+again: notes list --all --limit=50 --order=oldest" "$notes" list --no-done --all
+first=$("$notes" list)
+written=${first#*$'\n'again: }
+printf '[list]\nlimit = 9\nall = true\ndone = false\n' >"$scratch/notes/config.toml"
+eval "set -- $written"
+expect "written back, under other files" 0 "$first" "$notes" "${@:2}"
+expect "written back, under other files named by NOTES_CONFIG" 0 "$first" env NOTES_CONFIG="$scratch/other.toml" "$notes" "${@:2}"
+expect "the other files alone" 0 "list all limit=9
+$(again 9 --all)" "$notes" list
 # The template the tool writes, read back as its file, changes nothing.
 NOTES_GENERATE=config "$notes" >"$scratch/notes/config.toml"
 for line in "list" "list --all --limit 3" "add -p 2 x" "done 4"; do

@@ -125,11 +125,22 @@ std::string format_message(const Error& e) {
         case ErrorKind::group_conflict:
             append_pair(out, e);
             append_environment(out, e);
+            if (!e.expected.empty()) {
+                out += " (";
+                out += e.expected;
+                out += ')';
+                break;
+            }
             out += " (group '";
             out += e.group;
             out += "')";
             break;
         case ErrorKind::missing_group_member:
+            if (!e.expected.empty()) {
+                out = e.expected;
+                out += " is required";
+                break;
+            }
             out = "one of the arguments of group '";
             out += e.group;
             out += "' is required: ";

@@ -109,7 +109,8 @@ struct Error {
                              // of a hyphen value ("--count=-5"), or a close allowed value, or
                              // an unknown option's word passed as a value ("-- -5")
     std::string expected;    // what a value must look like ("an unsigned integer from 0 to 255"),
-                             // or why results cannot be written as words
+                             // or why results cannot be written as words, or the rule of an
+                             // exactly-one group ("exactly one of --to, --file")
     std::string reason;      // a value kind's own account of a malformed value, in place of `expected`
     std::string path;        // the command's invocation ("prog sub"), where the message names it
     std::string environment; // the variable a value at fault was read from, when not the command line

@@ -94,10 +94,10 @@ cmdline::expected<void, Error> fill_from_files(const TableView& table, std::uint
     const CommandRow& c = table.command(command);
     const MatchesBuilder values(matches);
     // What the command line or the environment gave wins over a file, and
-    // so does whatever they gave that excludes a file's value.
+    // so does whatever they turned on that excludes a file's value.
     const auto given_above = [&](const ArgRow& other) {
-        const ValueSource source = values.value_at(other.slot).source();
-        return source == ValueSource::command_line || source == ValueSource::environment;
+        const MatchedValue& v = values.value_at(other.slot);
+        return (v.source() == ValueSource::command_line || v.source() == ValueSource::environment) && v.is_on();
     };
     for (const ArgRow& row : table.rows_of(command).first(c.arg_count)) {
         if ((scope == ArgScope::all_but_global && row.global) || (scope == ArgScope::global_only && !row.global))

@@ -70,6 +70,23 @@ struct MatchedValue {
     bool has_value() const { return origin.source != ValueSource::absent; }
     bool many() const { return shape == ValueShape::list; }
     bool holds_number() const { return shape == ValueShape::flag || shape == ValueShape::count; }
+    // True when the value counts as given: a source above the default gave
+    // it (the command line, a variable, a file) and it is on. A flag turned
+    // off (`--no-colour`, `T_JSON=false`, `json = false`), a count of 0 and
+    // an empty list are given by nothing: they exclude no other argument,
+    // satisfy no group and keep no variable or file from giving what they
+    // exclude. Conflicts, groups, fallbacks, completion and the way back all
+    // decide by this; a repeat of the same argument is a rule of the scan's.
+    bool is_on() const {
+        if (origin.source == ValueSource::absent || origin.source == ValueSource::default_value) return false;
+        switch (shape) {
+            case ValueShape::single: return true;
+            case ValueShape::list: return !items.empty();
+            case ValueShape::flag:
+            case ValueShape::count: return number != 0;
+        }
+        return true;
+    }
 
     // How a value lands in its slot, whatever gave it: a list's next item,
     // a single value replacing any before it, a flag's or counted flag's
@@ -184,6 +201,11 @@ public:
     }
 
     ValueSource source(std::string_view id) const;
+    // MatchedValue::is_on for the argument `id`; false when it has no entry.
+    bool is_on(std::string_view id) const {
+        const MatchedValue* v = find(id);
+        return v != nullptr && v->is_on();
+    }
     const MatchedValue* find(std::string_view id) const;
     // The argument at `index` of the definition when these results were
     // parsed against one and it is `id` there; otherwise looked up by id.

@@ -73,14 +73,10 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
     // Results built from a command hold each argument at its slot.
     auto value_of = [&](std::uint32_t row) -> const MatchedValue& { return matches.values()[table.row(row).slot]; };
     auto given = [&](std::uint32_t row) { return value_of(row).source() == ValueSource::command_line; };
-    // Given on the command line, by a variable or by a file (which yield to
-    // the sources above them before this): all count against the
-    // definition's exclusions; a flag a file turns off is not given.
-    auto present = [&](std::uint32_t row) {
-        const MatchedValue& v = value_of(row);
-        if (v.source() == ValueSource::file) return !v.holds_number() || v.number != 0;
-        return given(row) || v.source() == ValueSource::environment;
-    };
+    // On, from the command line, a variable or a file (which yield to the
+    // sources above them before this): all count against the definition's
+    // exclusions and for its groups; whatever is off is not given.
+    auto present = [&](std::uint32_t row) { return value_of(row).is_on(); };
     // Names where the value of `row` came from when not the command line.
     auto name_source = [&](Error& error, std::uint32_t row) {
         const ValueOrigin& origin = value_of(row).origin;
@@ -88,6 +84,21 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
         if (origin.source == ValueSource::file && origin.file != nullptr) error.file = location_text(*origin.file);
     };
     auto shown = [&](std::uint32_t row) { return std::string(table.text(table.row(row).display)); };
+    // An exactly-one group's rule as its errors state it, the members named
+    // as they are typed: "exactly one of --to, --file".
+    auto rule_of = [&](const GroupRow& group) {
+        std::string out;
+        if (group.multiple || !group.required) return out;
+        out = "exactly one of ";
+        bool first = true;
+        for (std::uint32_t m : table.members_of(group)) {
+            const ArgRow& member = table.row(m);
+            if (!first) out += ", ";
+            first = false;
+            out += table.text(member.typed.size != 0 ? member.typed : member.display);
+        }
+        return out;
+    };
     const CommandRow& c = table.command(command);
     const std::uint32_t first_row = c.first_row;
     const std::uint32_t end_row = c.first_row + c.arg_count;  // the command's own arguments
@@ -148,6 +159,7 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
                 e.argument = shown(swap ? m : first);
                 e.other = shown(from_variable);
                 e.group = group.name;
+                e.expected = rule_of(group);
                 name_source(e, from_variable);
                 return cmdline::unexpected(std::move(e));
             }
@@ -156,6 +168,7 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
             Error e;
             e.kind = ErrorKind::missing_group_member;
             e.group = group.name;
+            e.expected = rule_of(group);
             for (std::uint32_t m : members) {
                 if (!e.argument.empty()) e.argument += ' ';
                 e.argument += shown(m);
@@ -172,14 +185,15 @@ cmdline::expected<void, Error> fill_from_environment(const TableView& table, std
     if (!c.any_env) return {};
     const MatchesBuilder values(matches);
     const auto given = [&](const ArgRow& other) {
-        return values.value_at(other.slot).source() == ValueSource::command_line;
+        const MatchedValue& v = values.value_at(other.slot);
+        return v.source() == ValueSource::command_line && v.is_on();
     };
     for (const ArgRow& row : table.rows_of(command).first(c.arg_count)) {
         if (row.env.empty() || !covers(context.scope, row)) continue;
         MatchedValue& slot = values.value_at(row.slot);
         if (slot.has_value()) continue;
-        // The command line wins: an argument that a given one excludes takes
-        // nothing from the environment.
+        // The command line wins: an argument that one it turns on excludes
+        // takes nothing from the environment (one it turns off excludes nothing).
         if (table.excluded_by(row, given)) continue;
         const Environment environment = context.environment ? *context.environment : Environment::process();
         const std::optional<std::string_view> value = environment.get(row.env);

@@ -5,11 +5,16 @@
 // through value_traits<T>::text, with no code of its own; nested fields
 // (optional ones too) and the variants of a RecordSet included.
 //
-// A value equal to its argument's default (compared as the canonical text of a word)
-// is recorded as the default, so the words leave it out, unless an environment
-// variable or a configuration file could give the argument another value where
-// the words are run: then it is written. A false flag and an absent optional or empty list are not
-// written at all.
+// A value equal to its argument's default (compared as the canonical text of
+// a word), a flag off by default, a count of 0, an absent optional and an
+// empty list are what the parse gives an argument not given, so the words
+// leave them out; unless an environment variable or a configuration file
+// could give the argument another value where the words are run (and no
+// argument the record turns on excludes it there). Then it is said: the
+// value written, a flag by its name or its negation; and where no word can
+// say it (a flag off without a negation, a count of 0, no value, no items),
+// the call is an unrepresentable_value error naming the argument and what
+// could replace it. The words are exact or not written.
 #pragma once
 
 #include <cstddef>
@@ -44,32 +49,57 @@ private:
 
 namespace record_words_detail {
 
+// Writes `value` into `slot` as the record holds it: what the parse would
+// give the argument were it not given (its default, or no value at all) is
+// left to it, the rest given.
 template <class T>
-cmdline::expected<void, Error> write_field(const T& value, const ArgRow& row, bool replaceable, MatchedValue& slot,
-                                       TextStore& texts) {
+void write_field(const T& value, const ArgRow& row, MatchedValue& slot, TextStore& texts) {
     using Shape = field_shape<std::remove_cvref_t<T>>;
     using Traits = value_traits<typename Shape::value_type>;
     if constexpr (Shape::list) {
         for (const auto& item : value) slot.assign({ValueSource::command_line}, texts.keep(Traits::text(item)));
     } else if constexpr (Shape::optional) {
-        if (!value) return {};
+        if (!value) return;
         slot.assign({ValueSource::command_line}, texts.keep(Traits::text(*value)));
     } else {
         using Value = std::remove_cvref_t<T>;
         if constexpr (std::is_same_v<Value, bool> || std::is_unsigned_v<Value>) {
             if (slot.holds_number()) {
-                // The number the parse gives when it is not given (0, or a negatable
-                // flag's default) is left to it, unless a variable or a file could replace it.
+                // The number the parse gives when it is not given: 0, or a negatable flag's default.
                 const auto number = static_cast<std::uint64_t>(value);
-                const bool as_default = number == row.default_number() && !replaceable;
+                const bool as_default = number == row.default_number();
                 slot.assign_number({as_default ? ValueSource::default_value : ValueSource::command_line}, number);
-                return {};
+                return;
             }
         }
         const std::string_view text = texts.keep(Traits::text(value));
-        // A value equal to the default is left to it, unless a variable or a file could replace it.
-        const bool as_default = row.has_default && !replaceable && text == row.value_kind->text_of(row.default_text);
+        const bool as_default = row.has_default && text == row.value_kind->text_of(row.default_text);
         slot.assign({as_default ? ValueSource::default_value : ValueSource::command_line}, text);
+    }
+}
+
+// Each argument of `command` whose value `out` leaves to the parse, where a
+// variable or a file could replace it in the child and nothing turned on in
+// `out` excludes it there, is given after all (unparse then writes it, or
+// says why no word can); no value at all is an error here. In row order, so
+// that of two such arguments excluding each other the first is said and
+// keeps the other from its variable and files.
+inline cmdline::expected<void, Error> say_replaceable(const TableView& table, std::uint32_t command, Matches& out) {
+    const MatchesBuilder values(out);
+    const auto on = [&](const ArgRow& other) {
+        return other.command == command && other.slot != no_index && values.value_at(other.slot).is_on();
+    };
+    for (const ArgRow& row : table.rows_of(command).first(table.command(command).arg_count)) {
+        if (row.slot == no_index) continue;
+        MatchedValue& v = values.value_at(row.slot);
+        if (v.source() == ValueSource::command_line) continue;
+        if (outside_sources(table, row).empty() || table.excluded_by(row, on)) continue;
+        if (v.has_value()) {
+            v.origin.source = ValueSource::command_line;
+            continue;
+        }
+        if (v.many()) return cmdline::unexpected(unsayable_value(table, row, "it is empty", "could give it values"));
+        return cmdline::unexpected(unsayable_value(table, row, "it has no value", "could give it one"));
     }
     return {};
 }
@@ -97,13 +127,12 @@ cmdline::expected<void, Error> fill_matches(const R& record, const TableView& ta
                 result = choose_subcommand(table, command, chosen_variant(nested), out, texts);
             }
         } else {
-            const bool replaceable = !rows[i].env.empty() || file_settable(table, rows[i]);
-            result = record_words_detail::write_field(record.*(field.member), rows[i], replaceable,
-                                                      MatchesBuilder(out).value_at(i), texts);
+            record_words_detail::write_field(record.*(field.member), rows[i], MatchesBuilder(out).value_at(i), texts);
         }
         return result.has_value();
     });
-    return result;
+    if (!result) return result;
+    return record_words_detail::say_replaceable(table, command, out);
 }
 
 // Makes the record held by `chosen` the subcommand chosen in `parent`, the
@@ -135,7 +164,7 @@ cmdline::expected<void, Error> choose_subcommand(const TableView& table, std::ui
 // when the root may run without one (an empty one writes none). A tool whose
 // definition is a constant passes the table it resolved once. The results are
 // checked as args_of checks them, so the words that come back parse to the
-// same choice again.
+// same choice again, whatever variables and files say where they are run.
 template <class Chosen>
 cmdline::expected<std::vector<std::string>, Error> args_choosing(const TableView& table, const Chosen& chosen) {
     TextStore texts;
@@ -162,8 +191,10 @@ cmdline::expected<std::vector<std::string>, Error> args_choosing(const Command& 
 // The results the record stands for are checked as a parse checks its own
 // before any word is written: a text its kind refuses (one that is not
 // UTF-8), arguments that exclude each other, a requirement left unmet come
-// back as the error the parse of the words would give. So the words that come
-// back parse to `record` again.
+// back as the error the parse of the words would give; a value a variable or
+// a file could replace that no word can say, as an unrepresentable_value
+// error naming the argument. So the words that come back parse to `record`
+// again, whatever variables and files say where they are run.
 template <Record R>
 cmdline::expected<std::vector<std::string>, Error> args_of(const R& record, const TableView& table) {
     TextStore texts;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cmdline/definition/table.hpp"
+#include "cmdline/parse/file_values.hpp"
 #include "cmdline/parse/matches.hpp"
 #include "cmdline/parse/value_place.hpp"
 
@@ -23,6 +24,23 @@ Error unrepresentable_error(std::string argument, std::string_view why) {
     e.expected = why;
     return make_error(std::move(e));
 }
+
+}  // namespace
+
+std::string outside_sources(const TableView& table, const ArgRow& row) {
+    std::string out;
+    if (!row.env.empty()) out.append("the environment variable ").append(row.env);
+    if (file_settable(table, row)) out.append(out.empty() ? "" : " or ").append("a configuration file");
+    return out;
+}
+
+Error unsayable_value(const TableView& table, const ArgRow& row, std::string_view what, std::string_view could) {
+    std::string why(what);
+    why.append(", which no word can say, and ").append(outside_sources(table, row)).append(1, ' ').append(could);
+    return unrepresentable_error(std::string(table.text(row.display)), why);
+}
+
+namespace {
 
 // The most times a counted flag is written: one word per count, and an
 // argument vector has room for only so many.
@@ -94,13 +112,15 @@ private:
     }
 
     cmdline::expected<void, Error> options(std::uint32_t command, const Matches& matches) {
-        // Values from the environment or a file written out so far: the first
-        // of two that exclude each other is written, the other left to its source.
-        std::vector<const ArgRow*> written_from_environment;
+        // Values from the environment or a file written out so far that are
+        // on: the first of two that exclude each other is written, the other
+        // left to its source.
+        std::vector<const ArgRow*> written_from_outside;
         auto written = [&](const ArgRow& row) {
-            return matches.source(row.id) == ValueSource::command_line ||
-                   std::find(written_from_environment.begin(), written_from_environment.end(), &row) !=
-                       written_from_environment.end();
+            const MatchedValue* v = matches.find_at(row.slot, row.id);
+            return (v && v->source() == ValueSource::command_line && v->is_on()) ||
+                   std::find(written_from_outside.begin(), written_from_outside.end(), &row) !=
+                       written_from_outside.end();
         };
         for (const ArgRow& row : table_.rows_of(command).first(table_.command(command).arg_count)) {
             if (row.kind == ArgForm::positional) continue;
@@ -116,8 +136,13 @@ private:
             if (!v || (v->source() != ValueSource::command_line && !from_outside)) continue;
             if (from_outside) {
                 if (table_.excluded_by(row, written)) continue;
-                written_from_environment.push_back(&row);
+                if (v->is_on()) written_from_outside.push_back(&row);
             }
+            // Given off where a variable or a file could set it: said, or
+            // refused. (Off from a variable or a file, it is left to that
+            // source, which gives it again where the words are run.)
+            const bool replaceable =
+                v->source() == ValueSource::command_line && !outside_sources(table_, row).empty();
             if (row.long_name.empty() && row.short_name == 0)
                 return cmdline::unexpected(unrepresentable(row, "it has neither a long nor a short name"));
             const std::string_view typed = table_.text(row.typed);
@@ -130,6 +155,8 @@ private:
                     return cmdline::unexpected(unrepresentable(
                         row, "its count " + std::to_string(*count) + " is more than the " +
                                  std::to_string(max_written_count) + " words a command line may repeat it"));
+                if (*count == 0 && replaceable)
+                    return cmdline::unexpected(unsayable_value(table_, row, "its count is 0", "could set another"));
                 for (std::uint64_t i = 0; i < *count; ++i) words_.emplace_back(typed);
                 continue;
             }
@@ -138,15 +165,17 @@ private:
                     words_.emplace_back(typed);
                 } else if (row.negatable) {
                     words_.emplace_back(table_.text(row.negation));
-                } else if (!row.env.empty()) {
-                    // Left out, the flag would take whatever the variable says.
+                } else if (replaceable) {
+                    // Left out, the flag would take whatever the variable or a file says.
                     return cmdline::unexpected(unrepresentable(
-                        row, "it is off, which no word can say: the flag has no negation, and the environment "
-                             "variable " + std::string(row.env) + " could turn it on"));
+                        row, "it is off, which no word can say: the flag has no negation, and " +
+                                 outside_sources(table_, row) + " could turn it on"));
                 }
                 continue;
             }
             if (row.takes_many()) {
+                if (v->items.empty() && replaceable)
+                    return cmdline::unexpected(unsayable_value(table_, row, "it is empty", "could give it values"));
                 for (std::string_view item : v->items) {
                     if (auto r = option_word(row, row.value_kind->text_of(item)); !r) return r;
                 }

@@ -9,7 +9,8 @@
 //     `--name=value` (`-c=value` when it has only a short name), so a value
 //     that is empty or starts with '-' needs nothing special; a list option
 //     gives one such word per value;
-//   - its flags only when given and true, as `--name` (or `-c`); a counted
+//   - its flags only when given and true, as `--name` (or `-c`), a
+//     negatable one given off as its negation (`--no-name`); a counted
 //     flag once per count; a value read from the environment or a
 //     configuration file as if given;
 //     a global argument with the command that declares it;
@@ -42,7 +43,12 @@ namespace cmdline {
 // the root's name. Results no argument vector can carry are an
 // unrepresentable_value error naming the argument: a value holding a NUL
 // byte, a positional left out before a given one (or given after a list), an
-// option with no name, positionals and a subcommand both given. A subcommand
+// option with no name, positionals and a subcommand both given, and a value
+// given on the command line that no word can say where a variable or a file
+// could set the argument (a flag off without a negation, a count of 0, an
+// empty list: results built from a record hold such values), since the words
+// left out would take what those say. The same values from a variable or a
+// file are left to it. A subcommand
 // the definition lacks is an unrecognised_subcommand error. Requirements,
 // conflicts and groups are not checked: words for results breaking them are
 // words the parse refuses.
@@ -50,5 +56,14 @@ namespace cmdline {
 // definition, it is resolved first.
 cmdline::expected<std::vector<std::string>, Error> unparse(const TableView& table, const Matches& matches);
 cmdline::expected<std::vector<std::string>, Error> unparse(const Command& root, const Matches& matches);
+
+// What besides the words could give the argument `row` a value where they
+// are run, as a message names it: "the environment variable BK_REPO", "a
+// configuration file", both joined by "or"; empty when nothing could.
+std::string outside_sources(const TableView& table, const ArgRow& row);
+// The unrepresentable_value error for a value of `row` that no word can say
+// (`what`: "its count is 0") while what outside_sources names `could`
+// replace it ("could set another"), had the words left it out.
+Error unsayable_value(const TableView& table, const ArgRow& row, std::string_view what, std::string_view could);
 
 }  // namespace cmdline
