@@ -3,6 +3,9 @@
 // as the linters and man(1) read it.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -151,8 +154,17 @@ protected:
     void SetUp() override {
         for (const char* tool : {"mandoc", "groff", "man"})
             ASSERT_EQ(run(std::string("command -v ") + tool).status, 0) << tool << " is missing: run scripts/setup.sh";
-        path_ = testing::TempDir() + "cmdline_man_test_mailer.1";
+        // A file of this test's own: suites run at once (ctest -j, two build
+        // trees) share the temporary directory.
+        std::string pattern = testing::TempDir() + "cmdline_man_test_XXXXXX.1";
+        const int fd = ::mkstemps(pattern.data(), 2);
+        ASSERT_GE(fd, 0) << "mkstemps " << pattern;
+        ::close(fd);
+        path_ = pattern;
         std::ofstream(path_) << cmdline::render_man_page(test_support::mailer(), mailer_page());
+    }
+    void TearDown() override {
+        if (!path_.empty()) std::remove(path_.c_str());
     }
     std::string path_;
 };
