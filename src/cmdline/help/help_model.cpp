@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cmdline/help/help_model.hpp"
 
+#include "cmdline/help/config_template.hpp"
 #include "cmdline/parse/file_values.hpp"
 
 namespace cmdline {
@@ -39,7 +40,7 @@ ArgumentHelp argument_help(const TableView& table, const ArgRow& row) {
     out.negatable = row.negatable;
     if (row.value_kind->enumeration) out.possible_values = row.value_kind->words;
     out.env = row.env;
-    if (file_settable(table, row)) out.config_key = file_key(table, row);
+    if (file_settable(table, row)) out.config_key = toml_key_path(table, row).value_or(std::string());
     out.range = range_note(row.checks.range);
     return out;
 }
@@ -55,6 +56,15 @@ void append_globals(const TableView& table, std::uint32_t command, std::vector<A
 }
 
 }  // namespace
+
+bool listed_command(const TableView& table, std::uint32_t command) {
+    for (std::uint32_t c = command; c != no_index && table.command(c).parent != no_index; c = table.command(c).parent) {
+        for (const SubcommandName& name : table.subcommand_names(table.command(c).parent)) {
+            if (name.command == c && !name.alias && !name.visible) return false;
+        }
+    }
+    return true;
+}
 
 OptionTag option_tag(const ArgumentHelp& argument) {
     return OptionTag{argument.short_name, argument.long_name, argument.value_name, argument.negatable};

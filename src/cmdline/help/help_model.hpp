@@ -89,6 +89,12 @@ UsageModel build_usage_model(const TableView& table, std::uint32_t command, std:
 HelpModel build_help_model(const Command& command, std::string_view path);
 UsageModel build_usage_model(const Command& command, std::string_view path);
 
+// True when the command at `command` is listed: neither it nor a command
+// above it is hidden (the generated `help` is listed). The documents of a
+// whole tool (the manual, the reference, the configuration template)
+// describe these alone.
+bool listed_command(const TableView& table, std::uint32_t command);
+
 // The usage line without a heading: "prog sub [OPTIONS] <ID> [COMMAND]".
 std::string usage_line(const UsageModel& usage);
 
