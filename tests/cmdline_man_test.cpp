@@ -235,3 +235,21 @@ TEST_F(RenderedManPage, ReadsAsWrittenAtEightyColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+bool even(std::string_view text) { return !text.empty() && (text.back() - '0') % 2 == 0; }
+inline constexpr cmdline::Arg checked_args[] = {
+    cmdline::Arg::option("batch").long_name("batch").value_kind(cmdline::kinds::u32).check(even, "an even number")
+        .help("Batch size\n"),
+};
+
+TEST(ManPage, AToolsOwnCheckIsDescribed) {
+    static constexpr cmdline::Command root = cmdline::Command("checked").args<checked_args>();
+    const std::string page = cmdline::render_man_page(root, mailer_page());
+    EXPECT_NE(page.find(".TP\n\\fB\\-\\-batch\\fR <\\fIBATCH\\fR>\nBatch size [expects: an even number]\n"),
+              std::string::npos)
+        << page;
+}
+
+}  // namespace
