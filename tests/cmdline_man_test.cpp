@@ -31,7 +31,9 @@ TEST(ManPage, TextsAreEscapedForRoff) {
     const EscapeCase cases[] = {
         {"plain", "Send a message", "Send a message\n"},
         {"leading dot", ".hidden files", "\\&.hidden files\n"},
-        {"leading apostrophe", "'quoted' name", "\\&\\(aqquoted\\(aq name\n"},
+        // Written as \(aq, an apostrophe starts no request: it needs no \&.
+        {"leading apostrophe", "'quoted' name", "\\(aqquoted\\(aq name\n"},
+        {"leading parenthesis and a dot inside", "(a) 1.5 .x", "(a) 1.5 .x\n"},
         {"dot after a newline", "one\n.two", "one\n\\&.two\n"},
         {"backslash", "C:\\temp", "C:\\etemp\n"},
         {"hyphens print as ASCII", "--dry-run", "\\-\\-dry\\-run\n"},

@@ -54,6 +54,7 @@ grep -qx '# greet' "$build/doc/greet.md" || problem "the reference is not greet'
 for script in bash/greet zsh/_greet fish/greet.fish; do
   grep -qF GREET_COMPLETE "$build/completion/$script" || problem "completion/$script is not greet's script"
 done
+grep -qx 'complete -F _greet greet' "$build/completion/bash/greet" || problem "the bash script completes another command"
 step cmake --install "$build" --component program --prefix "$work/prefix"
 installed=$(cd "$work/prefix" && find . -type f | sed 's|^\./||' | sort)
 expected=$(sort <<'FILES'

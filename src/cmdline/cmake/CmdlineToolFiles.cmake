@@ -202,7 +202,7 @@ function(cmdline_add_tool_files target)
         message(FATAL_ERROR "cmdline_add_tool_files: no completion for the shell '${shell}'")
       endif()
       set(script ${out}/completion/${shell}/${file_name})
-      _cmdline_tool_files_step(${script} "the ${shell} completion script of ${arg_NAME}" "completion:${prefix}"
+      _cmdline_tool_files_step(${script} "the ${shell} completion script of ${arg_NAME}" "completion:${shell}:${arg_NAME}"
                                "${prefix}_COMPLETE=${shell} ${program_file}" ${env} ${prefix}_COMPLETE=${shell} ${tool})
       list(APPEND scripts ${script})
       install(FILES ${script} DESTINATION ${CMAKE_INSTALL_DATADIR}/${destination} COMPONENT ${arg_COMPONENT})
