@@ -32,8 +32,8 @@
 # target) is run instead, with SOURCE_DATE_EPOCH set as well.
 #
 # The program itself is installed in the component, in the binary folder.
-# A DESCRIPTION is wrapped for the package's control file (paragraphs are
-# separated by a blank line); a SUMMARY must fit on one line of it.
+# A package needs a SUMMARY, which must fit on one line of the control file,
+# and a DESCRIPTION, wrapped for it (paragraphs are separated by a blank line).
 #
 # Sets in the caller's scope <target>_MAN_PAGE, <target>_MARKDOWN (unless
 # NO_MARKDOWN), <target>_COMPLETION_SCRIPTS and <target>_MAN_DATE
