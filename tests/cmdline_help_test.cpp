@@ -297,3 +297,48 @@ TEST(Help, NewlinesBreakLinesAndKeepIndents) {
 }
 
 }  // namespace
+
+namespace {
+
+bool even(std::string_view text) { return !text.empty() && (text.back() - '0') % 2 == 0; }
+
+inline constexpr cmdline::KindWord many_words[] = {{"alpha"},   {"bravo"},  {"charlie"}, {"delta"}, {"echo"},
+                                                    {"foxtrot"}, {"golf"},   {"hotel"},   {"india"}, {"juliett"},
+                                                    {"kilo"},    {"lima"},   {"mike"},    {"november"}};
+constexpr Arg noted_args[] = {
+    Arg::option("word").long_name("word").value_kind(cmdline::one_of<many_words>).default_text("alpha")
+        .env("NOTED_WORD").help("The word to use\n"),
+    Arg::option("batch").long_name("batch").value_kind(kinds::u32).check(even, "an even number").help("Batch size"),
+};
+constexpr Command noted = Command("noted").args<noted_args>();
+
+// Notes go with the help as far as the width allows: together when they
+// fit, one by one, and a note wider than a line broken at its blanks.
+TEST(Help, NotesWrapAtTheWidth) {
+    for (std::size_t width : {40u, 60u, 80u, 100u}) {
+        HelpStyle style;
+        style.width = width;
+        const std::string help = cmdline::render_help(noted, "noted", style);
+        std::size_t start = 0;
+        while (start < help.size()) {
+            const std::size_t end = help.find('\n', start);
+            const std::string line = help.substr(start, end - start);
+            EXPECT_LE(line.size(), width) << "at " << width << ":\n" << help;
+            start = end == std::string::npos ? help.size() : end + 1;
+        }
+        std::string joined;
+        for (char c : help) {
+            if (c == '\n' || c == ' ') {
+                if (!joined.empty() && joined.back() != ' ') joined += ' ';
+            } else {
+                joined += c;
+            }
+        }
+        EXPECT_NE(joined.find("The word to use [env: NOTED_WORD] [default: alpha] [possible values: alpha, bravo,"),
+                  std::string::npos)
+            << help;
+        EXPECT_NE(joined.find("Batch size [expects: an even number]"), std::string::npos) << help;
+    }
+}
+
+}  // namespace

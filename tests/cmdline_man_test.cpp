@@ -3,6 +3,9 @@
 // as the linters and man(1) read it.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -28,7 +31,9 @@ TEST(ManPage, TextsAreEscapedForRoff) {
     const EscapeCase cases[] = {
         {"plain", "Send a message", "Send a message\n"},
         {"leading dot", ".hidden files", "\\&.hidden files\n"},
-        {"leading apostrophe", "'quoted' name", "\\&\\(aqquoted\\(aq name\n"},
+        // Written as \(aq, an apostrophe starts no request: it needs no \&.
+        {"leading apostrophe", "'quoted' name", "\\(aqquoted\\(aq name\n"},
+        {"leading parenthesis and a dot inside", "(a) 1.5 .x", "(a) 1.5 .x\n"},
         {"dot after a newline", "one\n.two", "one\n\\&.two\n"},
         {"backslash", "C:\\temp", "C:\\etemp\n"},
         {"hyphens print as ASCII", "--dry-run", "\\-\\-dry\\-run\n"},
@@ -151,8 +156,17 @@ protected:
     void SetUp() override {
         for (const char* tool : {"mandoc", "groff", "man"})
             ASSERT_EQ(run(std::string("command -v ") + tool).status, 0) << tool << " is missing: run scripts/setup.sh";
-        path_ = testing::TempDir() + "cmdline_man_test_mailer.1";
+        // A file of this test's own: suites run at once (ctest -j, two build
+        // trees) share the temporary directory.
+        std::string pattern = testing::TempDir() + "cmdline_man_test_XXXXXX.1";
+        const int fd = ::mkstemps(pattern.data(), 2);
+        ASSERT_GE(fd, 0) << "mkstemps " << pattern;
+        ::close(fd);
+        path_ = pattern;
         std::ofstream(path_) << cmdline::render_man_page(test_support::mailer(), mailer_page());
+    }
+    void TearDown() override {
+        if (!path_.empty()) std::remove(path_.c_str());
     }
     std::string path_;
 };
@@ -220,6 +234,24 @@ TEST_F(RenderedManPage, ReadsAsWrittenAtEightyColumns) {
          }) {
         EXPECT_NE(text.find(phrase), std::string::npos) << phrase << "\n in:\n" << man.output;
     }
+}
+
+}  // namespace
+
+namespace {
+
+bool even(std::string_view text) { return !text.empty() && (text.back() - '0') % 2 == 0; }
+inline constexpr cmdline::Arg checked_args[] = {
+    cmdline::Arg::option("batch").long_name("batch").value_kind(cmdline::kinds::u32).check(even, "an even number")
+        .help("Batch size\n"),
+};
+
+TEST(ManPage, AToolsOwnCheckIsDescribed) {
+    static constexpr cmdline::Command root = cmdline::Command("checked").args<checked_args>();
+    const std::string page = cmdline::render_man_page(root, mailer_page());
+    EXPECT_NE(page.find(".TP\n\\fB\\-\\-batch\\fR <\\fIBATCH\\fR>\nBatch size [expects: an even number]\n"),
+              std::string::npos)
+        << page;
 }
 
 }  // namespace

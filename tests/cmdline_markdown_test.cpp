@@ -47,6 +47,20 @@ TEST(MarkdownReference, TextsShowAsWritten) {
         {"non-ASCII kept", "old \u2192 new \u2014 caf\u00e9", paragraph, "old \u2192 new \u2014 caf\u00e9"},
         {"invalid UTF-8 replaced", "a\xff b\xe2\x82z", paragraph, "a\ufffd b\ufffdz"},
         {"invalid UTF-8 in code", "`a\xc3`", cell, "`a\ufffd`"},
+        // What opens no block stays as written.
+        {"a number with a point", "1.5 seconds", paragraph, "1.5 seconds"},
+        {"digits and a parenthesis", "2)x", paragraph, "2)x"},
+        {"ten digits open no list", "1234567890. x", paragraph, "1234567890. x"},
+        {"a dash or a hash before a word", "-x\n#tag\n+y", paragraph, "-x\n#tag\n+y"},
+        {"seven hashes open no heading", "####### x", paragraph, "####### x"},
+        {"a heading of two hashes", "## h", paragraph, "\\## h"},
+        {"a marker alone on its line", "a\n-\n1.", paragraph, "a\n\\-\n1\\."},
+        {"an underline of equals", "Title\n==", paragraph, "Title\n\\=="},
+        {"a spaced rule", "a\n- - -", paragraph, "a\n\\- - -"},
+        // A carriage return is a line break to Markdown: no row or code span ends on one.
+        {"carriage returns in a cell", "a\r\nb\rc", cell, "a b c"},
+        {"a carriage return in code in a cell", "`a\rb`", cell, "`a b`"},
+        {"a carriage return before a marker", "a\r# b", paragraph, "a\n\\# b"},
     };
     for (const TextCase& c : cases) EXPECT_EQ(markdown_text(c.text, c.context), c.markdown) << c.what;
 }
@@ -57,6 +71,33 @@ TEST(MarkdownReference, CodeSpansOutlastTheirBackquotes) {
     EXPECT_EQ(markdown_code("`x"), "`` `x ``");
     EXPECT_EQ(markdown_code("a|b", MarkdownContext::table_cell), "`a\\|b`");
     EXPECT_EQ(markdown_code("x\xed\xa0\x80"), "`x\ufffd\ufffd\ufffd`");
+    EXPECT_EQ(markdown_code("a\r\nb\rc", MarkdownContext::table_cell), "`a b c`");
+}
+
+bool even(std::string_view text) { return !text.empty() && (text.back() - '0') % 2 == 0; }
+inline constexpr cmdline::Arg noted_args[] = {
+    cmdline::Arg::option("dir").long_name("dir").default_text(".").help("The directory to serve"),
+    cmdline::Arg::option("batch").long_name("batch").value_kind(cmdline::kinds::u32).check(even, "an even number")
+        .help("Batch size\n"),
+    cmdline::Arg::option("when").long_name("when").default_text("a\r\nb").help("Asked!"),
+    cmdline::Arg::flag("plain").long_name("plain").help("No notes"),
+};
+
+// The notes are sentences after the help's own, each code span on its line,
+// and a help text's closing line break adds nothing.
+TEST(MarkdownReference, NotesFollowTheHelpAsSentences) {
+    static constexpr cmdline::Command root =
+        cmdline::Command("noted").about("Serve a directory\n").args<noted_args>();
+    const std::string reference = cmdline::render_markdown_reference(root);
+    for (std::string_view expected : {
+             "# noted\n\nServe a directory\n\n```text\n",
+             "| `--dir <DIR>` | The directory to serve. Default: `.`. |\n",
+             "| `--batch <BATCH>` | Batch size. Expects: an even number. |\n",
+             "| `--when <WHEN>` | Asked! Default: `a b`. |\n",
+             "| `--plain` | No notes |\n",
+         }) {
+        EXPECT_NE(reference.find(expected), std::string::npos) << expected << "\n" << reference;
+    }
 }
 
 std::vector<std::string> headings(const std::string& text) {
@@ -94,7 +135,7 @@ TEST(MarkdownReference, TablesOfCommandsArgumentsAndOptions) {
              "| `--to <ADDR>` | Recipient, e.g. \"ops\\|dev\" |\n",
              "| `[FILES]...` | 'quoted' names and C:\\\\temp paths |\n",
              "| `-t`, `--timeout <MS>` | Wait this long (e.g. `1.10.9`) before old \u2192 new; snake\\_case \\*stars\\* "
-             "\\<tags\\> ^\\~ Default: `500`. |\n",
+             "\\<tags\\> ^\\~. Default: `500`. |\n",
              "| `-V`, `--version` | Print version |\n",
              "| `<ID>` |  |\n",
              "- `0`: Success\n",

@@ -8,14 +8,15 @@
 #   deb_package_test.sh BUILD_DIR WORK_DIR VERSION
 set -uo pipefail
 build=$1
-work=$2
 version=$3
 export LC_ALL=C.UTF-8
 failed=0
 problem() { printf 'FAIL: %s\n' "$*" >&2; failed=1; }
 
-rm -rf "$work"
-mkdir -p "$work"
+# A directory of this run's own, beside WORK_DIR: two runs at once never share
+# one. Kept when something failed, for a look.
+mkdir -p "$(dirname "$2")"
+work=$(mktemp -d "$2.XXXXXX")
 
 cmake --install "$build" --prefix "$work/prefix" --component program >/dev/null ||
   { echo "FAIL: cmake --install --component program failed" >&2; exit 1; }
@@ -89,4 +90,5 @@ for expected_text in 'zorv - Carrier zorv messaging for Claude Code' 'zorv live 
   grep -qF -- "$expected_text" <<<"$rendered" || problem "the packaged page lacks '$expected_text'"
 done
 
+[ $failed -eq 0 ] && rm -rf "$work"
 exit $failed

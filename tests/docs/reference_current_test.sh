@@ -9,11 +9,12 @@ gen_docs=$1
 committed=$2
 built_page=$3
 date=$4
-work=$5
 build=$6
 
-rm -rf "$work"
-mkdir -p "$work"
+# A directory of this run's own, beside WORK_DIR: two runs at once never share one.
+mkdir -p "$(dirname "$5")"
+work=$(mktemp -d "$5.XXXXXX")
+trap 'rm -rf "$work"' EXIT
 "$gen_docs" --man "$work/zorv.1" --date "$date" --markdown "$work/commands.md"
 
 if ! cmp -s "$committed" "$work/commands.md"; then

@@ -6,7 +6,8 @@
 # them, and optionally a Debian package of it that lintian accepts.
 #
 #   cmdline_add_tool_files(<target>
-#     [NAME <program>]             the program's name (default: OUTPUT_NAME, else <target>)
+#     [NAME <root>]                the name its definition gives the root command
+#                                  (default: the program's file name, OUTPUT_NAME else <target>)
 #     [SECTION <n>]                the manual section (default 1)
 #     [SHELLS <shell>...]          completion scripts of bash, zsh, fish (default: all three)
 #     [NO_COMPLETION] [NO_MARKDOWN]
@@ -18,16 +19,21 @@
 #     [MAINTAINER "<name> <email>"] [DEB_SECTION <section>] [HOMEPAGE <url>]
 #     [COPYRIGHT <file>] [CHANGELOG <file>] [LINTIAN_OVERRIDES <file>])
 #
-# The program is run with NAME upper-cased, '-' as '_', as the variable prefix:
+# The program is asked by the variables of its root's name, NAME upper-cased
+# with '-' as '_', whatever its file is called:
 #   <NAME>_GENERATE=man       prints the manual page (dated by SOURCE_DATE_EPOCH)
 #   <NAME>_GENERATE=markdown  prints the Markdown reference
 #   <NAME>_COMPLETE=<shell>   prints that shell's completion script
+# and the files are named after the root (<NAME>.1, <NAME>.md, _<NAME>, ...).
+# What it prints must be the document asked for: a program that answers
+# other variables (its root is named otherwise than NAME says) prints its
+# ordinary output, and the build stops, saying so, rather than install that.
 # A command given as MAN_COMMAND or MARKDOWN_COMMAND (its first word may be a
 # target) is run instead, with SOURCE_DATE_EPOCH set as well.
 #
 # The program itself is installed in the component, in the binary folder.
-# A DESCRIPTION is wrapped for the package's control file (paragraphs are
-# separated by a blank line); a SUMMARY must fit on one line of it.
+# A package needs a SUMMARY, which must fit on one line of the control file,
+# and a DESCRIPTION, wrapped for it (paragraphs are separated by a blank line).
 #
 # Sets in the caller's scope <target>_MAN_PAGE, <target>_MARKDOWN (unless
 # NO_MARKDOWN), <target>_COMPLETION_SCRIPTS and <target>_MAN_DATE
@@ -38,7 +44,12 @@
 # usr/share/doc/<package>/copyright, the changelog (generated from the version
 # when CHANGELOG is not given) and a lintian override file. Binaries are
 # stripped and manual pages and changelogs gzipped. A statically linked
-# program gets no Depends and an override of lintian's static-binary tag.
+# program, however it was linked so, gets no Depends and an override of
+# lintian's static-binary tag: both are decided from the staged binary.
+# Whatever lintian would refuse stops the configure step, saying why: a
+# package name, version, maintainer, summary, description, section or
+# homepage Debian does not take, or a program whose file name is not its
+# root's (its page and completion would name another command).
 
 include_guard(GLOBAL)
 include(GNUInstallDirs)
@@ -56,8 +67,10 @@ function(_cmdline_tool_files_epoch out_epoch)
   endif()
 endfunction()
 
-# Adds the build step that writes `output` from what `command` prints.
-function(_cmdline_tool_files_step output what)
+# Adds the build step that writes `output` from what `command` prints;
+# `expect` is what it must print (see cmdline_tool_files_run.cmake), and
+# `asked` how the program was asked, for the message when it does not.
+function(_cmdline_tool_files_step output what expect asked)
   set(run ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/cmdline_tool_files_run.cmake)
   # The program is the first word after `cmake -E env` and the assignments;
   # a target there is run from where it is built, and built first.
@@ -79,7 +92,7 @@ function(_cmdline_tool_files_step output what)
   string(REPLACE ";" "$<SEMICOLON>" encoded "${command}")
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} "-DCOMMAND=${encoded}" -DOUTPUT=${output} "-DWHAT=${what}"
-            -P ${run}
+            "-DEXPECT=${expect}" "-DASKED=${asked}" -P ${run}
     DEPENDS ${depends} ${run}
     COMMENT "Writing ${what}"
     VERBATIM)
@@ -106,11 +119,16 @@ function(cmdline_add_tool_files target)
     message(FATAL_ERROR "cmdline_add_tool_files: ${target} is a ${target_type}, not a program: "
                         "its manual, completion and package describe the program that parses the command line")
   endif()
+  # The program's file name, as it is installed.
+  get_target_property(program_file ${target} RUNTIME_OUTPUT_NAME)
+  if(NOT program_file)
+    get_target_property(program_file ${target} OUTPUT_NAME)
+  endif()
+  if(NOT program_file)
+    set(program_file ${target})
+  endif()
   if(NOT arg_NAME)
-    get_target_property(arg_NAME ${target} OUTPUT_NAME)
-    if(NOT arg_NAME)
-      set(arg_NAME ${target})
-    endif()
+    set(arg_NAME ${program_file})
   endif()
   if(NOT arg_SECTION)
     set(arg_SECTION 1)
@@ -138,9 +156,11 @@ function(cmdline_add_tool_files target)
   # ---- manual page and reference ----
   set(page ${out}/man/${arg_NAME}.${arg_SECTION})
   if(arg_MAN_COMMAND)
-    _cmdline_tool_files_step(${page} "the manual page ${arg_NAME}.${arg_SECTION}" ${env} ${arg_MAN_COMMAND})
+    _cmdline_tool_files_step(${page} "the manual page ${arg_NAME}.${arg_SECTION}" man "MAN_COMMAND"
+                             ${env} ${arg_MAN_COMMAND})
   else()
-    _cmdline_tool_files_step(${page} "the manual page ${arg_NAME}.${arg_SECTION}" ${env} ${prefix}_GENERATE=man ${tool})
+    _cmdline_tool_files_step(${page} "the manual page ${arg_NAME}.${arg_SECTION}" man
+                             "${prefix}_GENERATE=man ${program_file}" ${env} ${prefix}_GENERATE=man ${tool})
   endif()
   list(APPEND files ${page})
   install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${arg_SECTION} COMPONENT ${arg_COMPONENT})
@@ -150,9 +170,11 @@ function(cmdline_add_tool_files target)
   if(NOT arg_NO_MARKDOWN)
     set(markdown ${out}/doc/${arg_NAME}.md)
     if(arg_MARKDOWN_COMMAND)
-      _cmdline_tool_files_step(${markdown} "the reference ${arg_NAME}.md" ${env} ${arg_MARKDOWN_COMMAND})
+      _cmdline_tool_files_step(${markdown} "the reference ${arg_NAME}.md" "" "MARKDOWN_COMMAND"
+                               ${env} ${arg_MARKDOWN_COMMAND})
     else()
-      _cmdline_tool_files_step(${markdown} "the reference ${arg_NAME}.md" ${env} ${prefix}_GENERATE=markdown ${tool})
+      _cmdline_tool_files_step(${markdown} "the reference ${arg_NAME}.md" "markdown:${arg_NAME}"
+                               "${prefix}_GENERATE=markdown ${program_file}" ${env} ${prefix}_GENERATE=markdown ${tool})
     endif()
     list(APPEND files ${markdown})
     set(doc_name ${arg_PACKAGE_NAME})
@@ -180,8 +202,8 @@ function(cmdline_add_tool_files target)
         message(FATAL_ERROR "cmdline_add_tool_files: no completion for the shell '${shell}'")
       endif()
       set(script ${out}/completion/${shell}/${file_name})
-      _cmdline_tool_files_step(${script} "the ${shell} completion script of ${arg_NAME}"
-                               ${env} ${prefix}_COMPLETE=${shell} ${tool})
+      _cmdline_tool_files_step(${script} "the ${shell} completion script of ${arg_NAME}" "completion:${shell}:${arg_NAME}"
+                               "${prefix}_COMPLETE=${shell} ${program_file}" ${env} ${prefix}_COMPLETE=${shell} ${tool})
       list(APPEND scripts ${script})
       install(FILES ${script} DESTINATION ${CMAKE_INSTALL_DATADIR}/${destination} COMPONENT ${arg_COMPONENT})
     endforeach()
@@ -191,7 +213,7 @@ function(cmdline_add_tool_files target)
   add_custom_target(${target}_tool_files ALL DEPENDS ${files})
 
   if(arg_PACKAGE)
-    _cmdline_tool_files_package(${target} ${arg_NAME} ${arg_COMPONENT})
+    _cmdline_tool_files_package(${target} ${arg_NAME} ${arg_COMPONENT} ${program_file})
   endif()
   if(saved_epoch STREQUAL "")
     unset(ENV{SOURCE_DATE_EPOCH})
@@ -238,8 +260,90 @@ function(_cmdline_tool_files_wrap out text width)
   set(${out} "${result}" PARENT_SCOPE)
 endfunction()
 
+# Stops the configure step with what lintian would say of the package.
+function(_cmdline_tool_files_refuse)
+  string(JOIN "" why ${ARGV})
+  message(FATAL_ERROR "cmdline_add_tool_files: ${why}")
+endfunction()
+
+# What lintian would refuse in the package's fields, each refused here with
+# its reason; reads the arg_ variables of the caller.
+macro(_cmdline_tool_files_check_package name program_file)
+  if(NOT arg_PACKAGE_NAME MATCHES "^[a-z0-9][a-z0-9+.-]+$")
+    string(TOLOWER "${arg_PACKAGE_NAME}" lower)
+    _cmdline_tool_files_refuse(
+      "'${arg_PACKAGE_NAME}' is no Debian package name (at least two of lower-case letters, digits, '+', "
+      "'-' and '.', led by a letter or digit): give PACKAGE_NAME, e.g. PACKAGE_NAME ${lower}")
+  endif()
+  if(NOT arg_VERSION MATCHES "^([0-9]+:)?[0-9][A-Za-z0-9.+~-]*$" OR arg_VERSION MATCHES "-$")
+    _cmdline_tool_files_refuse(
+      "'${arg_VERSION}' is no Debian version (a digit, then letters, digits, '.', '+', '~' and '-'; "
+      "an epoch 'N:' before it may be): give VERSION")
+  endif()
+  if(NOT arg_MAINTAINER MATCHES "^[^<>@,\n]*[^<>@,\n ] <[^<>@ \n]+@[^<>@ \n]+>$")
+    _cmdline_tool_files_refuse(
+      "the MAINTAINER '${arg_MAINTAINER}' is not a name and an address, as in \"Greet Maintainers "
+      "<greet@example.org>\": the package's Maintainer field needs both")
+  endif()
+  # The control file's Description: the summary on its first line, which
+  # lintian holds to 80 characters, and the long text in lines that fit
+  # within 80 with the space that starts each.
+  string(LENGTH "${arg_SUMMARY}" summary_length)
+  if(summary_length GREATER 80 OR arg_SUMMARY MATCHES "\n")
+    _cmdline_tool_files_refuse("the SUMMARY is the package description's first line, of at "
+                               "most 80 characters on one line; '${arg_SUMMARY}' has ${summary_length}")
+  endif()
+  string(TOLOWER "${arg_SUMMARY}" summary_lower)
+  string(TOLOWER "${arg_PACKAGE_NAME}" package_lower)
+  string(FIND "${summary_lower} " "${package_lower} " at)
+  if(at EQUAL 0)
+    _cmdline_tool_files_refuse("the SUMMARY '${arg_SUMMARY}' starts with the package's name, which the "
+                               "package list shows before it already: say what it is, e.g. \"greets from the command line\"")
+  endif()
+  if(summary_lower MATCHES "^(a|an|the) ")
+    _cmdline_tool_files_refuse("the SUMMARY '${arg_SUMMARY}' starts with an article: Debian's summaries do not")
+  endif()
+  string(STRIP "${arg_DESCRIPTION}" description)
+  if(description STREQUAL "")
+    _cmdline_tool_files_refuse("PACKAGE needs a DESCRIPTION: the package's long description, a paragraph or more "
+                               "after the SUMMARY line")
+  endif()
+  string(REGEX REPLACE "[ \t\n]+" " " description_words "${description}")
+  string(REGEX REPLACE "[ \t\n]+" " " summary_words "${arg_SUMMARY}")
+  string(TOLOWER "${description_words}" description_words)
+  string(TOLOWER "${summary_words}" summary_words)
+  string(STRIP "${summary_words}" summary_words)
+  string(REGEX REPLACE "[.]$" "" description_words "${description_words}")
+  if(description_words STREQUAL summary_words)
+    _cmdline_tool_files_refuse("the DESCRIPTION says no more than the SUMMARY: the long description adds to it")
+  endif()
+  # The sections of the Debian archive, as lintian knows them.
+  set(deb_sections
+    admin cli-mono comm database debian-installer debug devel doc editors education electronics embedded
+    fonts games gnome gnu-r gnustep golang graphics hamradio haskell httpd interpreters introspection java
+    javascript kde kernel libdevel libs lisp localization mail math metapackages misc net news ocaml
+    oldlibs otherosfs perl php python ruby rust science shells sound tasks tex text utils vcs video web
+    x11 xfce zope)
+  string(REGEX REPLACE "^(contrib|non-free|non-free-firmware)/" "" section "${arg_DEB_SECTION}")
+  if(NOT section IN_LIST deb_sections)
+    _cmdline_tool_files_refuse("'${arg_DEB_SECTION}' is no section of the Debian archive (such as utils, devel, "
+                               "net, text): give DEB_SECTION")
+  endif()
+  if(arg_HOMEPAGE AND NOT arg_HOMEPAGE MATCHES "^https?://[^ ]+$")
+    _cmdline_tool_files_refuse("the HOMEPAGE '${arg_HOMEPAGE}' is no http:// or https:// address")
+  endif()
+  # The page and the completion scripts are the root's, named after it; a
+  # program installed under another name would have neither.
+  if(NOT "${program_file}" STREQUAL "${name}")
+    _cmdline_tool_files_refuse(
+      "the program's file is named ${program_file} but its root ${name}: the package would install "
+      "bin/${program_file} with the page ${name}.${arg_SECTION} and completion for a command '${name}', which "
+      "lintian refuses (binary-without-manpage). Name the file as the root (OUTPUT_NAME ${name}), or the root as the file")
+  endif()
+endmacro()
+
 # The CPack Debian package; reads the arg_ variables of the caller.
-macro(_cmdline_tool_files_package target name component)
+macro(_cmdline_tool_files_package target name component program_file)
   if(NOT arg_PACKAGE_NAME)
     set(arg_PACKAGE_NAME ${name})
   endif()
@@ -254,29 +358,13 @@ macro(_cmdline_tool_files_package target name component)
   if(NOT arg_DEB_SECTION)
     set(arg_DEB_SECTION utils)
   endif()
-  # The control file's Description: the summary on its first line, which
-  # lintian holds to 80 characters, and the long text in lines that fit
-  # within 80 with the space that starts each.
-  string(LENGTH "${arg_SUMMARY}" summary_length)
-  if(summary_length GREATER 80 OR arg_SUMMARY MATCHES "\n")
-    message(FATAL_ERROR "cmdline_add_tool_files: the SUMMARY is the package description's first line, of at "
-                        "most 80 characters on one line; '${arg_SUMMARY}' has ${summary_length}")
-  endif()
-  if(arg_DESCRIPTION)
-    _cmdline_tool_files_wrap(arg_DESCRIPTION "${arg_DESCRIPTION}" 78)
-  endif()
+  _cmdline_tool_files_check_package(${name} ${program_file})
+  _cmdline_tool_files_wrap(arg_DESCRIPTION "${arg_DESCRIPTION}" 78)
   set(debian_component ${component}_debian)
   set(compress ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/compress_man_pages.cmake)
   set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${arg_PACKAGE_NAME})
   set(debian_dir ${CMAKE_CURRENT_BINARY_DIR}/debian/${arg_PACKAGE_NAME})
 
-  # A statically linked program: nothing to depend on, and lintian's tag
-  # about it is expected.
-  get_target_property(link_options ${target} LINK_OPTIONS)
-  set(static OFF)
-  if("-static" IN_LIST link_options)
-    set(static ON)
-  endif()
 
   # The copyright file: the one given, else a statement naming the
   # maintainer and no terms (the project states none).
@@ -312,21 +400,18 @@ macro(_cmdline_tool_files_package target name component)
   endif()
   install(FILES ${changelog} DESTINATION ${doc_dir} RENAME ${changelog_name} COMPONENT ${debian_component})
 
-  set(overrides)
-  if(static)
-    string(APPEND overrides
-      "# Linked statically on purpose: it starts faster, with no dynamic loader or relocations.\n"
-      "${arg_PACKAGE_NAME}: statically-linked-binary [usr/bin/${name}]\n")
-  endif()
+  # The lintian overrides given are installed as they are; the one for a
+  # static program is added when the package is made, from the binary
+  # itself, however it came to be linked so (LINK_OPTIONS,
+  # target_link_libraries, the linker flags of the build).
   if(arg_LINTIAN_OVERRIDES)
-    file(READ ${arg_LINTIAN_OVERRIDES} given)
-    string(APPEND overrides "${given}")
-  endif()
-  if(overrides)
-    file(WRITE ${debian_dir}/lintian-overrides "${overrides}")
-    install(FILES ${debian_dir}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+    install(FILES ${arg_LINTIAN_OVERRIDES} DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
             RENAME ${arg_PACKAGE_NAME} COMPONENT ${debian_component})
   endif()
+  set(CPACK_CMDLINE_PROGRAM ${CMAKE_INSTALL_BINDIR}/${name})
+  set(CPACK_CMDLINE_OVERRIDES ${CMAKE_INSTALL_DATADIR}/lintian/overrides/${arg_PACKAGE_NAME})
+  set(CPACK_CMDLINE_PACKAGE ${arg_PACKAGE_NAME})
+  set(CPACK_CMDLINE_INSTALL_PREFIX /usr)
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME ${arg_PACKAGE_NAME})
@@ -349,12 +434,12 @@ macro(_cmdline_tool_files_package target name component)
   set(CPACK_DEB_COMPONENT_INSTALL ON)
   set(CPACK_COMPONENTS_ALL ${component} ${debian_component})
   set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-  if(static)
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
-  else()
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  endif()
-  # Debian ships manual pages and changelogs compressed.
+  # The dependencies of the libraries the program loads; CPack asks
+  # dpkg-shlibdeps of dynamically linked binaries alone, so a static program
+  # depends on nothing.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Debian ships manual pages and changelogs compressed; the static
+  # program's override is written there too.
   set(CPACK_PRE_BUILD_SCRIPTS ${compress})
   include(CPack)
 endmacro()

@@ -9,6 +9,7 @@
 #include "cmdline/definition/table.hpp"
 #include "cmdline/text/numbers.hpp"
 #include "cmdline/help/config_template.hpp"
+#include "cmdline/help/help_model.hpp"
 #include "cmdline/help/man.hpp"
 #include "cmdline/help/markdown.hpp"
 #include "cmdline/parse/file_values.hpp"
@@ -32,12 +33,15 @@ ReferenceSection files_section(const TableView& table) {
         {{usual_config_file(name), "The user's settings; ~/.config/" + name +
                                        "/config.toml when XDG_CONFIG_HOME is unset or not absolute. It need not exist."}}};
     for (const ArgRow& row : table.rows()) {
-        if (!file_settable(table, row)) continue;
+        if (!file_settable(table, row) || !listed_command(table, row.command)) continue;
+        std::optional<std::string> key = toml_key_path(table, row);
+        if (!key) continue;
         std::string text(row.help);
+        while (!text.empty() && std::string_view(" \t\r\n").contains(text.back())) text.pop_back();
         if (!text.empty() && text.back() != '.') text += '.';
         if (!text.empty()) text += ' ';
         text += "Takes " + file_shape_text(file_shape(row)) + ".";
-        files.items.push_back({file_key(table, row), std::move(text)});
+        files.items.push_back({std::move(*key), std::move(text)});
     }
     return files;
 }

@@ -27,14 +27,15 @@ std::size_t marker_columns(std::string_view line) {
     return line.starts_with("- ") || line.starts_with("* ") ? 2 : 0;
 }
 
-// Appends `text`, then `note` as one unbreakable piece, word-wrapped to
-// `width` columns; lines after the first are indented by `indent` columns.
+// Appends `text`, then `notes`, word-wrapped to `width` columns; the notes
+// move to the next line together, or one by one when together they are wider
+// than a line, and a note breaks at its blanks only when it alone is; lines after the first are indented by `indent` columns.
 // `used` is how many columns the current line already holds. A newline in
 // `text` starts a new line and a blank line leaves an empty one; a line's
 // own leading blanks are kept after the indent (a list item "  - x"), and
 // its wrapped words line up after a list marker.
 void append_wrapped(std::string& out, std::string_view text, std::size_t indent, std::size_t used,
-                    std::size_t width, std::string_view note = {}) {
+                    std::size_t width, std::span<const std::string> notes = {}) {
     const std::size_t avail_floor = 20;  // never squeeze the text narrower than this
     const std::size_t limit = std::max(width, indent + avail_floor);
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
@@ -83,13 +84,33 @@ void append_wrapped(std::string& out, std::string_view text, std::size_t indent,
         text.remove_prefix(end + 1);
         first_line = false;
     }
-    if (!note.empty()) place(note);
+    // The notes stay together when they fit on a line, else each note does,
+    // else it breaks at its blanks: no line is wider than `width` for them.
+    const std::size_t line_room = limit - std::min(limit, wrap_indent);
+    std::string together;
+    for (const std::string& note : notes) together += (together.empty() ? "" : " ") + note;
+    if (!together.empty() && columns(together) <= line_room) {
+        place(together);
+        return;
+    }
+    for (std::string_view note : notes) {
+        if (columns(note) <= line_room) {
+            place(note);
+            continue;
+        }
+        for (std::size_t i = 0; i < note.size();) {
+            std::size_t j = note.find(' ', i);
+            if (j == std::string_view::npos) j = note.size();
+            if (j > i) place(note.substr(i, j - i));
+            i = j + 1;
+        }
+    }
 }
 
 struct Entry {
     std::string left;
     std::string_view description;
-    std::string note;  // "[default: X]", "[aliases: a, b]": never broken
+    std::vector<std::string> notes;  // "[default: X]", "[aliases: a, b]"
 };
 
 void append_entries(std::string& out, const std::vector<Entry>& entries, const HelpStyle& style) {
@@ -98,7 +119,7 @@ void append_entries(std::string& out, const std::vector<Entry>& entries, const H
     const std::size_t column = std::min(left_max + 2, std::max<std::size_t>(style.width / 2, 10));
     for (const Entry& e : entries) {
         out += e.left;
-        if (!e.description.empty() || !e.note.empty()) {
+        if (!e.description.empty() || !e.notes.empty()) {
             const std::size_t used = columns(e.left);
             if (used + 2 <= column) {
                 out.append(column - used, ' ');
@@ -106,7 +127,7 @@ void append_entries(std::string& out, const std::vector<Entry>& entries, const H
                 out += '\n';
                 out.append(column, ' ');
             }
-            append_wrapped(out, e.description, column, column, style.width, e.note);
+            append_wrapped(out, e.description, column, column, style.width, e.notes);
         }
         out += '\n';
     }
@@ -209,11 +230,12 @@ std::string render_help(const HelpModel& model, const HelpStyle& style) {
         std::vector<Entry> entries;
         for (const SubcommandHelp& sub : model.subcommands) {
             Entry e{"  " + std::string(sub.name), sub.about, {}};
+            std::string aliases;
             for (std::string_view alias : sub.visible_aliases) {
-                e.note += e.note.empty() ? "[aliases: " : ", ";
-                e.note += alias;
+                aliases += aliases.empty() ? "[aliases: " : ", ";
+                aliases += alias;
             }
-            if (!e.note.empty()) e.note += ']';
+            if (!aliases.empty()) e.notes.push_back(aliases + ']');
             entries.push_back(std::move(e));
         }
         out += '\n';
@@ -225,7 +247,7 @@ std::string render_help(const HelpModel& model, const HelpStyle& style) {
     if (!model.positionals.empty()) {
         std::vector<Entry> entries;
         for (const ArgumentHelp& a : model.positionals)
-            entries.push_back(Entry{"  " + a.display_name, a.help, argument_notes(a)});
+            entries.push_back(Entry{"  " + a.display_name, a.help, argument_note_pieces(a)});
         out += '\n';
         append_heading(out, "Arguments:", style);
         out += '\n';
@@ -233,7 +255,7 @@ std::string render_help(const HelpModel& model, const HelpStyle& style) {
     }
     if (!model.options.empty()) {
         std::vector<Entry> entries;
-        for (const ArgumentHelp& a : model.options) entries.push_back(Entry{option_left(a), a.help, argument_notes(a)});
+        for (const ArgumentHelp& a : model.options) entries.push_back(Entry{option_left(a), a.help, argument_note_pieces(a)});
         out += '\n';
         append_heading(out, "Options:", style);
         out += '\n';
@@ -242,7 +264,7 @@ std::string render_help(const HelpModel& model, const HelpStyle& style) {
     if (!model.global_options.empty()) {
         std::vector<Entry> entries;
         for (const ArgumentHelp& a : model.global_options)
-            entries.push_back(Entry{option_left(a), a.help, argument_notes(a)});
+            entries.push_back(Entry{option_left(a), a.help, argument_note_pieces(a)});
         out += '\n';
         append_heading(out, "Global options:", style);
         out += '\n';

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cmdline/help/help_model.hpp"
 
+#include "cmdline/help/config_template.hpp"
 #include "cmdline/parse/file_values.hpp"
 
 namespace cmdline {
@@ -26,6 +27,14 @@ std::string usage_line(const UsageModel& usage) {
 
 namespace {
 
+// A text's closing line breaks and blanks are no part of what it says: each
+// renderer puts its own separation after it.
+std::string_view without_trailing_blanks(std::string_view text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
 ArgumentHelp argument_help(const TableView& table, const ArgRow& row) {
     ArgumentHelp out;
     out.generated = row.generated;
@@ -33,14 +42,15 @@ ArgumentHelp argument_help(const TableView& table, const ArgRow& row) {
     out.short_name = row.short_name;
     out.long_name = row.long_name;
     out.value_name = table.text(row.value_name);
-    out.help = row.help;
+    out.help = without_trailing_blanks(row.help);
     out.default_text = row.default_text;
     out.shows_default = row.has_default && (row.kind != ArgForm::flag || row.negatable);
     out.negatable = row.negatable;
     if (row.value_kind->enumeration) out.possible_values = row.value_kind->words;
     out.env = row.env;
-    if (file_settable(table, row)) out.config_key = file_key(table, row);
+    if (file_settable(table, row)) out.config_key = toml_key_path(table, row).value_or(std::string());
     out.range = range_note(row.checks.range);
+    if (row.checks.own != nullptr) out.expects = row.checks.own_expected;
     return out;
 }
 
@@ -56,33 +66,42 @@ void append_globals(const TableView& table, std::uint32_t command, std::vector<A
 
 }  // namespace
 
+bool listed_command(const TableView& table, std::uint32_t command) {
+    for (std::uint32_t c = command; c != no_index && table.command(c).parent != no_index; c = table.command(c).parent) {
+        for (const SubcommandName& name : table.subcommand_names(table.command(c).parent)) {
+            if (name.command == c && !name.alias && !name.visible) return false;
+        }
+    }
+    return true;
+}
+
 OptionTag option_tag(const ArgumentHelp& argument) {
     return OptionTag{argument.short_name, argument.long_name, argument.value_name, argument.negatable};
 }
 
+std::vector<std::string> argument_note_pieces(const ArgumentHelp& argument) {
+    std::vector<std::string> out;
+    if (!argument.env.empty()) out.push_back("[env: " + std::string(argument.env) + "]");
+    if (!argument.config_key.empty()) out.push_back("[config: " + argument.config_key + "]");
+    if (argument.shows_default) out.push_back("[default: " + std::string(argument.default_text) + "]");
+    if (!argument.range.empty()) out.push_back("[range: " + argument.range + "]");
+    if (!argument.expects.empty()) out.push_back("[expects: " + std::string(argument.expects) + "]");
+    if (!argument.possible_values.empty()) {
+        std::string values = "[possible values: ";
+        for (std::size_t i = 0; i < argument.possible_values.size(); ++i) {
+            if (i > 0) values += ", ";
+            values += argument.possible_values[i].word;
+        }
+        out.push_back(values + ']');
+    }
+    return out;
+}
+
 std::string argument_notes(const ArgumentHelp& argument) {
     std::string out;
-    if (!argument.env.empty()) out = "[env: " + std::string(argument.env) + "]";
-    if (!argument.config_key.empty()) {
+    for (const std::string& note : argument_note_pieces(argument)) {
         if (!out.empty()) out += ' ';
-        out += "[config: " + argument.config_key + "]";
-    }
-    if (argument.shows_default) {
-        if (!out.empty()) out += ' ';
-        out += "[default: " + std::string(argument.default_text) + "]";
-    }
-    if (!argument.range.empty()) {
-        if (!out.empty()) out += ' ';
-        out += "[range: " + argument.range + "]";
-    }
-    if (!argument.possible_values.empty()) {
-        if (!out.empty()) out += ' ';
-        out += "[possible values: ";
-        for (std::size_t i = 0; i < argument.possible_values.size(); ++i) {
-            if (i > 0) out += ", ";
-            out += argument.possible_values[i].word;
-        }
-        out += ']';
+        out += note;
     }
     return out;
 }
@@ -118,8 +137,8 @@ HelpModel build_help_model(const TableView& table, std::uint32_t command, std::s
     const CommandRow& c = table.command(command);
     HelpModel model;
     model.name = c.name;
-    model.short_about = c.about;
-    model.about = c.long_about.empty() ? c.about : c.long_about;
+    model.short_about = without_trailing_blanks(c.about);
+    model.about = without_trailing_blanks(c.long_about.empty() ? c.about : c.long_about);
     model.version = c.version;
     model.usage = build_usage_model(table, command, path);
 
@@ -131,7 +150,7 @@ HelpModel build_help_model(const TableView& table, std::uint32_t command, std::s
             continue;
         }
         model.subcommands.push_back(
-            SubcommandHelp{name.name, table.command(name.command).about, {}, name.generated});
+            SubcommandHelp{name.name, without_trailing_blanks(table.command(name.command).about), {}, name.generated});
     }
 
     // Own arguments in definition order, then the generated flags in the form this command keeps.

@@ -55,14 +55,19 @@ struct ArgumentHelp {
     std::string_view env;        // the environment variable it falls back to, for an "[env: X]" note
     std::string config_key;      // the key a configuration file sets it by, for a "[config: list.limit]" note
     std::string range;           // "1..=64", for a "[range: 1..=64]" note; empty when none
+    std::string_view expects;    // what the tool's own check takes, for an "[expects: an even number]" note
     bool negatable = false;      // listed with its negation, "--no-" and its long name
 };
 
 // What the argument's tag is spelled from (write_option_tag in spelling.hpp).
 OptionTag option_tag(const ArgumentHelp& argument);
 
-// The notes after an argument's help: "[env: X]", "[config: list.limit]", "[default: X]",
-// "[range: 1..=64]", then "[possible values: a, b, c]"; empty when none applies.
+// The notes after an argument's help, in this order: "[env: X]", "[config: list.limit]",
+// "[default: X]", "[range: 1..=64]", "[expects: an even number]", "[possible values: a, b, c]";
+// none when none applies. Each is one piece: help breaks a line between two
+// notes, and inside one only when it is wider than a line.
+std::vector<std::string> argument_note_pieces(const ArgumentHelp& argument);
+// The same notes as one text, separated by blanks.
 std::string argument_notes(const ArgumentHelp& argument);
 
 struct HelpModel {
@@ -88,6 +93,12 @@ UsageModel build_usage_model(const TableView& table, std::uint32_t command, std:
 // above it): its table is resolved for the call.
 HelpModel build_help_model(const Command& command, std::string_view path);
 UsageModel build_usage_model(const Command& command, std::string_view path);
+
+// True when the command at `command` is listed: neither it nor a command
+// above it is hidden (the generated `help` is listed). The documents of a
+// whole tool (the manual, the reference, the configuration template)
+// describe these alone.
+bool listed_command(const TableView& table, std::uint32_t command);
 
 // The usage line without a heading: "prog sub [OPTIONS] <ID> [COMMAND]".
 std::string usage_line(const UsageModel& usage);

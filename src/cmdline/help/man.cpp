@@ -200,8 +200,9 @@ std::string roff_text(std::string_view text) {
         } else {
             if (pending_break) out += ".sp\n";
             pending_break = false;
-            // A control character at the start would make the line a request.
-            if (line.front() == '.' || line.front() == '\'') out += "\\&";
+            // A '.' at the start would make the line a request; an apostrophe
+            // would too, but it is written as \(aq, which starts none.
+            if (line.front() == '.') out += "\\&";
             append_breakable(out, line);
             out += '\n';
         }

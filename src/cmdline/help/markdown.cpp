@@ -26,13 +26,54 @@ std::size_t longest_backquote_run(std::string_view text) {
     return longest;
 }
 
+// True when `at` in `line` ends it or is a blank: what must follow a list
+// marker or a heading's '#'s for them to be markup.
+bool ends_marker(std::string_view line, std::size_t at) {
+    return at >= line.size() || line[at] == ' ' || line[at] == '\t' || line[at] == '\n';
+}
+
+// True when the rest of the line is `c` repeated, blanks allowed: a rule
+// ("---", "- - -") or the underline of a heading ("===").
+bool only(std::string_view line, char c) {
+    const std::string_view rest = line.substr(0, line.find('\n'));
+    return rest.find_first_not_of(std::string{c, ' ', '\t'}) == std::string_view::npos;
+}
+
+// True when a line starting with `line` would open a block other than a
+// paragraph: a heading ("# x", "##"), a list item ("- x", "+ x", "1. x",
+// "2) x"), a rule or a heading's underline ("---", "==="). A line such as
+// "1.5 s", "2)x", "-x" or "#tag" opens none and is left as it is.
 bool starts_block(std::string_view line) {
     if (line.empty()) return false;
-    if (line.front() == '#' || line.front() == '-' || line.front() == '+' || line.front() == '=') return true;
-    // "1. " and "1) " open an ordered list.
+    const char first = line.front();
+    if (first == '#') {
+        std::size_t hashes = 0;
+        while (hashes < line.size() && line[hashes] == '#') ++hashes;
+        return hashes <= 6 && ends_marker(line, hashes);
+    }
+    if (first == '-' || first == '+') return ends_marker(line, 1) || (first == '-' && only(line, '-'));
+    if (first == '=') return only(line, '=');
     std::size_t digits = 0;
     while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
-    return digits > 0 && digits < line.size() && (line[digits] == '.' || line[digits] == ')');
+    return digits > 0 && digits <= 9 && digits < line.size() && (line[digits] == '.' || line[digits] == ')') &&
+           ends_marker(line, digits + 1);
+}
+
+// `raw` as UTF-8 with one kind of line break: a carriage return, alone or
+// before a line feed, is a line break to a Markdown reader, and would
+// otherwise end a table row or open a block unseen.
+std::string normalized(std::string_view raw) {
+    std::string text = utf8::replace_invalid(raw);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            out += text[i];
+        } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
+            out += '\n';
+        }
+    }
+    return out;
 }
 
 void append_prose(std::string& out, std::string_view text, MarkdownContext context) {
@@ -161,6 +202,14 @@ void append_table(std::string& out, std::string_view left_title, std::string_vie
 
 std::string described(const ArgumentHelp& argument) {
     std::string out = markdown_text(argument.help, MarkdownContext::table_cell);
+    // The notes are sentences of their own: a help text that ends without
+    // one's closing mark gets a full stop before them. A closing bracket is
+    // left as it is ("(default: 500)"), as the help texts written so far end
+    // their last sentence with one.
+    if (!out.empty() && !std::string_view(".!?)]").contains(out.back()) &&
+        (!argument.env.empty() || !argument.config_key.empty() || argument.shows_default || !argument.range.empty() ||
+         !argument.expects.empty() || !argument.possible_values.empty()))
+        out += '.';
     if (!argument.env.empty()) {
         if (!out.empty()) out += ' ';
         out += "Environment: " + markdown_code(argument.env, MarkdownContext::table_cell) + ".";
@@ -176,6 +225,10 @@ std::string described(const ArgumentHelp& argument) {
     if (!argument.range.empty()) {
         if (!out.empty()) out += ' ';
         out += "Range: " + markdown_code(argument.range, MarkdownContext::table_cell) + ".";
+    }
+    if (!argument.expects.empty()) {
+        if (!out.empty()) out += ' ';
+        out += "Expects: " + markdown_text(argument.expects, MarkdownContext::table_cell) + ".";
     }
     if (!argument.possible_values.empty()) {
         if (!out.empty()) out += ' ';
@@ -263,7 +316,7 @@ void append_section(std::string& out, const ReferenceSection& section) {
 
 std::string markdown_text(std::string_view raw, MarkdownContext context) {
     // Bytes that are not UTF-8 would reach the file as they are.
-    const std::string valid = utf8::replace_invalid(raw);
+    const std::string valid = normalized(raw);
     const std::string_view text = valid;
     // Balanced backquotes are the help texts' own code spans: kept as code,
     // where only a table's cell separator needs escaping.
@@ -292,7 +345,7 @@ std::string markdown_text(std::string_view raw, MarkdownContext context) {
 }
 
 std::string markdown_code(std::string_view raw, MarkdownContext context) {
-    const std::string valid = utf8::replace_invalid(raw);
+    const std::string valid = normalized(raw);
     const std::string_view text = valid;
     const std::string fence(longest_backquote_run(text) + 1, '`');
     // A space keeps a backquote at either end apart from the fence.
