@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -97,30 +98,32 @@ TEST_F(InScratch, FileNamesAreInsertedAsTheParseReadsThem) {
         std::string reply;
     };
     const std::string all_files = "a:b.txt\nk=v.txt\nmy file\nnow\nsub/\n";
+    // bash inserts a reply as it stands: the program quotes it.
+    const std::string bash_files = "a:b.txt\nk=v.txt\nmy\\ file\nnow\nsub/\ntab\\\there\n";
+    // fish hides a word starting with '.' until one is typed: from the root.
+    const std::string here = std::filesystem::current_path().native() + "/";
     const Case cases[] = {
         // Where a positional stands, a name that reads as an option.
-        {Shell::bash, {"--", "my-tool push "},
-         "files\n\n8\n./--repo=elsewhere\n./-rf\n" + all_files + "tab\there\n"},
+        {Shell::bash, {"--", "my-tool push "}, "files\n\n8\n./--repo=elsewhere\n./-rf\n" + bash_files},
         {Shell::zsh, {"--", "push", ""}, "files\n\n8\n./--repo=elsewhere\n./-rf\n" + all_files + "tab\there\n"},
-        {Shell::fish, {"--line", "my-tool push a "}, "files\n\n7\n./--repo=elsewhere\n./-rf\n" + all_files},
+        {Shell::fish, {"--line", "my-tool push a "},
+         "files\n\n7\n" + here + "--repo=elsewhere\n" + here + "-rf\n" + all_files},
         // As an option's value in a word of its own.
-        {Shell::bash, {"--", "my-tool put --file "},
-         "files\n\n8\n./--repo=elsewhere\n./-rf\n" + all_files + "tab\there\n"},
+        {Shell::bash, {"--", "my-tool put --file "}, "files\n\n8\n./--repo=elsewhere\n./-rf\n" + bash_files},
         // Where the parse takes any word as the value, the name as it is.
-        {Shell::bash, {"--", "my-tool push -- "},
-         "files\n\n8\n--repo=elsewhere\n-rf\n" + all_files + "tab\there\n"},
+        {Shell::bash, {"--", "my-tool push -- "}, "files\n\n8\n--repo=elsewhere\n-rf\n" + bash_files},
         {Shell::fish, {"--line", "my-tool put --file="},
          "files\n--file=\n7\n--file=--repo=elsewhere\n--file=-rf\n--file=a:b.txt\n--file=k=v.txt\n"
          "--file=my file\n--file=now\n--file=sub/\n"},
         // Where a subcommand may come, a file named like one; the subcommand itself is offered too.
         {Shell::fish, {"--line", "my-tool sync "},
-         "files\n\n7\nnow\tSync at once\nhelp\tPrint this message or the help of the given subcommand(s)\n"
-         "./--repo=elsewhere\n./-rf\na:b.txt\nk=v.txt\nmy file\n./now\nsub/\n"},
+         "files\n\n7\nnow\tSync at once\nhelp\tPrint this message or the help of the given subcommand(s)\n" + here +
+             "--repo=elsewhere\n" + here + "-rf\na:b.txt\nk=v.txt\nmy file\n" + here + "now\nsub/\n"},
         // Once a prefix is typed that "./" does not extend, such a name waits for "./".
         {Shell::zsh, {"--", "sync", "n"}, "-\n\n\nnow:Sync at once\n"},
         {Shell::bash, {"--", "my-tool sync ./n"}, "files\n\n1\n./now\n"},
         {Shell::fish, {"--line", "my-tool push ."}, "files\n\n3\n.hidden\n./--repo=elsewhere\n./-rf\n"},
-        {Shell::bash, {"--", "my-tool sync t"}, "files\n\n1\ntab\there\n"},
+        {Shell::bash, {"--", "my-tool sync t"}, "files\n\n1\ntab\\\there\n"},
     };
     for (const Case& c : cases) {
         const auto got = cmdline::completion_reply(c.shell, root_table, c.args);
@@ -142,7 +145,7 @@ TEST_F(InScratch, FileNamesInEachShellsForm) {
         {Shell::bash, {"--", "my-tool put --file 'k=", " \t\n\"'><=;|&(:"}, "files\n\n1\nk=v.txt\n"},
         {Shell::bash, {"--", "my-tool put --file s"}, "files\n\n1\nsub/\n"},
         {Shell::bash, {"--", "my-tool put --file .h"}, "files\n\n1\n.hidden\n"},
-        {Shell::bash, {"--", "my-tool 2>/dev/null put --file my"}, "files\n\n1\nmy file\n"},
+        {Shell::bash, {"--", "my-tool 2>/dev/null put --file my"}, "files\n\n1\nmy\\ file\n"},
         {Shell::bash, {"--", "my-tool put --file $(touch x)"}, "-\n\n\n"},
         // A redirection's target is a file name whatever the command takes.
         {Shell::bash, {"--", "my-tool put >su"}, "files\n\n1\nsub/\n"},

@@ -320,4 +320,114 @@ std::size_t readline_word_start(std::string_view word, std::string_view breaks) 
     return start;
 }
 
+OpenQuote open_quote(std::string_view word) {
+    std::size_t i = 0;
+    while (i < word.size()) {
+        const char c = word[i];
+        if (c == '\\') {
+            i += 2;
+        } else if (c == '\'' || (c == '$' && i + 1 < word.size() && word[i + 1] == '\'')) {
+            const bool ansi = c == '$';
+            std::size_t j = i + (ansi ? 2 : 1);
+            while (j < word.size() && word[j] != '\'') j += ansi && word[j] == '\\' ? 2 : 1;
+            if (j >= word.size()) return ansi ? OpenQuote::dollar_single : OpenQuote::single;
+            i = j + 1;
+        } else if (c == '"') {
+            std::size_t j = i + 1;
+            while (j < word.size() && word[j] != '"') j += word[j] == '\\' ? 2 : 1;
+            if (j >= word.size()) return OpenQuote::double_quote;
+            i = j + 1;
+        } else {
+            ++i;
+        }
+    }
+    return OpenQuote::none;
+}
+
+namespace {
+
+// Characters bash gives no meaning to anywhere in an argument ('=' and ':'
+// only matter around a '~', which is always quoted).
+bool bash_inert(char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    if (static_cast<unsigned char>(c) >= 0x80) return true;  // no byte of a multibyte character is special
+    switch (c) {
+        case '_': case '-': case '.': case '/': case ',': case '+': case '@': case '%': case ':': case '=': return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+std::string bash_quoted(std::string_view text, OpenQuote open) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (const char c : text) {
+        switch (open) {
+            case OpenQuote::none:
+                if (!bash_inert(c)) out += '\\';
+                out += c;
+                break;
+            case OpenQuote::single:
+                out += c == '\'' ? std::string_view("'\\''") : std::string_view(&c, 1);
+                break;
+            case OpenQuote::dollar_single:
+                if (c == '\\' || c == '\'') out += '\\';
+                out += c;
+                break;
+            case OpenQuote::double_quote:
+                // A backslash keeps history's '!' from expanding in double
+                // quotes but stays there itself: the '!' goes outside them.
+                if (c == '!') {
+                    out += "\"\\!\"";
+                    break;
+                }
+                if (c == '\\' || c == '"' || c == '$' || c == '`') out += '\\';
+                out += c;
+                break;
+        }
+    }
+    // readline closes the quote unless the line already ends in its quote
+    // character: where the text's form does, the form closes it itself.
+    const char quote = open == OpenQuote::double_quote ? '"' : '\'';
+    if (open != OpenQuote::none && !out.empty() && out.back() == quote) out += quote;
+    // A form that starts with the quote character takes the place of the
+    // quote typed before it (readline's way with quoted file names): that
+    // quote is given again.
+    if (open != OpenQuote::none && !out.empty() && out.front() == quote) out.insert(out.begin(), quote);
+    return out;
+}
+
+bool bash_reads_literally(std::string_view typed) {
+    std::size_t i = 0;
+    while (i < typed.size()) {
+        const char c = typed[i];
+        if (c == '\\') {
+            i += 2;
+        } else if (c == '\'') {
+            const std::size_t end = typed.find('\'', i + 1);
+            if (end == std::string_view::npos) return true;
+            i = end + 1;
+        } else if (c == '$' && i + 1 < typed.size() && typed[i + 1] == '\'') {
+            i += 2;
+            while (i < typed.size() && typed[i] != '\'') i += typed[i] == '\\' ? 2 : 1;
+            ++i;
+        } else if (c == '"') {
+            for (++i; i < typed.size() && typed[i] != '"'; ++i) {
+                if (typed[i] == '\\') {
+                    ++i;
+                } else if (typed[i] == '$' || typed[i] == '`' || typed[i] == '!') {
+                    return false;
+                }
+            }
+            ++i;
+        } else if (c == '$' || c == '`' || c == '~' || c == '*' || c == '?' || c == '[' || c == '{' || c == '!') {
+            return false;
+        } else {
+            ++i;
+        }
+    }
+    return true;
+}
+
 }  // namespace cmdline

@@ -44,4 +44,25 @@ std::string unquote_word(std::string_view word, ShellDialect dialect = ShellDial
 // from there, so a candidate has to start there too.
 std::size_t readline_word_start(std::string_view word, std::string_view breaks);
 
+// The quote still open at the end of a bash word as typed.
+enum class OpenQuote : std::uint8_t { none, single, dollar_single, double_quote };
+OpenQuote open_quote(std::string_view word);
+
+// `text` as bash input that, read where `open` is in force, gives exactly
+// `text` and leaves `open` in force again for readline to close, or closes
+// it itself where the form ends in the quote character (readline then adds
+// none). Each character is written on its own, so the form of a text begins
+// the form of any longer one but for that last quote: readline's common
+// prefix of several candidates reads as a prefix of each. A form starting
+// with the quote character starts with it twice: readline takes such a form
+// for one that replaces the quote typed.
+// `text` holds no line break (no form of it survives readline's line).
+std::string bash_quoted(std::string_view text, OpenQuote open);
+
+// Whether bash reads `typed` (the start of a word as typed) as the very text
+// unquote_word gives: nothing in it expands ('$', backquotes, '~', globs,
+// braces, history's '!' outside single quotes), so that text completed after
+// it makes the word the command receives.
+bool bash_reads_literally(std::string_view typed);
+
 }  // namespace cmdline
