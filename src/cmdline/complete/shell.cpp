@@ -186,6 +186,15 @@ std::string answer(Shell shell, const TableView& table, const Typed& typed, cons
     const auto add = [&](std::string_view word, std::string_view description, bool file, std::string& out) {
         if (word.find('\n') != std::string_view::npos) return false;
         if (shell == Shell::fish && word.find('\t') != std::string_view::npos) return false;
+        // fish inserts a leading '~' as it is, and expands it then: a file
+        // is given as "./~name", another word is left out. A "~/" typed for
+        // the home directory stays.
+        std::string in_directory;
+        if (shell == Shell::fish && before_value.empty() && word.starts_with('~') && !(file && value.starts_with("~/"))) {
+            if (!file) return false;
+            in_directory = "./" + std::string(word);
+            word = in_directory;
+        }
         switch (shell) {
             case Shell::bash: {
                 std::string whole(before_value);
@@ -237,7 +246,9 @@ std::string answer(Shell shell, const TableView& table, const Typed& typed, cons
     if (value == "." && completion.kind == CompletionKind::path) {
         for (const std::string& file : list_files({})) {
             const auto word = file_word(table, completion, value, file);
-            if (word && word->starts_with("./")) file_count += add(*word, {}, true, body) ? 1 : 0;
+            // (and in fish a name starting with '~', given as "./~name")
+            if (word && (word->starts_with("./") || (shell == Shell::fish && word->starts_with('~'))))
+                file_count += add(*word, {}, true, body) ? 1 : 0;
         }
     }
     std::string out;
