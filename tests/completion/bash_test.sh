@@ -148,6 +148,10 @@ expect_line "zorv <in 2>>err sess" "zorv <in 2>>err session-resume #"
 # (bash itself takes the '&' of "2>&1" and "&>x" for the end of a command and
 # never calls the completion function after one; nor after a word that ends
 # in a backquote, which it takes for the start of one.)
+# Variables set for the command are none of its words; an option's value
+# spelled like a subcommand is the value.
+expect_line "LANG=C zorv sess" "LANG=C zorv session-resume #"
+expect_line "bk -r list list --j" "bk -r list list --json #"
 # A process substitution is a word of the command, never run.
 expect_line "bk -r x backup <(touch pwned) --dry" "bk -r x backup <(touch pwned) --dry-run #"
 # Quoted words with blanks, and a backquoted word, are one word each.
@@ -220,6 +224,9 @@ expect_args() {  # expect_args LINE WORD...: after Tab and Enter, keep received 
 }
 # Each name alone in the store, completed after nothing, in each quote left
 # open and attached to its option.
+tmux_ send-keys -l "cd '$scratch/files'"
+tmux_ send-keys Enter C-l
+wait_for prompt_only
 for name in "${hostile_names[@]}"; do
     store "$name"
     expect_args "keep get " get "$name"
@@ -237,7 +244,20 @@ expect_args 'keep get \$\(' get '$(touch X)'
 # A name that no reply can carry is left out, the others are offered.
 store $'new\nline' 'plain'
 expect "keep get " plain
-# Where only a directory is taken, only directories are offered.
+# Where only a directory is taken, only directories are offered, and
+# readline lists them as they are (one '/' each).
 expect "keep into " 'link\ dir/' 'sub\ dir/'
 expect "keep into --file=s" 'sub\ dir/'
+rm -f "$scratch/completed"
+tmux_ send-keys -l "keep into "
+tmux_ send-keys Tab
+wait_for test -e "$scratch/completed" || echo "FAIL (readline): no completion for: keep into "
+wait_for eval '[[ $(screen | wc -l) -ge 3 ]]'
+listing=$(screen | sed -n 2p)
+if [[ $(tr -s ' ' <<<"$listing") != 'link\ dir/ sub\ dir/' ]]; then
+    failures=$((failures + 1))
+    printf 'FAIL (readline): keep into lists: %s\n' "$listing"
+fi
+tmux_ send-keys C-u C-l
+wait_for prompt_only
 finish

@@ -110,7 +110,7 @@ finish() {
         failures=$((failures + 1))
         echo "FAIL: a typed word or a file name was run"
     fi
-    if [[ -e $scratch/files/X ]]; then
+    if [[ -n $(find "$scratch" -name X) ]]; then
         failures=$((failures + 1))
         echo "FAIL: a name from the store was run"
     fi

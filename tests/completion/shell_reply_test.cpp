@@ -167,3 +167,40 @@ TEST_F(InScratch, FileNamesInEachShellsForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value that is spelled like a subcommand is the option's value all the
+// same, in a typed line as in the words zsh hands over.
+constexpr Arg vc_push_args[] = {Arg::flag("force").long_name("force")};
+constexpr Command vc_subcommands[] = {
+    Command("push").about("Push").args<vc_push_args>(),
+    Command("pull").about("Pull"),
+};
+constexpr Arg vc_args[] = {Arg::option("repo").long_name("repo").short_name('r').global()};
+constexpr Command vc = Command("vc").args<vc_args>().subcommands<vc_subcommands>();
+
+TEST(ShellReply, AnOptionsValueSpelledLikeASubcommand) {
+    struct Case {
+        Shell shell;
+        std::vector<std::string_view> args;
+        std::string reply;
+    };
+    const std::string subcommands = "push\npull\nhelp\n";
+    const Case cases[] = {
+        {Shell::bash, {"--", "vc --repo push "}, "-\n\n\n" + subcommands},
+        {Shell::bash, {"--", "vc -r push push --"}, "-\n\n\n--force\n--help\n"},
+        {Shell::bash, {"--", "vc --repo=pull push --"}, "-\n\n\n--force\n--help\n"},
+        {Shell::bash, {"--", "vc -rpush pu"}, "-\n\n\npush\npull\n"},
+        {Shell::bash, {"--", "vc pull -r push --"}, "-\n\n\n--help\n"},
+        {Shell::zsh, {"--", "-r", "push", "push", "--f"}, "-\n\n\n--force\n"},
+        {Shell::fish, {"--line", "vc -r pull \\\n push --f"}, "-\n\n\n--force\n"},
+    };
+    for (const Case& c : cases) {
+        const auto got = cmdline::completion_reply(c.shell, vc, c.args);
+        ASSERT_TRUE(got.has_value()) << c.args.back();
+        EXPECT_EQ(*got, c.reply) << c.args.back();
+    }
+}
+
+}  // namespace

@@ -86,6 +86,10 @@ TEST(ShellWords, RedirectionsAndOtherCommandsAreLeftOut) {
         {"zorv 'it\\'s' \"a\\$b\" (echo x y) x", ShellDialect::fish, {"zorv", "it's", "a$b", "(echo x y)", "x"}, "x",
          false},
         {"zorv `x` 'é", ShellDialect::fish, {"zorv", "`x`", "é"}, "'é", false},
+        // Variables set for the command are none of its words.
+        {"LANG=C X='a b' zorv se", ShellDialect::bash, {"zorv", "se"}, "se", false},
+        {"a; X=1 zorv A=1 ", ShellDialect::bash, {"zorv", "A=1", ""}, "", false},
+        {"LANG=C zorv se", ShellDialect::fish, {"zorv", "se"}, "se", false},
     };
     for (const Case& c : cases) {
         const cmdline::ShellLine got = cmdline::split_shell_line(c.line, c.dialect);
@@ -97,6 +101,39 @@ TEST(ShellWords, RedirectionsAndOtherCommandsAreLeftOut) {
 
 // bash replaces the part of the cursor word after its last break (bash's
 // COMP_WORDBREAKS) or inside an open quote; the candidates must start there.
+// What bash reads as one word: a line continuation joins, and a substitution
+// ends where bash ends it, whatever it holds (the cursor word included).
+TEST(ShellWords, ContinuationsAndSubstitutionsAsBashReadsThem) {
+    struct Case {
+        std::string_view line;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        // A line continuation between words, inside one, in double quotes;
+        // in single quotes it is text.
+        {"zorv \\\nli", {"zorv", "li"}},
+        {"zorv a\\\nb c", {"zorv", "ab", "c"}},
+        {"zorv \"a\\\nb\" c", {"zorv", "ab", "c"}},
+        {"zorv 'a\\\nb' c", {"zorv", "a\\\nb", "c"}},
+        {"zorv a \\\n", {"zorv", "a", ""}},
+        // Empty and nested substitutions.
+        {"zorv $() `` x", {"zorv", "$()", "``", "x"}},
+        {"zorv $(a $(b c)) x", {"zorv", "$(a $(b c))", "x"}},
+        {"zorv $(a \")\" ')' \\)) x", {"zorv", "$(a \")\" ')' \\))", "x"}},
+        {"zorv \"$(a \"$(b \")\") c\")\" x", {"zorv", "$(a \"$(b \")\") c\")", "x"}},
+        {"zorv `a \\`b\\` c` x", {"zorv", "`a \\`b\\` c`", "x"}},
+        {"zorv $((1 + (2))) x", {"zorv", "$((1 + (2)))", "x"}},
+        {"zorv ${a:- b} ${c:-$(d \"}\")} x", {"zorv", "${a:- b}", "${c:-$(d \"}\")}", "x"}},
+        {"zorv <(a b)c x", {"zorv", "<(a b)c", "x"}},
+        // Still open at the cursor: the rest of the line is in it.
+        {"zorv $(a \"b ", {"zorv", "$(a \"b "}},
+        {"zorv ${a b", {"zorv", "${a b"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cmdline::split_bash_words(c.line), c.words) << c.line;
+    }
+}
+
 TEST(ShellWords, ReadlineWordStart) {
     constexpr std::string_view breaks = " \t\n\"'><=;|&(:";
     struct Case {

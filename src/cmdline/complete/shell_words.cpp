@@ -68,28 +68,61 @@ std::size_t ansi_c_quoted(std::string_view line, std::size_t i, std::string& wor
     return i < line.size() ? i + 1 : i;
 }
 
-// A "$(...)" or backquoted text from `i` (at its opening), copied as it
-// stands; returns the index past its end.
+std::size_t substitution(std::string_view line, std::size_t i, std::string& word);
+
+// Past a double-quoted text from `i` (past its opening quote), the
+// substitutions in it included; the index past its closing quote.
+std::size_t skip_double_quoted(std::string_view line, std::size_t i) {
+    std::string ignored;
+    while (i < line.size() && line[i] != '"') {
+        if (line[i] == '\\') {
+            i += 2;
+        } else if (line[i] == '`' || (line[i] == '$' && i + 1 < line.size() && (line[i + 1] == '(' || line[i + 1] == '{'))) {
+            i = substitution(line, i, ignored);
+        } else {
+            ++i;
+        }
+    }
+    return std::min(i + 1, line.size());
+}
+
+// A "$(...)", "${...}", "(...)" or backquoted text from `i` (at its
+// opening), copied as it stands; returns the index past its end. Inside it
+// quotes and substitutions nest as bash reads them, so a ')' or '}' quoted
+// there ends nothing.
 std::size_t substitution(std::string_view line, std::size_t i, std::string& word) {
-    const bool backquoted = line[i] == '`';
     const std::size_t start = i;
-    i += backquoted || line[i] == '(' ? 1 : 2;
+    if (line[i] == '`') {
+        for (++i; i < line.size() && line[i] != '`'; i += line[i] == '\\' ? 2 : 1) {
+        }
+        i = std::min(i + 1, line.size());
+        word.append(line.substr(start, i - start));
+        return i;
+    }
+    const bool braces = line[i] == '$' && i + 1 < line.size() && line[i + 1] == '{';
+    const char open = braces ? '{' : '(';
+    const char close = braces ? '}' : ')';
+    i += line[i] == '(' ? 1 : 2;
+    std::string ignored;
     int depth = 1;
     while (i < line.size() && depth > 0) {
         const char c = line[i];
-        if (c == '\\' && i + 1 < line.size()) {
+        if (c == '\\') {
             i += 2;
-            continue;
+        } else if (c == '\'') {
+            const std::size_t end = line.find('\'', i + 1);
+            i = end == std::string_view::npos ? line.size() : end + 1;
+        } else if (c == '"') {
+            i = skip_double_quoted(line, i + 1);
+        } else if (c == '`' || (c == '$' && i + 1 < line.size() && line[i + 1] == (braces ? '(' : '{'))) {
+            i = substitution(line, i, ignored);
+        } else {
+            if (c == open) ++depth;
+            if (c == close) --depth;
+            ++i;
         }
-        if (backquoted) {
-            if (c == '`') depth = 0;
-        } else if (c == '(') {
-            ++depth;
-        } else if (c == ')') {
-            --depth;
-        }
-        ++i;
     }
+    i = std::min(i, line.size());
     word.append(line.substr(start, i - start));
     return i;
 }
@@ -164,7 +197,8 @@ std::size_t read_word(std::string_view line, std::size_t i, std::string& word, S
                         continue;
                     }
                 }
-                if ((line[i] == '$' && i + 1 < line.size() && line[i + 1] == '(') || line[i] == '`') {
+                if ((line[i] == '$' && i + 1 < line.size() && (line[i + 1] == '(' || line[i + 1] == '{')) ||
+                    line[i] == '`') {
                     i = substitution(line, i, word);
                     continue;
                 }
@@ -175,7 +209,7 @@ std::size_t read_word(std::string_view line, std::size_t i, std::string& word, S
             i = ansi_c_quoted(line, i + 2, word);
         } else if (c == '$' && i + 1 < line.size() && line[i + 1] == '"') {
             ++i;  // a translatable string reads as a double-quoted one
-        } else if ((c == '$' && i + 1 < line.size() && line[i + 1] == '(') || c == '`') {
+        } else if ((c == '$' && i + 1 < line.size() && (line[i + 1] == '(' || line[i + 1] == '{')) || c == '`') {
             i = substitution(line, i, word);
         } else {
             word += c;
@@ -202,6 +236,17 @@ bool is_descriptor(std::string_view raw) {
     if (raw.front() == '{' && raw.back() == '}' && raw.size() > 2) return true;
     for (char c : raw) {
         if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+// A word as typed that assigns a variable where it stands before a command:
+// an unquoted name, then '='.
+bool is_assignment(std::string_view raw) {
+    const std::size_t eq = raw.find('=');
+    if (eq == std::string_view::npos || eq == 0 || (raw[0] >= '0' && raw[0] <= '9')) return false;
+    for (const char c : raw.substr(0, eq)) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
     }
     return true;
 }
@@ -237,6 +282,7 @@ ShellLine split_shell_line(std::string_view line, ShellDialect dialect) {
             const std::size_t start = i;
             std::string word(1, c);
             i = substitution(line, i + 1, word);
+            if (i < line.size() && !is_meta(line[i], dialect)) i = read_word(line, i, word, dialect);  // "<(a)b"
             if (target_pending) {
                 target_pending = false;
                 continue;
@@ -259,6 +305,9 @@ ShellLine split_shell_line(std::string_view line, ShellDialect dialect) {
         i = read_word(line, i, word, dialect);
         if (i < line.size() && (line[i] == '<' || line[i] == '>') && is_descriptor(line.substr(start, i - start)))
             continue;  // the descriptor of the redirection that follows
+        // "NAME=value" before the command's name sets a variable for it.
+        if (out.words.empty() && !target_pending && i < line.size() && is_assignment(line.substr(start, i - start)))
+            continue;
         if (target_pending) {
             target_pending = false;
             if (i == line.size()) {

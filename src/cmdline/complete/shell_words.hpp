@@ -20,7 +20,10 @@ struct ShellLine {
     // The words of the command the cursor is in, unquoted; the last is the
     // word under the cursor (empty after a blank). Redirections and their
     // targets are left out ("2>/dev/null", "> log", "2>&1"), as are the
-    // commands before a ';', '|' or '&'.
+    // commands before a ';', '|' or '&' and the variables set before the
+    // command's name ("LANG=C zorv"). A substitution ("$(a ")" b)",
+    // "${x:- y}", backquotes) is one word with its quotes and nesting, kept as
+    // typed; a line continuation (backslash, line break) joins what it splits.
     std::vector<std::string> words;
     // Where the word under the cursor starts in the line, as typed.
     std::size_t cursor_start = 0;
