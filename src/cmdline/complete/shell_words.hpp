@@ -21,7 +21,7 @@ struct ShellLine {
     // word under the cursor (empty after a blank). Redirections and their
     // targets are left out ("2>/dev/null", "> log", "2>&1"), as are the
     // commands before a ';', '|' or '&' and the variables set before the
-    // command's name ("LANG=C zorv"). A substitution ("$(a ")" b)",
+    // command's name ("LANG=C tool"). A substitution ("$(a ")" b)",
     // "${x:- y}", backquotes) is one word with its quotes and nesting, kept as
     // typed; a line continuation (backslash, line break) joins what it splits.
     std::vector<std::string> words;
