@@ -31,11 +31,15 @@ constexpr Arg push_args[] = {
 constexpr Arg sync_args[] = {
     Arg::positional("dir").value_type(cmdline::kinds::path),
 };
+constexpr Arg into_args[] = {
+    Arg::positional("dir").value_type(cmdline::kinds::path).existing_directory(),
+};
 constexpr Command sync_subcommands[] = {Command("now").about("Sync at once")};
 constexpr Command put_subcommands[] = {
     Command("put").about("Store a file").args<put_args>(),
     Command("push").about("Store files").args<push_args>(),
     Command("sync").about("Sync a directory").args<sync_args>().subcommands<sync_subcommands>(),
+    Command("into").about("Work in a directory").args<into_args>(),
 };
 constexpr Command root = Command("my-tool").subcommands<put_subcommands>();
 // The same tool resolved by the compiler, as a front end may hand it over.
@@ -124,6 +128,29 @@ TEST_F(InScratch, FileNamesAreInsertedAsTheParseReadsThem) {
         {Shell::bash, {"--", "my-tool sync ./n"}, "files\n\n1\n./now\n"},
         {Shell::fish, {"--line", "my-tool push ."}, "files\n\n3\n.hidden\n./--repo=elsewhere\n./-rf\n"},
         {Shell::bash, {"--", "my-tool sync t"}, "files\n\n1\ntab\\\there\n"},
+    };
+    for (const Case& c : cases) {
+        const auto got = cmdline::completion_reply(c.shell, root_table, c.args);
+        ASSERT_TRUE(got.has_value()) << c.args.back();
+        EXPECT_EQ(*got, c.reply) << c.args.back();
+    }
+}
+
+// Where only a directory is taken, other files are not offered, in "./"
+// form either.
+TEST_F(InScratch, OnlyDirectoriesWhereOnlyADirectoryIsTaken) {
+    ASSERT_EQ(::mkdir("-d", 0755), 0);
+    std::ofstream{"-f"};
+    struct Case {
+        Shell shell;
+        std::vector<std::string_view> args;
+        std::string reply;
+    };
+    const Case cases[] = {
+        {Shell::bash, {"--", "my-tool into "}, "files\n\n2\n./-d/\nsub/\n"},
+        {Shell::zsh, {"--", "into", "s"}, "files\n\n1\nsub/\n"},
+        {Shell::fish, {"--line", "my-tool into ."}, "files\n\n1\n./-d/\n"},
+        {Shell::bash, {"--", "my-tool into m"}, "-\n\n\n"},
     };
     for (const Case& c : cases) {
         const auto got = cmdline::completion_reply(c.shell, root_table, c.args);

@@ -244,7 +244,7 @@ std::string answer(Shell shell, const TableView& table, const Typed& typed, cons
     // "." begins "./-rf", the form of a name the parse would read otherwise
     // (fish shows such a word only once a '.' is typed).
     if (value == "." && completion.kind == CompletionKind::path) {
-        for (const std::string& file : list_files({})) {
+        for (const std::string& file : list_files({}, completion.directories_only)) {
             const auto word = file_word(table, completion, value, file);
             // (and in fish a name starting with '~', given as "./~name")
             if (word && (word->starts_with("./") || (shell == Shell::fish && word->starts_with('~'))))
