@@ -6,6 +6,7 @@ source "$(dirname "$0")/common.sh"
 
 [[ -r /usr/share/bash-completion/bash_completion ]] && source /usr/share/bash-completion/bash_completion
 source <(ZORV_COMPLETE=bash zorv)
+source <(KEEP_COMPLETE=bash keep)
 
 # The completion function with the variables bash sets for a cursor at the end of LINE.
 candidates() {
@@ -15,9 +16,9 @@ candidates() {
     [[ $COMP_LINE == *' ' ]] && COMP_WORDS+=('')
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     COMPREPLY=()
-    local errors
-    errors=$(_zorv zorv "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}" 2>&1 >/dev/null)
-    _zorv zorv "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}" 2>/dev/null
+    local errors program=${COMP_WORDS[0]}
+    errors=$("_$program" "$program" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}" 2>&1 >/dev/null)
+    "_$program" "$program" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}" 2>/dev/null
     [[ -z $errors ]] || echo "error output: $errors"
     ((${#COMPREPLY[@]})) && printf '%s\n' "${COMPREPLY[@]}"
 }
@@ -26,12 +27,18 @@ candidates() {
 run_shared_cases
 expect 'zorv cleanup-session `touch pwned` --' --help
 # File names: readline completes the word after '=', so the value alone is offered.
-expect "zorv new-alarm a b --message-file my" "my file.txt"
-expect "zorv new-alarm a b --message-file=my" "my file.txt"
+# Each candidate is the text that replaces readline's word, quoted for bash
+# where a quote left open leaves off (readline closes it).
+expect "zorv new-alarm a b --message-file my" 'my\ file.txt'
+expect "zorv new-alarm a b --message-file=my" 'my\ file.txt'
 expect "zorv new-alarm a b --message-file 'é" "é ü.txt"
 expect "zorv new-alarm a b --message-file \"it" "it's"
 expect "zorv new-alarm a b --message-file '\$(" '$(touch pwned)'
-expect "zorv new-alarm a b --message-file \\\`" '`touch pwned`'
+expect "zorv new-alarm a b --message-file \\\`" '\`touch\ pwned\`'
+expect "zorv new-alarm a b --message-file \"\\\`" '\`touch pwned\`'
+# A typed word that bash would expand is not the text the program read: no
+# candidate extends it.
+expect 'zorv new-alarm a b --message-file $(' 
 expect "zorv new-alarm a b msg --"
 
 # ---- through readline ---------------------------------------------------------
@@ -46,9 +53,10 @@ bind 'set show-all-if-ambiguous on'
 source <(ZORV_COMPLETE=bash zorv)
 source <(NOTES_COMPLETE=bash notes)
 source <(BK_COMPLETE=bash bk)
+source <(KEEP_COMPLETE=bash keep)
 # Each completion function leaves a mark when it is done, so that the test
 # waits for it however loaded the machine is.
-for f in _zorv _notes _bk; do
+for f in _zorv _notes _bk _keep; do
     eval "$(declare -f "$f" | sed "1s/^$f /${f}_registered /")"
     eval "$f() { ${f}_registered \"\$@\"; local s=\$?; : >\"\$COMPLETED_MARK\"; return \$s; }"
 done
@@ -114,8 +122,15 @@ expect_line "zorv new-alarm a b --message-file su" "zorv new-alarm a b --message
 expect_line "zorv new-alarm a b --message-file sub\\ dir/i" "zorv new-alarm a b --message-file sub\\ dir/inner.txt #"
 # Inside an open quote readline closes it and marks the directory itself:
 # one '/', after the quote, as bash's own completion writes it.
-expect_line 'zorv new-alarm a b --message-file "su' 'zorv new-alarm a b --message-file "sub dir"/#'
-expect_line "zorv new-alarm a b --message-file 'su" "zorv new-alarm a b --message-file 'sub dir'/#"
+# Inside an open quote the name goes on inside it and readline closes it; a
+# directory keeps its '/' (a link to one too) and Tab goes on into it.
+ln -s 'sub dir' 'link dir'
+expect_line 'zorv new-alarm a b --message-file "su' 'zorv new-alarm a b --message-file "sub dir/"#'
+expect_line "zorv new-alarm a b --message-file 'su" "zorv new-alarm a b --message-file 'sub dir/'#"
+expect_line 'zorv new-alarm a b --message-file "li' 'zorv new-alarm a b --message-file "link dir/"#'
+expect_line 'zorv new-alarm a b --message-file=li' 'zorv new-alarm a b --message-file=link\ dir/#'
+expect_line 'zorv new-alarm a b --message-file="li' 'zorv new-alarm a b --message-file="link dir/"#'
+expect_line 'zorv new-alarm a b --message-file "sub dir/"' 'zorv new-alarm a b --message-file sub\ dir/inner.txt #'
 expect_line 'zorv new-alarm a b --message-file "sub dir/i' 'zorv new-alarm a b --message-file "sub dir/inner.txt" #'
 # A leading "~/" is the home directory, and stays as typed.
 touch "$HOME/home-note.txt"
@@ -133,6 +148,10 @@ expect_line "zorv <in 2>>err sess" "zorv <in 2>>err session-resume #"
 # (bash itself takes the '&' of "2>&1" and "&>x" for the end of a command and
 # never calls the completion function after one; nor after a word that ends
 # in a backquote, which it takes for the start of one.)
+# Variables set for the command are none of its words; an option's value
+# spelled like a subcommand is the value.
+expect_line "LANG=C zorv sess" "LANG=C zorv session-resume #"
+expect_line "bk -r list list --j" "bk -r list list --json #"
 # A process substitution is a word of the command, never run.
 expect_line "bk -r x backup <(touch pwned) --dry" "bk -r x backup <(touch pwned) --dry-run #"
 # Quoted words with blanks, and a backquoted word, are one word each.
@@ -176,4 +195,69 @@ expect_path "$scratch/dash" "bk -r R backup -- " '["-rf"]'
 expect_path "$scratch/dash" "bk -r R backup a " '["a","./-rf"]'
 # A tab in a name is inserted as a tab.
 expect_path "$scratch/tabbed" "bk -r R backup t" '["tab\u0009here"]'
+
+# ---- names from a tool's own store ----------------------------------------------
+# args_received LINE: Tab after LINE, then Enter; prints what keep received.
+args_received() {
+    rm -f "$scratch/completed"
+    tmux_ send-keys -l "$1"
+    tmux_ send-keys Tab
+    wait_for test -e "$scratch/completed" || echo "FAIL (readline): no completion for: $1"
+    tmux_ send-keys Enter
+    # Until the prompt is back: a name that broke the line would leave a
+    # continuation prompt instead, and is ended with ^C.
+    wait_for eval '[[ $(screen | tail -n 1) == "\$" && $(screen | wc -l) -gt 1 ]]' || tmux_ send-keys C-c
+    screen | grep '^arg:'
+    tmux_ send-keys C-l
+    wait_for prompt_only
+}
+expect_args() {  # expect_args LINE WORD...: after Tab and Enter, keep received these words
+    local line=$1 got want
+    shift
+    got=$(args_received "$line")
+    want=$(keep_output "$@")
+    if [[ $got != "$want" ]]; then
+        failures=$((failures + 1))
+        printf 'FAIL (readline): %s with %q in the store\n  got:      %s\n  expected: %s\n' "$line" "$(tr '\0' '\n' <"$KEEP_STORE")" \
+            "$(echo $got)" "$(echo $want)"
+    fi
+}
+# Each name alone in the store, completed after nothing, in each quote left
+# open and attached to its option.
+tmux_ send-keys -l "cd '$scratch/files'"
+tmux_ send-keys Enter C-l
+wait_for prompt_only
+for name in "${hostile_names[@]}"; do
+    store "$name"
+    expect_args "keep get " get "$name"
+    expect_args "keep get '" get "$name"
+    expect_args 'keep get "' get "$name"
+    expect_args "keep get --tag=" get "--tag=$name"
+done
+# A prefix typed in another quoting than the name's own.
+store 'semi;touch X' 'blank word'
+expect_args 'keep get se' get 'semi;touch X'
+expect_args 'keep get "semi;t' get 'semi;touch X'
+expect_args 'keep get blank\ ' get 'blank word'
+store '$(touch X)'
+expect_args 'keep get \$\(' get '$(touch X)'
+# A name that no reply can carry is left out, the others are offered.
+store $'new\nline' 'plain'
+expect "keep get " plain
+# Where only a directory is taken, only directories are offered, and
+# readline lists them as they are (one '/' each).
+expect "keep into " 'link\ dir/' 'sub\ dir/'
+expect "keep into --file=s" 'sub\ dir/'
+rm -f "$scratch/completed"
+tmux_ send-keys -l "keep into "
+tmux_ send-keys Tab
+wait_for test -e "$scratch/completed" || echo "FAIL (readline): no completion for: keep into "
+wait_for eval '[[ $(screen | wc -l) -ge 3 ]]'
+listing=$(screen | sed -n 2p)
+if [[ $(tr -s ' ' <<<"$listing") != 'link\ dir/ sub\ dir/' ]]; then
+    failures=$((failures + 1))
+    printf 'FAIL (readline): keep into lists: %s\n' "$listing"
+fi
+tmux_ send-keys C-u C-l
+wait_for prompt_only
 finish

@@ -2,8 +2,9 @@
 # Shared by the shell completion tests: a scratch home with awkward file
 # names, the cases every shell must answer alike, and the comparison.
 #
-# A test sources this with the zorv executable as $1 and the notes and bk
-# examples (tools on the engine alone) as $2 and $3, defines
+# A test sources this with the zorv executable as $1, the notes and bk
+# examples (tools on the engine alone) as $2 and $3 and the keep test tool
+# (its value completer lists what its store holds) as $4, defines
 #   candidates LINE   prints what the shell offers for LINE, one per line
 # and calls run_shared_cases, its own cases, then finish.
 set -u
@@ -11,6 +12,7 @@ set -u
 zorv=$(realpath "$1")
 notes=$(realpath "$2")
 bk=$(realpath "$3")
+keep=$(realpath "$4")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export HOME=$scratch/home
@@ -20,9 +22,26 @@ cd "$scratch/files"
 # must still not exist at the end.
 pwned=$scratch/files/pwned
 touch 'my file.txt' 'é ü.txt' "it's" '$(touch pwned)' '`touch pwned`'
-export PATH="$(dirname "$zorv"):$(dirname "$notes"):$(dirname "$bk"):/usr/local/bin:/usr/bin:/bin"
+export PATH="$(dirname "$zorv"):$(dirname "$notes"):$(dirname "$bk"):$(dirname "$keep"):/usr/local/bin:/usr/bin:/bin"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset ZORV_COMPLETE NOTES_COMPLETE BK_COMPLETE BK_REPO BK_COMPRESSION
+unset ZORV_COMPLETE NOTES_COMPLETE BK_COMPLETE KEEP_COMPLETE BK_REPO BK_COMPRESSION
+
+# The names someone else put in keep's store: each must reach keep as one
+# argument, byte for byte, and none may run anything (a file X appears).
+export KEEP_STORE=$scratch/store
+hostile_names=('semi;touch X' 'back`touch X`' '$(touch X)' 'blank word' "it's" 'say "hi"' 'back\slash'
+               '!!' '!touch' '~root' 'x=~' '#hash' 'a{b,c}' '*' '=ls' '&&' '|pipe' '<in' $'tab\there'
+               'é ü' $'\xff\xfe' "'quote" '"dquote')
+store() {  # store NAME...: keep's store holds these names
+    if (($#)); then printf '%s\0' "$@" >"$KEEP_STORE"; else : >"$KEEP_STORE"; fi
+}
+store
+hex() { printf '%s' "$1" | od -An -tx1 -v | tr -d ' \n'; }
+# What keep prints for these arguments.
+keep_output() {
+    local word
+    for word in "$@"; do printf 'arg:%s\n' "$(hex "$word")"; done
+}
 # Directories whose entries are named by someone else: a name that reads as
 # options, and a name with a tab, each alone so that Tab inserts it.
 mkdir -p "$scratch/dash" "$scratch/tabbed"
@@ -90,6 +109,10 @@ finish() {
     if [[ -e $pwned ]]; then
         failures=$((failures + 1))
         echo "FAIL: a typed word or a file name was run"
+    fi
+    if [[ -n $(find "$scratch" -name X) ]]; then
+        failures=$((failures + 1))
+        echo "FAIL: a name from the store was run"
     fi
     if ((failures > 0)); then
         echo "$failures case(s) failed"

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -30,11 +31,15 @@ constexpr Arg push_args[] = {
 constexpr Arg sync_args[] = {
     Arg::positional("dir").value_type(cmdline::kinds::path),
 };
+constexpr Arg into_args[] = {
+    Arg::positional("dir").value_type(cmdline::kinds::path).existing_directory(),
+};
 constexpr Command sync_subcommands[] = {Command("now").about("Sync at once")};
 constexpr Command put_subcommands[] = {
     Command("put").about("Store a file").args<put_args>(),
     Command("push").about("Store files").args<push_args>(),
     Command("sync").about("Sync a directory").args<sync_args>().subcommands<sync_subcommands>(),
+    Command("into").about("Work in a directory").args<into_args>(),
 };
 constexpr Command root = Command("my-tool").subcommands<put_subcommands>();
 // The same tool resolved by the compiler, as a front end may hand it over.
@@ -97,30 +102,55 @@ TEST_F(InScratch, FileNamesAreInsertedAsTheParseReadsThem) {
         std::string reply;
     };
     const std::string all_files = "a:b.txt\nk=v.txt\nmy file\nnow\nsub/\n";
+    // bash inserts a reply as it stands: the program quotes it.
+    const std::string bash_files = "a:b.txt\nk=v.txt\nmy\\ file\nnow\nsub/\ntab\\\there\n";
+    // fish hides a word starting with '.' until one is typed: from the root.
+    const std::string here = std::filesystem::current_path().native() + "/";
     const Case cases[] = {
         // Where a positional stands, a name that reads as an option.
-        {Shell::bash, {"--", "my-tool push "},
-         "files\n\n8\n./--repo=elsewhere\n./-rf\n" + all_files + "tab\there\n"},
+        {Shell::bash, {"--", "my-tool push "}, "files\n\n8\n./--repo=elsewhere\n./-rf\n" + bash_files},
         {Shell::zsh, {"--", "push", ""}, "files\n\n8\n./--repo=elsewhere\n./-rf\n" + all_files + "tab\there\n"},
-        {Shell::fish, {"--line", "my-tool push a "}, "files\n\n7\n./--repo=elsewhere\n./-rf\n" + all_files},
+        {Shell::fish, {"--line", "my-tool push a "},
+         "files\n\n7\n" + here + "--repo=elsewhere\n" + here + "-rf\n" + all_files},
         // As an option's value in a word of its own.
-        {Shell::bash, {"--", "my-tool put --file "},
-         "files\n\n8\n./--repo=elsewhere\n./-rf\n" + all_files + "tab\there\n"},
+        {Shell::bash, {"--", "my-tool put --file "}, "files\n\n8\n./--repo=elsewhere\n./-rf\n" + bash_files},
         // Where the parse takes any word as the value, the name as it is.
-        {Shell::bash, {"--", "my-tool push -- "},
-         "files\n\n8\n--repo=elsewhere\n-rf\n" + all_files + "tab\there\n"},
+        {Shell::bash, {"--", "my-tool push -- "}, "files\n\n8\n--repo=elsewhere\n-rf\n" + bash_files},
         {Shell::fish, {"--line", "my-tool put --file="},
          "files\n--file=\n7\n--file=--repo=elsewhere\n--file=-rf\n--file=a:b.txt\n--file=k=v.txt\n"
          "--file=my file\n--file=now\n--file=sub/\n"},
         // Where a subcommand may come, a file named like one; the subcommand itself is offered too.
         {Shell::fish, {"--line", "my-tool sync "},
-         "files\n\n7\nnow\tSync at once\nhelp\tPrint this message or the help of the given subcommand(s)\n"
-         "./--repo=elsewhere\n./-rf\na:b.txt\nk=v.txt\nmy file\n./now\nsub/\n"},
+         "files\n\n7\nnow\tSync at once\nhelp\tPrint this message or the help of the given subcommand(s)\n" + here +
+             "--repo=elsewhere\n" + here + "-rf\na:b.txt\nk=v.txt\nmy file\n" + here + "now\nsub/\n"},
         // Once a prefix is typed that "./" does not extend, such a name waits for "./".
         {Shell::zsh, {"--", "sync", "n"}, "-\n\n\nnow:Sync at once\n"},
         {Shell::bash, {"--", "my-tool sync ./n"}, "files\n\n1\n./now\n"},
         {Shell::fish, {"--line", "my-tool push ."}, "files\n\n3\n.hidden\n./--repo=elsewhere\n./-rf\n"},
-        {Shell::bash, {"--", "my-tool sync t"}, "files\n\n1\ntab\there\n"},
+        {Shell::bash, {"--", "my-tool sync t"}, "files\n\n1\ntab\\\there\n"},
+    };
+    for (const Case& c : cases) {
+        const auto got = cmdline::completion_reply(c.shell, root_table, c.args);
+        ASSERT_TRUE(got.has_value()) << c.args.back();
+        EXPECT_EQ(*got, c.reply) << c.args.back();
+    }
+}
+
+// Where only a directory is taken, other files are not offered, in "./"
+// form either.
+TEST_F(InScratch, OnlyDirectoriesWhereOnlyADirectoryIsTaken) {
+    ASSERT_EQ(::mkdir("-d", 0755), 0);
+    std::ofstream{"-f"};
+    struct Case {
+        Shell shell;
+        std::vector<std::string_view> args;
+        std::string reply;
+    };
+    const Case cases[] = {
+        {Shell::bash, {"--", "my-tool into "}, "files\n\n2\n./-d/\nsub/\n"},
+        {Shell::zsh, {"--", "into", "s"}, "files\n\n1\nsub/\n"},
+        {Shell::fish, {"--line", "my-tool into ."}, "files\n\n1\n./-d/\n"},
+        {Shell::bash, {"--", "my-tool into m"}, "-\n\n\n"},
     };
     for (const Case& c : cases) {
         const auto got = cmdline::completion_reply(c.shell, root_table, c.args);
@@ -142,7 +172,7 @@ TEST_F(InScratch, FileNamesInEachShellsForm) {
         {Shell::bash, {"--", "my-tool put --file 'k=", " \t\n\"'><=;|&(:"}, "files\n\n1\nk=v.txt\n"},
         {Shell::bash, {"--", "my-tool put --file s"}, "files\n\n1\nsub/\n"},
         {Shell::bash, {"--", "my-tool put --file .h"}, "files\n\n1\n.hidden\n"},
-        {Shell::bash, {"--", "my-tool 2>/dev/null put --file my"}, "files\n\n1\nmy file\n"},
+        {Shell::bash, {"--", "my-tool 2>/dev/null put --file my"}, "files\n\n1\nmy\\ file\n"},
         {Shell::bash, {"--", "my-tool put --file $(touch x)"}, "-\n\n\n"},
         // A redirection's target is a file name whatever the command takes.
         {Shell::bash, {"--", "my-tool put >su"}, "files\n\n1\nsub/\n"},
@@ -160,6 +190,43 @@ TEST_F(InScratch, FileNamesInEachShellsForm) {
         ASSERT_TRUE(got.has_value()) << c.args.back();
         EXPECT_EQ(*got, c.reply) << c.args.back();
         EXPECT_EQ(cmdline::completion_reply(c.shell, root_table, c.args), got) << c.args.back();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A value that is spelled like a subcommand is the option's value all the
+// same, in a typed line as in the words zsh hands over.
+constexpr Arg vc_push_args[] = {Arg::flag("force").long_name("force")};
+constexpr Command vc_subcommands[] = {
+    Command("push").about("Push").args<vc_push_args>(),
+    Command("pull").about("Pull"),
+};
+constexpr Arg vc_args[] = {Arg::option("repo").long_name("repo").short_name('r').global()};
+constexpr Command vc = Command("vc").args<vc_args>().subcommands<vc_subcommands>();
+
+TEST(ShellReply, AnOptionsValueSpelledLikeASubcommand) {
+    struct Case {
+        Shell shell;
+        std::vector<std::string_view> args;
+        std::string reply;
+    };
+    const std::string subcommands = "push\npull\nhelp\n";
+    const Case cases[] = {
+        {Shell::bash, {"--", "vc --repo push "}, "-\n\n\n" + subcommands},
+        {Shell::bash, {"--", "vc -r push push --"}, "-\n\n\n--force\n--help\n"},
+        {Shell::bash, {"--", "vc --repo=pull push --"}, "-\n\n\n--force\n--help\n"},
+        {Shell::bash, {"--", "vc -rpush pu"}, "-\n\n\npush\npull\n"},
+        {Shell::bash, {"--", "vc pull -r push --"}, "-\n\n\n--help\n"},
+        {Shell::zsh, {"--", "-r", "push", "push", "--f"}, "-\n\n\n--force\n"},
+        {Shell::fish, {"--line", "vc -r pull \\\n push --f"}, "-\n\n\n--force\n"},
+    };
+    for (const Case& c : cases) {
+        const auto got = cmdline::completion_reply(c.shell, vc, c.args);
+        ASSERT_TRUE(got.has_value()) << c.args.back();
+        EXPECT_EQ(*got, c.reply) << c.args.back();
     }
 }
 

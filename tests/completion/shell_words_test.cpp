@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cmdline/complete/shell_words.hpp"
+#include "support/shell_read_back.hpp"
 
 namespace {
 
@@ -85,6 +86,10 @@ TEST(ShellWords, RedirectionsAndOtherCommandsAreLeftOut) {
         {"zorv 'it\\'s' \"a\\$b\" (echo x y) x", ShellDialect::fish, {"zorv", "it's", "a$b", "(echo x y)", "x"}, "x",
          false},
         {"zorv `x` 'é", ShellDialect::fish, {"zorv", "`x`", "é"}, "'é", false},
+        // Variables set for the command are none of its words.
+        {"LANG=C X='a b' zorv se", ShellDialect::bash, {"zorv", "se"}, "se", false},
+        {"a; X=1 zorv A=1 ", ShellDialect::bash, {"zorv", "A=1", ""}, "", false},
+        {"LANG=C zorv se", ShellDialect::fish, {"zorv", "se"}, "se", false},
     };
     for (const Case& c : cases) {
         const cmdline::ShellLine got = cmdline::split_shell_line(c.line, c.dialect);
@@ -96,6 +101,39 @@ TEST(ShellWords, RedirectionsAndOtherCommandsAreLeftOut) {
 
 // bash replaces the part of the cursor word after its last break (bash's
 // COMP_WORDBREAKS) or inside an open quote; the candidates must start there.
+// What bash reads as one word: a line continuation joins, and a substitution
+// ends where bash ends it, whatever it holds (the cursor word included).
+TEST(ShellWords, ContinuationsAndSubstitutionsAsBashReadsThem) {
+    struct Case {
+        std::string_view line;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        // A line continuation between words, inside one, in double quotes;
+        // in single quotes it is text.
+        {"zorv \\\nli", {"zorv", "li"}},
+        {"zorv a\\\nb c", {"zorv", "ab", "c"}},
+        {"zorv \"a\\\nb\" c", {"zorv", "ab", "c"}},
+        {"zorv 'a\\\nb' c", {"zorv", "a\\\nb", "c"}},
+        {"zorv a \\\n", {"zorv", "a", ""}},
+        // Empty and nested substitutions.
+        {"zorv $() `` x", {"zorv", "$()", "``", "x"}},
+        {"zorv $(a $(b c)) x", {"zorv", "$(a $(b c))", "x"}},
+        {"zorv $(a \")\" ')' \\)) x", {"zorv", "$(a \")\" ')' \\))", "x"}},
+        {"zorv \"$(a \"$(b \")\") c\")\" x", {"zorv", "$(a \"$(b \")\") c\")", "x"}},
+        {"zorv `a \\`b\\` c` x", {"zorv", "`a \\`b\\` c`", "x"}},
+        {"zorv $((1 + (2))) x", {"zorv", "$((1 + (2)))", "x"}},
+        {"zorv ${a:- b} ${c:-$(d \"}\")} x", {"zorv", "${a:- b}", "${c:-$(d \"}\")}", "x"}},
+        {"zorv <(a b)c x", {"zorv", "<(a b)c", "x"}},
+        // Still open at the cursor: the rest of the line is in it.
+        {"zorv $(a \"b ", {"zorv", "$(a \"b "}},
+        {"zorv ${a b", {"zorv", "${a b"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cmdline::split_bash_words(c.line), c.words) << c.line;
+    }
+}
+
 TEST(ShellWords, ReadlineWordStart) {
     constexpr std::string_view breaks = " \t\n\"'><=;|&(:";
     struct Case {
@@ -115,6 +153,90 @@ TEST(ShellWords, ReadlineWordStart) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.word.substr(cmdline::readline_word_start(c.word, breaks)), c.readline_word) << c.word;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using cmdline::OpenQuote;
+
+// Each form is checked by bash itself too: a real bash reads the typed part
+// and the form (and readline's closing quote) back as the text.
+TEST(ShellWords, BashQuotedFormsReadBackAsTheText) {
+    struct Case {
+        std::string_view text;
+        OpenQuote open;
+        std::string_view form;
+    };
+    const Case cases[] = {
+        {"plain-word_1.txt", OpenQuote::none, "plain-word_1.txt"},
+        {"a:b=c,d+e@f%g", OpenQuote::none, "a:b=c,d+e@f%g"},
+        {"semi;touch X", OpenQuote::none, "semi\\;touch\\ X"},
+        {"$(touch X)`y`", OpenQuote::none, "\\$\\(touch\\ X\\)\\`y\\`"},
+        {"~root x=~ #h {a,b} *?[!]", OpenQuote::none, "\\~root\\ x=\\~\\ \\#h\\ \\{a,b\\}\\ \\*\\?\\[\\!\\]"},
+        {"tab\there é", OpenQuote::none, "tab\\\there\\ é"},
+        {"it's $x `y` \"z\" !", OpenQuote::single, "it'\\''s $x `y` \"z\" !"},
+        {"it's", OpenQuote::dollar_single, "it\\'s"},
+        {"a\\b", OpenQuote::dollar_single, "a\\\\b"},
+        {"$x `y` \"z\" \\", OpenQuote::double_quote, "\\$x \\`y\\` \\\"z\\\" \\\\"},
+        // '!' leaves the double quotes; a form ending in the quote closes it
+        // itself, and one starting with it gives it twice.
+        {"a!b", OpenQuote::double_quote, "a\"\\!\"b"},
+        {"a!", OpenQuote::double_quote, "a\"\\!\"\""},
+        {"!a", OpenQuote::double_quote, "\"\"\\!\"a"},
+        {"say \"hi\"", OpenQuote::double_quote, "say \\\"hi\\\"\""},
+        {"x'", OpenQuote::single, "x'\\'''"},
+        {"'x", OpenQuote::single, "''\\''x"},
+        {"", OpenQuote::single, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string form = cmdline::bash_quoted(c.text, c.open);
+        EXPECT_EQ(form, c.form) << c.text;
+        // The line readline leaves: the quote typed (which a form starting
+        // with it takes the place of), the form, the closing quote.
+        const std::string_view quote = c.open == OpenQuote::none           ? ""
+                                       : c.open == OpenQuote::double_quote ? "\""
+                                       : c.open == OpenQuote::single       ? "'"
+                                                                           : "$'";
+        std::string line = !quote.empty() && form.starts_with(quote.back()) ? std::string(quote.substr(0, quote.size() - 1))
+                                                                            : std::string(quote);
+        line += form;
+        if (!quote.empty() && !form.ends_with(quote.back())) line += quote.back();
+        if (line.empty()) line = "''";
+        EXPECT_EQ(test_support::read_back_by("/bin/bash", line), std::vector<std::string>{std::string(c.text)})
+            << c.text << " as " << line;
+    }
+}
+
+TEST(ShellWords, WhatBashReadsLiterally) {
+    struct Case {
+        std::string_view typed;
+        OpenQuote open;
+        bool literal;
+    };
+    const Case cases[] = {
+        {"", OpenQuote::none, true},
+        {"--tag=", OpenQuote::none, true},
+        {"a\\ b\\$c", OpenQuote::none, true},
+        {"'$(x) !'", OpenQuote::none, true},
+        {"'open", OpenQuote::single, true},
+        {"\"open", OpenQuote::double_quote, true},
+        {"$'a\\'b", OpenQuote::dollar_single, true},
+        {"\"a\"'b'c", OpenQuote::none, true},
+        {"$(", OpenQuote::none, false},
+        {"a$b:", OpenQuote::none, false},
+        {"`x", OpenQuote::none, false},
+        {"\"$x", OpenQuote::double_quote, false},
+        {"\"!x", OpenQuote::double_quote, false},
+        {"~/", OpenQuote::none, false},
+        {"*=", OpenQuote::none, false},
+        {"{a,", OpenQuote::none, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cmdline::open_quote(c.typed), c.open) << c.typed;
+        EXPECT_EQ(cmdline::bash_reads_literally(c.typed), c.literal) << c.typed;
     }
 }
 

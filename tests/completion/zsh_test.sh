@@ -10,6 +10,7 @@ mkdir -p "$ZDOTDIR"
 ZORV_COMPLETE=zsh zorv >"$scratch/zorv.zsh"
 NOTES_COMPLETE=zsh notes >"$scratch/notes.zsh"
 BK_COMPLETE=zsh bk >"$scratch/bk.zsh"
+KEEP_COMPLETE=zsh keep >"$scratch/keep.zsh"
 # Tab completes as usual, then leaves the line in a file: the sign that the
 # completion is over and what it inserted.
 cat >"$ZDOTDIR/.zshrc" <<ZSHRC
@@ -21,6 +22,7 @@ zstyle ':completion:*' verbose no
 source "$scratch/zorv.zsh"
 source "$scratch/notes.zsh"
 source "$scratch/bk.zsh"
+source "$scratch/keep.zsh"
 zorv-test-complete() {
     zle complete-word
     print -r -- "\$BUFFER" >| "$ZDOTDIR/line.tmp" && mv -f "$ZDOTDIR/line.tmp" "$ZDOTDIR/line"
@@ -137,6 +139,47 @@ expect_path "$scratch/dash" "bk -r R backup " '["./-rf"]'
 expect_path "$scratch/dash" "bk -r R backup -- " '["-rf"]'
 # A tab in a name is inserted, quoted, as a tab.
 expect_path "$scratch/tabbed" "bk -r R backup t" '["tab\u0009here"]'
+# Names from a tool's own store, each alone in it: Tab inserts it, Enter
+# runs keep, and keep received it as one argument, byte for byte.
+expect_args() {  # expect_args LINE WORD...
+    local typed=$1 got want
+    shift
+    rm -f "$ZDOTDIR/line"
+    tmux_ send-keys -l "$typed"
+    tmux_ send-keys Tab
+    wait_for test -e "$ZDOTDIR/line" || echo "FAIL: no completion for: $typed"
+    tmux_ send-keys Enter
+    # Until the prompt is back: a name that broke the line leaves a
+    # continuation prompt instead, ended with ^C.
+    wait_for eval '[[ $(screen | tail -n 1) == "%" && $(screen | wc -l) -gt 1 ]]' || tmux_ send-keys C-c
+    got=$(screen | grep '^arg:')
+    want=$(keep_output "$@")
+    if [[ $got != "$want" ]]; then
+        failures=$((failures + 1))
+        printf 'FAIL: %s with %q in the store (line: %s)\n  got:      %s\n  expected: %s\n' "$typed" \
+            "$(tr '\0' '\n' <"$KEEP_STORE")" "$(<"$ZDOTDIR/line")" "$(echo $got)" "$(echo $want)"
+    fi
+    tmux_ send-keys C-l
+    wait_for prompt_only
+}
+for name in "${hostile_names[@]}"; do
+    store "$name"
+    expect_args "keep get " get "$name"
+    expect_args "keep get --tag=" get "--tag=$name"
+done
+store 'semi;touch X' 'blank word'
+expect_args "keep get 'semi;t" get 'semi;touch X'
+expect_args 'keep get blank\ ' get 'blank word'
+# A name that no reply can carry is left out, the others are offered.
+store $'new\nline' 'plain'
+expect "keep get " plain
+# Where only a directory is taken, only directories are offered; a link to
+# one is one.
+ln -s 'sub dir' 'link dir'
+expect "keep into li" 'link\ dir/'
+expect "keep into my"
+expect "keep into --file=li" '--file=link\ dir/'
+expect 'keep into "li' '"link dir/'
 # Descriptions come along when zsh is asked to show them.
 tmux_ send-keys "zstyle ':completion:*' verbose yes; clear" Enter
 wait_for prompt_only

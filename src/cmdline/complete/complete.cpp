@@ -33,6 +33,7 @@ CompletionKind kind_of(const ArgRow& row) {
 void expect_value_of(const ArgRow& row, std::string_view typed, const Matches& before, const Scanner* scanner,
                      Completion& out) {
     out.kind = kind_of(row);
+    out.directories_only = row.checks.common == CommonCheck::existing_directory;
     const std::size_t first = out.candidates.size();
     if (row.completer != nullptr) {
         ValueCandidates candidates(typed, before, out);

@@ -54,6 +54,9 @@ struct Completion {
     // Where the value being completed stands as a word of its own, which
     // tells how a file name inserted there would be read (see file_word).
     ValuePlace value_place;
+    // Only a directory is taken there (Arg::existing_directory): file names
+    // are directories' only.
+    bool directories_only = false;
 };
 
 // What an argument's value completer (Arg::complete_with) is handed: the

@@ -9,7 +9,7 @@
 
 namespace cmdline {
 
-std::vector<std::string> list_files(std::string_view typed) {
+std::vector<std::string> list_files(std::string_view typed, bool directories_only) {
     const std::size_t slash = typed.rfind('/');
     const std::string_view directory = slash == std::string_view::npos ? std::string_view() : typed.substr(0, slash + 1);
     const std::string_view prefix = typed.substr(directory.size());
@@ -38,7 +38,11 @@ std::vector<std::string> list_files(std::string_view typed) {
             struct stat info{};
             is_directory = ::stat((path + std::string(name)).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
         }
-        if (is_directory) candidate += '/';
+        if (is_directory) {
+            candidate += '/';
+        } else if (directories_only) {
+            continue;
+        }
         out.push_back(std::move(candidate));
     }
     ::closedir(dir);

@@ -14,7 +14,9 @@ namespace cmdline {
 // current directory when there is none) whose names start with the rest,
 // each as `typed`'s directory part and the name, a directory's with a '/'
 // after it; sorted. Names starting with '.' only when the rest does; "." and
-// ".." never. A leading "~/" stands for $HOME, and stays as typed.
-std::vector<std::string> list_files(std::string_view typed);
+// ".." never. A leading "~/" stands for $HOME, and stays as typed. A link to
+// a directory is a directory. With `directories_only`, other files are left
+// out (where only a directory is taken).
+std::vector<std::string> list_files(std::string_view typed, bool directories_only = false);
 
 }  // namespace cmdline

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cmdline/complete/shell.hpp"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "cmdline/complete/complete.hpp"
@@ -25,8 +27,8 @@ constexpr std::string_view bash_script = R"(# bash completion for @PROGRAM@; loa
     reply=$(@VARIABLE@=bash @PROGRAM@ -- "${COMP_LINE:0:COMP_POINT}" "$COMP_WORDBREAKS" 2>/dev/null) || return 0
     local -a lines=()
     mapfile -t lines <<<"$reply"
+    # Each line is the text to insert, quoted by the program already.
     COMPREPLY=("${lines[@]:3}")
-    [[ ${lines[0]} == files ]] && compopt -o filenames 2>/dev/null
     # A directory alone is completed without a blank, to go on into it.
     [[ ${#COMPREPLY[@]} == 1 && ${COMPREPLY[0]} == */ ]] && compopt -o nospace 2>/dev/null
     return 0
@@ -142,35 +144,36 @@ std::string answer(Shell shell, const TableView& table, const Typed& typed, cons
     // A typed line break cannot travel in this line protocol: no file names then.
     std::vector<std::string> files;
     if (completion.kind == CompletionKind::path && cursor_word.find('\n') == std::string_view::npos)
-        files = list_files(value);
+        files = list_files(value, completion.directories_only);
 
-    // bash replaces readline's word only, which may start inside the
-    // cursor word (past '=' or ':'): the candidates start there too, and
-    // one that does not is left out.
-    std::string replaced;
-    // Inside a quote still open, readline closes the quote after a single
-    // match and then adds '/' to a directory itself: a directory is given
-    // without its '/', or it would end as "dir/"/ (bash's own completion
-    // gives "dir"/ there too).
-    bool bash_quote_open = false;
+    // bash inserts a reply as it stands, in place of readline's word (which
+    // starts past the last '=' or ':', or inside a quote still open): each
+    // reply is that word's whole text, quoted for bash where the quote open
+    // there leaves off. What is typed before readline's word stays, so it
+    // has to read as the text the program took it for (nothing in it that
+    // expands), and each candidate has to extend it.
+    std::string bash_kept;  // the text before readline's word, unquoted
+    OpenQuote bash_open = OpenQuote::none;
+    bool bash_literal = true;
+    bool bash_home = false;  // a typed "~/" that stands for the home directory
     if (shell == Shell::bash) {
         const std::string_view raw = typed.cursor_raw;
         const std::size_t start = readline_word_start(raw, word_breaks);
-        // A quote is never a break there: one before the start is open.
-        bash_quote_open = start > 0 && (raw[start - 1] == '"' || raw[start - 1] == '\'');
-        replaced = unquote_word(raw.substr(0, start));
+        const std::string_view kept = raw.substr(0, start);
+        bash_literal = bash_reads_literally(kept);
+        bash_kept = unquote_word(kept);
+        bash_open = open_quote(kept);
+        bash_home = bash_open == OpenQuote::none && raw.substr(start).starts_with("~/");
     }
-    std::string_view bash_before = before_value;  // what stays of before_value past readline's start
-    std::string_view bash_cut;                    // what the word loses past before_value
-    bool bash_fits = true;  // the two are prefixes of the same word; never false but for a malformed call
-    if (shell == Shell::bash) {
-        bash_fits = before_value.starts_with(replaced) || std::string_view(replaced).starts_with(before_value);
-        if (replaced.size() <= before_value.size()) {
-            bash_before = before_value.substr(replaced.size());
-        } else {
-            bash_before = {};
-            bash_cut = std::string_view(replaced).substr(before_value.size());
-        }
+    // fish shows a candidate that starts with '.' only once the token does:
+    // a name written "./-rf" is given from the root there.
+    std::string fish_directory;
+    if (shell == Shell::fish && !value.starts_with('.')) {
+        std::error_code failed;
+        fish_directory = std::filesystem::current_path(failed).native();
+        if (failed || fish_directory.empty() || fish_directory.find_first_of("\n\t") != std::string::npos)
+            fish_directory.clear();
+        else if (fish_directory.back() != '/') fish_directory += '/';
     }
 
     // zsh's script moves the directory part of what is typed aside; a file
@@ -183,13 +186,29 @@ std::string answer(Shell shell, const TableView& table, const Typed& typed, cons
     const auto add = [&](std::string_view word, std::string_view description, bool file, std::string& out) {
         if (word.find('\n') != std::string_view::npos) return false;
         if (shell == Shell::fish && word.find('\t') != std::string_view::npos) return false;
+        // fish inserts a leading '~' as it is, and expands it then: a file
+        // is given as "./~name", another word is left out. A "~/" typed for
+        // the home directory stays.
+        std::string in_directory;
+        if (shell == Shell::fish && before_value.empty() && word.starts_with('~') && !(file && value.starts_with("~/"))) {
+            if (!file) return false;
+            in_directory = "./" + std::string(word);
+            word = in_directory;
+        }
         switch (shell) {
-            case Shell::bash:
-                if (!bash_fits || !word.starts_with(bash_cut)) return false;
-                append_text(out, bash_before);
-                out += word.substr(bash_cut.size(),
-                                   word.size() - bash_cut.size() - (file && bash_quote_open && word.ends_with('/') ? 1 : 0));
+            case Shell::bash: {
+                std::string whole(before_value);
+                whole += word;
+                if (!bash_literal || !whole.starts_with(bash_kept)) return false;
+                std::string_view rest = std::string_view(whole).substr(bash_kept.size());
+                if (rest.find('\n') != std::string_view::npos) return false;
+                if (file && bash_home && rest.starts_with("~/")) {
+                    out += "~/";
+                    rest.remove_prefix(2);
+                }
+                out += bash_quoted(rest, bash_open);
                 break;
+            }
             case Shell::zsh:
                 if (file) {
                     out += word.starts_with(typed_directory) ? word.substr(typed_directory.size()) : word;
@@ -199,7 +218,12 @@ std::string answer(Shell shell, const TableView& table, const Typed& typed, cons
                 break;
             case Shell::fish:
                 append_text(out, before_value);
-                out += word;
+                if (file && word.starts_with("./") && !fish_directory.empty()) {
+                    out += fish_directory;
+                    out += word.substr(2);
+                } else {
+                    out += word;
+                }
                 if (!description.empty()) {
                     out += '\t';
                     append_text(out, description);
@@ -220,9 +244,11 @@ std::string answer(Shell shell, const TableView& table, const Typed& typed, cons
     // "." begins "./-rf", the form of a name the parse would read otherwise
     // (fish shows such a word only once a '.' is typed).
     if (value == "." && completion.kind == CompletionKind::path) {
-        for (const std::string& file : list_files({})) {
+        for (const std::string& file : list_files({}, completion.directories_only)) {
             const auto word = file_word(table, completion, value, file);
-            if (word && word->starts_with("./")) file_count += add(*word, {}, true, body) ? 1 : 0;
+            // (and in fish a name starting with '~', given as "./~name")
+            if (word && (word->starts_with("./") || (shell == Shell::fish && word->starts_with('~'))))
+                file_count += add(*word, {}, true, body) ? 1 : 0;
         }
     }
     std::string out;

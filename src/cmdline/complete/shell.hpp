@@ -18,11 +18,14 @@
 //   the candidates, in the shell's form: zsh "name:description" (a file by
 //   the part after its last '/'), fish "token<TAB>description" (the whole
 //   token), bash the text that replaces readline's word (which starts past
-//   the last '=' or ':')
+//   the last '=' or ':', or inside a quote left open), quoted for bash, as
+//   readline inserts it as it stands
 // File names are listed by the program (see files.hpp), each written so that
 // the parse reads it as that file ("./-rf" where "-rf" would be options; see
-// file_word in complete.hpp); a name a line cannot carry exactly is left
-// out. Nothing of what is typed is ever evaluated, here or in the scripts.
+// file_word in complete.hpp). A word the shell would not receive exactly as
+// it is (a line break in it, a tab or a leading '~' in fish, any word after
+// text typed in bash that bash would expand) is left out, never changed.
+// Nothing of what is typed is ever evaluated, here or in the scripts.
 #pragma once
 
 #include <cstdint>

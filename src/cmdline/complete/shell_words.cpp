@@ -68,28 +68,61 @@ std::size_t ansi_c_quoted(std::string_view line, std::size_t i, std::string& wor
     return i < line.size() ? i + 1 : i;
 }
 
-// A "$(...)" or backquoted text from `i` (at its opening), copied as it
-// stands; returns the index past its end.
+std::size_t substitution(std::string_view line, std::size_t i, std::string& word);
+
+// Past a double-quoted text from `i` (past its opening quote), the
+// substitutions in it included; the index past its closing quote.
+std::size_t skip_double_quoted(std::string_view line, std::size_t i) {
+    std::string ignored;
+    while (i < line.size() && line[i] != '"') {
+        if (line[i] == '\\') {
+            i += 2;
+        } else if (line[i] == '`' || (line[i] == '$' && i + 1 < line.size() && (line[i + 1] == '(' || line[i + 1] == '{'))) {
+            i = substitution(line, i, ignored);
+        } else {
+            ++i;
+        }
+    }
+    return std::min(i + 1, line.size());
+}
+
+// A "$(...)", "${...}", "(...)" or backquoted text from `i` (at its
+// opening), copied as it stands; returns the index past its end. Inside it
+// quotes and substitutions nest as bash reads them, so a ')' or '}' quoted
+// there ends nothing.
 std::size_t substitution(std::string_view line, std::size_t i, std::string& word) {
-    const bool backquoted = line[i] == '`';
     const std::size_t start = i;
-    i += backquoted || line[i] == '(' ? 1 : 2;
+    if (line[i] == '`') {
+        for (++i; i < line.size() && line[i] != '`'; i += line[i] == '\\' ? 2 : 1) {
+        }
+        i = std::min(i + 1, line.size());
+        word.append(line.substr(start, i - start));
+        return i;
+    }
+    const bool braces = line[i] == '$' && i + 1 < line.size() && line[i + 1] == '{';
+    const char open = braces ? '{' : '(';
+    const char close = braces ? '}' : ')';
+    i += line[i] == '(' ? 1 : 2;
+    std::string ignored;
     int depth = 1;
     while (i < line.size() && depth > 0) {
         const char c = line[i];
-        if (c == '\\' && i + 1 < line.size()) {
+        if (c == '\\') {
             i += 2;
-            continue;
+        } else if (c == '\'') {
+            const std::size_t end = line.find('\'', i + 1);
+            i = end == std::string_view::npos ? line.size() : end + 1;
+        } else if (c == '"') {
+            i = skip_double_quoted(line, i + 1);
+        } else if (c == '`' || (c == '$' && i + 1 < line.size() && line[i + 1] == (braces ? '(' : '{'))) {
+            i = substitution(line, i, ignored);
+        } else {
+            if (c == open) ++depth;
+            if (c == close) --depth;
+            ++i;
         }
-        if (backquoted) {
-            if (c == '`') depth = 0;
-        } else if (c == '(') {
-            ++depth;
-        } else if (c == ')') {
-            --depth;
-        }
-        ++i;
     }
+    i = std::min(i, line.size());
     word.append(line.substr(start, i - start));
     return i;
 }
@@ -164,7 +197,8 @@ std::size_t read_word(std::string_view line, std::size_t i, std::string& word, S
                         continue;
                     }
                 }
-                if ((line[i] == '$' && i + 1 < line.size() && line[i + 1] == '(') || line[i] == '`') {
+                if ((line[i] == '$' && i + 1 < line.size() && (line[i + 1] == '(' || line[i + 1] == '{')) ||
+                    line[i] == '`') {
                     i = substitution(line, i, word);
                     continue;
                 }
@@ -175,7 +209,7 @@ std::size_t read_word(std::string_view line, std::size_t i, std::string& word, S
             i = ansi_c_quoted(line, i + 2, word);
         } else if (c == '$' && i + 1 < line.size() && line[i + 1] == '"') {
             ++i;  // a translatable string reads as a double-quoted one
-        } else if ((c == '$' && i + 1 < line.size() && line[i + 1] == '(') || c == '`') {
+        } else if ((c == '$' && i + 1 < line.size() && (line[i + 1] == '(' || line[i + 1] == '{')) || c == '`') {
             i = substitution(line, i, word);
         } else {
             word += c;
@@ -202,6 +236,17 @@ bool is_descriptor(std::string_view raw) {
     if (raw.front() == '{' && raw.back() == '}' && raw.size() > 2) return true;
     for (char c : raw) {
         if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+// A word as typed that assigns a variable where it stands before a command:
+// an unquoted name, then '='.
+bool is_assignment(std::string_view raw) {
+    const std::size_t eq = raw.find('=');
+    if (eq == std::string_view::npos || eq == 0 || (raw[0] >= '0' && raw[0] <= '9')) return false;
+    for (const char c : raw.substr(0, eq)) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
     }
     return true;
 }
@@ -237,6 +282,7 @@ ShellLine split_shell_line(std::string_view line, ShellDialect dialect) {
             const std::size_t start = i;
             std::string word(1, c);
             i = substitution(line, i + 1, word);
+            if (i < line.size() && !is_meta(line[i], dialect)) i = read_word(line, i, word, dialect);  // "<(a)b"
             if (target_pending) {
                 target_pending = false;
                 continue;
@@ -259,6 +305,9 @@ ShellLine split_shell_line(std::string_view line, ShellDialect dialect) {
         i = read_word(line, i, word, dialect);
         if (i < line.size() && (line[i] == '<' || line[i] == '>') && is_descriptor(line.substr(start, i - start)))
             continue;  // the descriptor of the redirection that follows
+        // "NAME=value" before the command's name sets a variable for it.
+        if (out.words.empty() && !target_pending && i < line.size() && is_assignment(line.substr(start, i - start)))
+            continue;
         if (target_pending) {
             target_pending = false;
             if (i == line.size()) {
@@ -318,6 +367,116 @@ std::size_t readline_word_start(std::string_view word, std::string_view breaks) 
         }
     }
     return start;
+}
+
+OpenQuote open_quote(std::string_view word) {
+    std::size_t i = 0;
+    while (i < word.size()) {
+        const char c = word[i];
+        if (c == '\\') {
+            i += 2;
+        } else if (c == '\'' || (c == '$' && i + 1 < word.size() && word[i + 1] == '\'')) {
+            const bool ansi = c == '$';
+            std::size_t j = i + (ansi ? 2 : 1);
+            while (j < word.size() && word[j] != '\'') j += ansi && word[j] == '\\' ? 2 : 1;
+            if (j >= word.size()) return ansi ? OpenQuote::dollar_single : OpenQuote::single;
+            i = j + 1;
+        } else if (c == '"') {
+            std::size_t j = i + 1;
+            while (j < word.size() && word[j] != '"') j += word[j] == '\\' ? 2 : 1;
+            if (j >= word.size()) return OpenQuote::double_quote;
+            i = j + 1;
+        } else {
+            ++i;
+        }
+    }
+    return OpenQuote::none;
+}
+
+namespace {
+
+// Characters bash gives no meaning to anywhere in an argument ('=' and ':'
+// only matter around a '~', which is always quoted).
+bool bash_inert(char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    if (static_cast<unsigned char>(c) >= 0x80) return true;  // no byte of a multibyte character is special
+    switch (c) {
+        case '_': case '-': case '.': case '/': case ',': case '+': case '@': case '%': case ':': case '=': return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+std::string bash_quoted(std::string_view text, OpenQuote open) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (const char c : text) {
+        switch (open) {
+            case OpenQuote::none:
+                if (!bash_inert(c)) out += '\\';
+                out += c;
+                break;
+            case OpenQuote::single:
+                out += c == '\'' ? std::string_view("'\\''") : std::string_view(&c, 1);
+                break;
+            case OpenQuote::dollar_single:
+                if (c == '\\' || c == '\'') out += '\\';
+                out += c;
+                break;
+            case OpenQuote::double_quote:
+                // A backslash keeps history's '!' from expanding in double
+                // quotes but stays there itself: the '!' goes outside them.
+                if (c == '!') {
+                    out += "\"\\!\"";
+                    break;
+                }
+                if (c == '\\' || c == '"' || c == '$' || c == '`') out += '\\';
+                out += c;
+                break;
+        }
+    }
+    // readline closes the quote unless the line already ends in its quote
+    // character: where the text's form does, the form closes it itself.
+    const char quote = open == OpenQuote::double_quote ? '"' : '\'';
+    if (open != OpenQuote::none && !out.empty() && out.back() == quote) out += quote;
+    // A form that starts with the quote character takes the place of the
+    // quote typed before it (readline's way with quoted file names): that
+    // quote is given again.
+    if (open != OpenQuote::none && !out.empty() && out.front() == quote) out.insert(out.begin(), quote);
+    return out;
+}
+
+bool bash_reads_literally(std::string_view typed) {
+    std::size_t i = 0;
+    while (i < typed.size()) {
+        const char c = typed[i];
+        if (c == '\\') {
+            i += 2;
+        } else if (c == '\'') {
+            const std::size_t end = typed.find('\'', i + 1);
+            if (end == std::string_view::npos) return true;
+            i = end + 1;
+        } else if (c == '$' && i + 1 < typed.size() && typed[i + 1] == '\'') {
+            i += 2;
+            while (i < typed.size() && typed[i] != '\'') i += typed[i] == '\\' ? 2 : 1;
+            ++i;
+        } else if (c == '"') {
+            for (++i; i < typed.size() && typed[i] != '"'; ++i) {
+                if (typed[i] == '\\') {
+                    ++i;
+                } else if (typed[i] == '$' || typed[i] == '`' || typed[i] == '!') {
+                    return false;
+                }
+            }
+            ++i;
+        } else if (c == '$' || c == '`' || c == '~' || c == '*' || c == '?' || c == '[' || c == '{' || c == '!') {
+            return false;
+        } else {
+            ++i;
+        }
+    }
+    return true;
 }
 
 }  // namespace cmdline

@@ -20,7 +20,10 @@ struct ShellLine {
     // The words of the command the cursor is in, unquoted; the last is the
     // word under the cursor (empty after a blank). Redirections and their
     // targets are left out ("2>/dev/null", "> log", "2>&1"), as are the
-    // commands before a ';', '|' or '&'.
+    // commands before a ';', '|' or '&' and the variables set before the
+    // command's name ("LANG=C tool"). A substitution ("$(a ")" b)",
+    // "${x:- y}", backquotes) is one word with its quotes and nesting, kept as
+    // typed; a line continuation (backslash, line break) joins what it splits.
     std::vector<std::string> words;
     // Where the word under the cursor starts in the line, as typed.
     std::size_t cursor_start = 0;
@@ -43,5 +46,26 @@ std::string unquote_word(std::string_view word, ShellDialect dialect = ShellDial
 // character of `breaks` (bash's COMP_WORDBREAKS). bash replaces only the text
 // from there, so a candidate has to start there too.
 std::size_t readline_word_start(std::string_view word, std::string_view breaks);
+
+// The quote still open at the end of a bash word as typed.
+enum class OpenQuote : std::uint8_t { none, single, dollar_single, double_quote };
+OpenQuote open_quote(std::string_view word);
+
+// `text` as bash input that, read where `open` is in force, gives exactly
+// `text` and leaves `open` in force again for readline to close, or closes
+// it itself where the form ends in the quote character (readline then adds
+// none). Each character is written on its own, so the form of a text begins
+// the form of any longer one but for that last quote: readline's common
+// prefix of several candidates reads as a prefix of each. A form starting
+// with the quote character starts with it twice: readline takes such a form
+// for one that replaces the quote typed.
+// `text` holds no line break (no form of it survives readline's line).
+std::string bash_quoted(std::string_view text, OpenQuote open);
+
+// Whether bash reads `typed` (the start of a word as typed) as the very text
+// unquote_word gives: nothing in it expands ('$', backquotes, '~', globs,
+// braces, history's '!' outside single quotes), so that text completed after
+// it makes the word the command receives.
+bool bash_reads_literally(std::string_view typed);
 
 }  // namespace cmdline
