@@ -39,6 +39,7 @@ for (const tool of Object.keys(tools)) {
       const label = `${tool} ${c.words.join(' ')} / ${callText(c.call)}`;
       assert.equal(byCall.status, byWords.status, `${label}: ${byWords.stderr} | ${byCall.stderr}`);
       assert.equal(byCall.stdout, byWords.stdout, label);
+      assert.equal(c.kind !== undefined, byWords.status !== 0, `${label}: a refused case names its kind, an accepted one none`);
       const text = callText(c.call);
       const accepted = validate(c.env)(JSON.parse(text));
       if (c.gap) {
