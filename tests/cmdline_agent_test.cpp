@@ -16,6 +16,7 @@
 #include "cmdline/agent/json.hpp"
 #include "cmdline/agent/mcp.hpp"
 #include "cmdline/agent/schema.hpp"
+#include "cmdline/definition/check.hpp"
 #include "cmdline/parse/parser.hpp"
 #include "cmdline/record/record_origins.hpp"
 
@@ -273,5 +274,48 @@ TEST(AgentJson, KeepsNumbersExactAndRefusesDuplicates) {
         EXPECT_FALSE(cmdline::json::read(bad)) << bad;
     }
 }
+
+}  // namespace
+
+namespace {
+
+using cmdline::Command;
+using cmdline::DefectKind;
+
+constexpr cmdline::Arg command_id[] = {cmdline::Arg::option("command").long_name("command")};
+constexpr Command b_below[] = {Command("b")};
+constexpr Command joined_twice[] = {Command("a_b"), Command("a").subcommands<b_below>()};
+constexpr Command hidden_twin[] = {Command("a_b").hidden(), Command("a").subcommands<b_below>()};
+constexpr Command dotted[] = {Command("v1.2")};
+constexpr Command keyed[] = {Command("run").args<command_id>()};
+constexpr Command long_name[] = {
+    Command("a-name-that-goes-on-and-on-well-past-what-any-model-api-takes-as-a-name")};
+constexpr Command fine[] = {Command("a-b"), Command("a_c")};
+
+TEST(AgentCheck, RefusesWhatWouldBreakTheInterface) {
+    struct Case {
+        Command root;
+        std::vector<DefectKind> kinds;
+    };
+    const Case cases[] = {
+        {Command("x").subcommands<joined_twice>(), {DefectKind::duplicate_tool_name}},
+        {Command("x").subcommands<hidden_twin>(), {}},  // a hidden command gives no tool
+        {Command("x").subcommands<dotted>(), {DefectKind::bad_tool_name}},
+        {Command("x").subcommands<keyed>(), {DefectKind::reserved_call_key}},
+        {Command("x").args<command_id>(), {}},  // no subcommands: no key `command`
+        {Command("x").subcommands<long_name>(), {DefectKind::bad_tool_name}},
+        {Command("x").subcommands<fine>(), {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<DefectKind> found;
+        for (const cmdline::Defect& d : cmdline::check_definition(c.root)) found.push_back(d.kind);
+        EXPECT_EQ(found, c.kinds) << cmdline::describe(cmdline::check_definition(c.root));
+    }
+    EXPECT_EQ(cmdline::describe(cmdline::check_definition(Command("x").subcommands<joined_twice>())),
+              "x a b: duplicate-tool-name: b\n");
+}
+// The compile-time check sees them too.
+static_assert(cmdline::count_defects(Command("x").subcommands<keyed>()) == 1);
+static_assert(cmdline::count_defects(Command("x").subcommands<dotted>()) == 1);
 
 }  // namespace

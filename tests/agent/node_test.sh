@@ -6,7 +6,7 @@
 # once per change of the lock file). Without node or npm, or when the
 # registry cannot be reached, the test is skipped (status 77), saying why.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
+here=$(cd "${0%/*}" && pwd)
 work=$1 test=$2
 shift 2
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
