@@ -24,8 +24,8 @@ struct AgentCommand {
     std::uint32_t command = 0;             // the command's index in the table
     std::vector<std::uint32_t> chain;      // the commands from the root down to it
     CommandPath positions;                 // the positions chosen from the root, as errors name a command
-    std::string path;                      // its names below the root separated by spaces ("live start"); empty for the root
-    std::string tool_name;                 // the root's name and the path joined by '_' ("zorv_live_start")
+    std::string path;                      // its names below the root separated by spaces ("remote add"); empty for the root
+    std::string tool_name;                 // the root's name and the path joined by '_' ("git_remote_add")
     std::vector<std::uint32_t> rows;       // the arguments a call may give, by row, from the root down
 };
 

@@ -87,7 +87,7 @@ private:
             skip();
             if (v.members.size() >= limits_.max_items)
                 return set(Fault::too_large, "more than " + std::to_string(limits_.max_items) + " members");
-            v.members.emplace_back(key, Value{});
+            v.members.push_back(Member{key, Value{}});
             if (!value(v.members.back().second, depth + 1, pointer + "/" + pointer_token(key))) return false;
             skip();
             if (i_ < s_.size() && s_[i_] == ',') {

@@ -22,21 +22,31 @@ namespace cmdline::json {
 
 enum class Type : std::uint8_t { null, boolean, number, string, array, object };
 
+struct Member;
+
 struct Value {
     Type type = Type::null;
     bool boolean = false;
     std::string text;  // a number's text exactly as written; a string's decoded bytes
     std::vector<Value> items;
-    std::vector<std::pair<std::string, Value>> members;  // in the order written
+    std::vector<Member> members;  // in the order written
 
-    const Value* find(std::string_view key) const {
-        for (const auto& [k, v] : members) {
-            if (k == key) return &v;
-        }
-        return nullptr;
-    }
+    // The member named `key`; null when none.
+    const Value* find(std::string_view key) const;
     bool is(Type t) const { return type == t; }
 };
+
+struct Member {
+    std::string first;  // the key
+    Value second;
+};
+
+inline const Value* Value::find(std::string_view key) const {
+    for (const Member& m : members) {
+        if (m.first == key) return &m.second;
+    }
+    return nullptr;
+}
 
 struct Limits {
     std::size_t max_bytes = 1 << 20;

@@ -126,7 +126,7 @@ std::string call_tool(const TableView& table, const Value* params, const Environ
         Value path;
         path.type = Type::string;
         path.text = found->path;
-        call.members.emplace_back("command", std::move(path));
+        call.members.push_back(json::Member{"command", std::move(path)});
     }
     if (arguments != nullptr && arguments->is(Type::object)) {
         for (const auto& member : arguments->members) call.members.push_back(member);

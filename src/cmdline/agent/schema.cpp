@@ -43,7 +43,7 @@ Value boolean(bool b) {
     return v;
 }
 Value null() { return Value{}; }
-void put(Value& o, std::string_view key, Value v) { o.members.emplace_back(std::string(key), std::move(v)); }
+void put(Value& o, std::string_view key, Value v) { o.members.push_back(json::Member{std::string(key), std::move(v)}); }
 Value strings(std::initializer_list<std::string_view> items) {
     Value a = array();
     for (std::string_view s : items) a.items.push_back(string(s));
