@@ -35,13 +35,15 @@ show("ZORV_CALL='{\"command\":\"whoami\"}'", timed({"ZORV_CALL": '{"command":"wh
 show("zorv live start waffle --period 60 (words)", timed({}, ["live", "start", "waffle", "--period", "60"])[0])
 
 p = subprocess.Popen([zorv], env={**base, "ZORV_MCP": "stdio"}, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                     stderr=subprocess.DEVNULL, bufsize=0)
+                     stderr=subprocess.DEVNULL)
 def rpc(i, method, params):
-    p.stdin.write((json.dumps({"jsonrpc": "2.0", "id": i, "method": method, "params": params}) + "\n").encode())
+    p.stdin.write((json.dumps({"jsonrpc": "2.0", "id": i, "method": method, "params": params}) + "\n").encode()); p.stdin.flush()
     return json.loads(p.stdout.readline())
 rpc(0, "initialize", {"protocolVersion": "2025-11-25", "capabilities": {}, "clientInfo": {"name": "m", "version": "1"}})
-t = time.perf_counter(); tools = rpc(1, "tools/list", {}); list_time = time.perf_counter() - t
-print(f"MCP tools/list: {len(tools['result']['tools'])} tools, {list_time*1e3:.2f} ms")
+samples = []
+for i in range(20):
+    t = time.perf_counter(); tools = rpc(1 + i, "tools/list", {}); samples.append(time.perf_counter() - t)
+show(f"MCP tools/list ({len(tools['result']['tools'])} tools)", samples)
 for name, args in (("zorv_whoami", {}), ("zorv_live_start", {"id": "waffle", "period": 60})):
     samples = []
     for i in range(runs):
