@@ -117,6 +117,8 @@ mkdir -p "$new_inputs/records"
 run_fuzzer record_fuzz 64 "run the kept input with RECORD_FUZZ_SHOW=1 to see the words written back" \
   "$new_inputs/records"
 
+mkdir -p "$new_inputs/calls" && run_fuzzer call_fuzz 512 "run the kept input with CALL_FUZZ_SHOW=1" "$new_inputs/calls"
+
 # Configuration files beside command lines, from the seeds in fuzz/config_corpus.
 mkdir -p "$new_inputs/config"
 run_fuzzer config_fuzz 2048 "" "$new_inputs/config" "$root/fuzz/config_corpus"

@@ -13,7 +13,9 @@ packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libic
   # The shells and tmux run the tab-completion tests.
   bash-completion zsh fish tmux
   # toml++: the engine's configuration-file library (cmdline::config).
-  libtomlplusplus-dev)
+  libtomlplusplus-dev
+  # node and npm run the agent interface's real clients (tests/agent: ajv, the MCP SDK).
+  nodejs npm)
 if [ "${1:-}" = "--checks" ]; then
   # clang 19: libstdc++ 12's <expected> needs a clang newer than Debian's default 14.
   packages+=(valgrind clang-19 libclang-rt-19-dev hyperfine clang-format libcli11-dev)

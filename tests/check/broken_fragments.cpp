@@ -241,6 +241,17 @@ struct Push {
 };
 using Commands = cmdline::RecordSet<Push>;
 constexpr Command root = Command("x").subcommands<cmdline::command_table<Commands::Variant>>();
+#elif defined(BROKEN_duplicate_tool_name)  // defect: duplicate_tool_name subject: "b"
+constexpr Command below[] = {Command("b")};
+constexpr Command subs[] = {Command("a_b"), Command("a").subcommands<below>()};
+constexpr Command root = Command("x").subcommands<subs>();
+#elif defined(BROKEN_bad_tool_name)  // defect: bad_tool_name subject: "v1.2"
+constexpr Command subs[] = {Command("v1.2")};
+constexpr Command root = Command("x").subcommands<subs>();
+#elif defined(BROKEN_reserved_call_key)  // defect: reserved_call_key subject: "command"
+constexpr Arg args[] = {Arg::option("command").long_name("command")};
+constexpr Command subs[] = {Command("run").args<args>()};
+constexpr Command root = Command("x").subcommands<subs>();
 #else
 // No fragment chosen: sound definitions pass the same check.
 constexpr Arg args[] = {Arg::flag("host").long_name("host").short_name('h'),

@@ -58,6 +58,10 @@ enum class DefectKind : std::uint8_t {
     bad_enumeration,
     bad_program_name,
     digit_short_name,
+    // The agent interface (agent_check.hpp).
+    duplicate_tool_name,
+    bad_tool_name,
+    reserved_call_key,
 };
 
 struct DefectKindInfo {
@@ -124,6 +128,12 @@ inline constexpr DefectKindInfo defect_kinds[] = {
      "a root name that is no shell variable's stem (<NAME>_COMPLETE), or that is empty or led by '.' or '-'"},
     {DefectKind::digit_short_name, "digit-short-name",
      "a digit short name where a value may be a number below zero: '-5' would read as either"},
+    {DefectKind::duplicate_tool_name, "duplicate-tool-name",
+     "two visible command paths giving one MCP tool name (the root's and the commands' names joined by '_')"},
+    {DefectKind::bad_tool_name, "bad-tool-name",
+     "a visible command whose MCP tool name is not 1 to 64 of the characters A-Z, a-z, 0-9, '_' and '-'"},
+    {DefectKind::reserved_call_key, "reserved-call-key",
+     "an argument id 'command' in a tool with subcommands, whose JSON call names its command by that key"},
 };
 
 // The catalogue is indexed by kind.
@@ -131,7 +141,7 @@ static_assert([] {
     for (std::size_t i = 0; i < std::size(defect_kinds); ++i) {
         if (static_cast<std::size_t>(defect_kinds[i].kind) != i) return false;
     }
-    return static_cast<std::size_t>(DefectKind::digit_short_name) + 1 == std::size(defect_kinds);
+    return static_cast<std::size_t>(DefectKind::reserved_call_key) + 1 == std::size(defect_kinds);
 }());
 
 // Kebab-case name of a kind, e.g. "duplicate-long-name".

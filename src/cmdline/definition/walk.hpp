@@ -20,6 +20,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "cmdline/definition/agent_check.hpp"
 #include "cmdline/definition/arg.hpp"
 #include "cmdline/definition/command.hpp"
 #include "cmdline/definition/defect.hpp"
@@ -177,6 +178,7 @@ public:
         const std::size_t user_commands = count_commands(root_);
         help_index_ = any_help_subcommand(root_) ? static_cast<std::uint32_t>(user_commands) : no_index;
         add_command(root_, no_index, 0, nullptr);
+        if constexpr (judging) agent_check_detail::check<Where>(root_, [&](DefectKind k, const Where& w, std::string_view s) { report(k, w, s); });
         if (help_index_ != no_index) {
             const std::uint32_t at = add_command(help_subcommand, no_index, 0, nullptr);
             if (fill_) p_.commands[at].generated = true;

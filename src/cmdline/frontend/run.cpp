@@ -9,6 +9,9 @@
 #include <string_view>
 #include <string>
 
+#include "cmdline/agent/call.hpp"
+#include "cmdline/agent/mcp.hpp"
+#include "cmdline/agent/schema.hpp"
 #include "cmdline/complete/shell.hpp"
 #include "cmdline/frontend/docs.hpp"
 #include "cmdline/frontend/report.hpp"
@@ -23,6 +26,8 @@ namespace {
 struct FrontEndVariables {
     const char* complete = nullptr;
     const char* generate = nullptr;
+    const char* call = nullptr;  // the agent interface (agent/)
+    const char* mcp = nullptr;
 };
 
 FrontEndVariables front_end_variables(std::string_view program) {
@@ -35,7 +40,9 @@ FrontEndVariables front_end_variables(std::string_view program) {
             const char* value = std::getenv(name.c_str());
             return value != nullptr && value[0] != '\0' ? value : nullptr;
         };
-        return {non_empty(completion_variable(program)), non_empty(generation_variable(program))};
+        const std::string prefix_text = completion_variable(program).substr(0, program.size() + 1);
+        return {non_empty(completion_variable(program)), non_empty(generation_variable(program)),
+                non_empty(prefix_text + "CALL"), non_empty(prefix_text + "MCP")};
     }
     std::size_t length = 0;
     for (char c : program) prefix[length++] = variable_name_char(c);
@@ -51,6 +58,10 @@ FrontEndVariables front_end_variables(std::string_view program) {
             found.complete = rest + complete.size();
         } else if (std::strncmp(rest, generate.data(), generate.size()) == 0 && rest[generate.size()] != '\0') {
             found.generate = rest + generate.size();
+        } else if (std::strncmp(rest, "CALL=", 5) == 0 && rest[5] != '\0') {
+            found.call = rest + 5;
+        } else if (std::strncmp(rest, "MCP=", 4) == 0 && rest[4] != '\0') {
+            found.mcp = rest + 4;
         }
     }
     return found;
@@ -107,12 +118,54 @@ int answer_generation(const Tool& tool, const std::string& variable, std::string
     if (args.size() > 1)
         return usage_error(variable + " is set: run " + std::string(tool.root.name()) +
                            " without arguments to print the document, or unset " + variable);
+    if (kind == "schema")
+        return print_output(with_table(tool, [](const TableView& table) { return schema_json(table, Environment::process()); }));
     auto document = generate_document(kind, tool.root,
                                       standard_sections(tool.root, tool.own_sections ? tool.own_sections()
                                                                                      : std::vector<ReferenceSection>{}),
                                       page_date());
     if (!document) return usage_error(document.error());
     return print_output(*document);
+}
+
+// The engine's own variables, which a JSON call or an MCP client never reaches.
+std::string engine_variable(std::string_view program, std::string_view what) {
+    return completion_variable(program).substr(0, program.size() + 1) + std::string(what);
+}
+
+int answer_mcp(const Tool& tool, std::string_view mode, std::span<const std::string_view> args) {
+    const std::string_view program = tool.root.name();
+    const std::string variable = engine_variable(program, "MCP");
+    if (mode != "stdio") return usage_error(variable + " names an unknown transport " + quoted(mode) + ": expected stdio");
+    if (args.size() > 1)
+        return usage_error(variable + " is set: run " + std::string(program) + " without arguments to serve, or unset " +
+                           variable);
+    McpOptions options{args.empty() ? program : args[0], engine_variable(program, "CALL"),
+                       {completion_variable(program), generation_variable(program), variable}};
+    return with_table(tool, [&](const TableView& table) { return serve_mcp(table, options); });
+}
+
+// A command given as JSON: the same results words give, or the report of its error.
+cmdline::expected<Matches, int> answer_call(const Tool& tool, std::string_view value,
+                                            std::span<const std::string_view> args) {
+    const std::string variable = engine_variable(tool.root.name(), "CALL");
+    return with_table(tool, [&](const TableView& table) -> cmdline::expected<Matches, int> {
+        if (args.size() > 1) {
+            Error e;
+            e.kind = ErrorKind::call_with_words;
+            e.environment = variable;
+            e.word = args[1];
+            e.message = format_message(e);
+            return cmdline::unexpected(report_against(table, std::move(e)));
+        }
+        auto text = read_call(variable, value);
+        // The tool's own children never inherit the call.
+        auto matches = text ? parse_call(table, text->text, text->source, Environment::process())
+                            : cmdline::expected<Matches, Error>(cmdline::unexpected(std::move(text.error())));
+        unsetenv(variable.c_str());
+        if (!matches) return cmdline::unexpected(report_against(table, std::move(matches.error())));
+        return std::move(*matches);
+    });
 }
 
 }  // namespace
@@ -124,6 +177,8 @@ cmdline::expected<Matches, int> begin(const Tool& tool, std::span<const std::str
         return cmdline::unexpected(answer_completion(tool, completion_variable(program), variables.complete, args));
     if (variables.generate != nullptr)
         return cmdline::unexpected(answer_generation(tool, generation_variable(program), variables.generate, args));
+    if (variables.mcp != nullptr) return cmdline::unexpected(answer_mcp(tool, variables.mcp, args));
+    if (variables.call != nullptr) return answer_call(tool, variables.call, args);
     // A rejected command line is reported against the table it was parsed with.
     return with_table(tool, [&](const TableView& table) -> cmdline::expected<Matches, int> {
         auto matches = parse_raw(table, args);

@@ -250,6 +250,22 @@ std::string format_message(const Error& e) {
             out += ", found ";
             out += e.word;
             break;
+        case ErrorKind::call_syntax:
+            out = "invalid JSON call";
+            if (!e.file.empty()) {
+                out += " (";
+                out += e.file;
+                out += ')';
+            }
+            out += ": ";
+            out += e.reason;
+            break;
+        case ErrorKind::call_with_words:
+            out = "a JSON call (";
+            out += e.environment;
+            out += ") takes no command-line arguments: unexpected ";
+            append_quoted(out, e.word);
+            break;
         case ErrorKind::help_on_empty_command_line:
         case ErrorKind::help_requested:
         case ErrorKind::version_requested:

@@ -44,6 +44,9 @@ enum class ErrorKind : std::uint8_t {
     config_syntax,             // a file that is not valid in its format
     unknown_config_key,        // a key naming no argument a file can set, or a table naming no subcommand
     config_type_mismatch,      // a value of another type than its argument takes
+    // JSON calls (agent/call.hpp); a value of the wrong JSON type is a value_validation error.
+    call_syntax,               // a call that is not a JSON object, or past the reader's bounds
+    call_with_words,           // a JSON call and command-line words at once
 };
 
 struct ErrorKindName {
@@ -76,6 +79,8 @@ inline constexpr ErrorKindName error_kind_names[] = {
     {ErrorKind::config_syntax, "config-syntax"},
     {ErrorKind::unknown_config_key, "unknown-config-key"},
     {ErrorKind::config_type_mismatch, "config-type-mismatch"},
+    {ErrorKind::call_syntax, "call-syntax"},
+    {ErrorKind::call_with_words, "call-with-words"},
 };
 
 inline constexpr auto all_error_kinds = [] {

@@ -49,12 +49,22 @@ enum class ValueShape : std::uint8_t {
 // Where a value came from: its source and, for the command line, the
 // position of its word in the argument vector (the program name is 0); for
 // a file, its name, key, line and column (parse/file_values.hpp), which the
-// results keep alive.
+// results keep alive; for a JSON call, its JSON pointer.
+// Where a value of a JSON call (agent/call.hpp) stands: the call's source
+// ("the environment variable NOTES_CALL", "standard input", a file's name)
+// and the value's JSON pointer ("/limit", "/text/2").
+struct CallOrigin {
+    std::string_view source;
+    std::string_view pointer;
+};
+
 struct ValueOrigin {
     static constexpr std::uint32_t no_word = static_cast<std::uint32_t>(-1);
     ValueSource source = ValueSource::absent;
     std::uint32_t word = no_word;
     const FileOrigin* file = nullptr;
+    // A value a JSON call gave: the command line's source, with no word.
+    const CallOrigin* call = nullptr;
 };
 
 struct MatchedValue {

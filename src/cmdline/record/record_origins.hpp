@@ -49,11 +49,12 @@ ValueOrigin origin_of(const Matches& parsed, T R::*member) {
     return out;
 }
 
-// An origin in words: "word 3 of the command line", "the environment",
+// An origin in words: "word 3 of the command line", "call:/limit", "the environment",
 // "~/.config/notes/config.toml:3:9", "the default", "nothing".
 inline std::string origin_text(const ValueOrigin& origin) {
     switch (origin.source) {
         case ValueSource::command_line:
+            if (origin.call != nullptr) return "call:" + std::string(origin.call->pointer);
             return origin.word == ValueOrigin::no_word ? std::string("the command line")
                                                        : "word " + std::to_string(origin.word) + " of the command line";
         case ValueSource::environment: return "the environment";

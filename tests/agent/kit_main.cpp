@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// The fixture tool of tests/agent/kit.hpp as a program: it prints what it
+// parsed, value by value with its source, so that words, a JSON call and an
+// MCP client can be compared by their output.
+#include <string>
+
+#include "agent/kit.hpp"
+#include "cmdline/frontend/run.hpp"
+
+namespace {
+
+void dump(const cmdline::Matches& m, std::string& out) {
+    for (const cmdline::MatchedValue& v : m.values()) {
+        if (!v.has_value()) continue;
+        out += std::string(v.id) + "=";
+        if (v.holds_number()) {
+            out += std::to_string(v.number);
+        } else if (v.many()) {
+            for (std::string_view item : v.items) out += "[" + std::string(item) + "]";
+        } else {
+            out += v.text;
+        }
+        out += v.source() == cmdline::ValueSource::default_value ? " (default)\n" : "\n";
+    }
+    if (const cmdline::SubcommandMatch* sub = m.subcommand()) {
+        out += "> " + std::string(sub->name) + "\n";
+        dump(*sub->matches, out);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return cmdline::run({kit::root, nullptr, kit::table}, argc, argv, [](const cmdline::Matches& m) {
+        std::string out;
+        dump(m, out);
+        return cmdline::print_output(out);
+    });
+}
