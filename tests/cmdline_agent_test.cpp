@@ -305,6 +305,10 @@ TEST(AgentCheck, RefusesWhatWouldBreakTheInterface) {
         {Command("x").args<command_id>(), {}},  // no subcommands: no key `command`
         {Command("x").subcommands<long_name>(), {DefectKind::bad_tool_name}},
         {Command("x").subcommands<fine>(), {}},
+        // A tool that answers no agents names its commands as it likes.
+        {Command("x").subcommands<joined_twice>().agent_interface(false), {}},
+        {Command("x").subcommands<dotted>().agent_interface(false), {}},
+        {Command("x").subcommands<keyed>().agent_interface(false), {}},
     };
     for (const Case& c : cases) {
         std::vector<DefectKind> found;
@@ -317,5 +321,6 @@ TEST(AgentCheck, RefusesWhatWouldBreakTheInterface) {
 // The compile-time check sees them too.
 static_assert(cmdline::count_defects(Command("x").subcommands<keyed>()) == 1);
 static_assert(cmdline::count_defects(Command("x").subcommands<dotted>()) == 1);
+static_assert(cmdline::count_defects(Command("x").subcommands<dotted>().agent_interface(false)) == 0);
 
 }  // namespace

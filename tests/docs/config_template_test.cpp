@@ -48,8 +48,9 @@ inline constexpr Command subcommands[] = {
     Command("gr\u00f6\u00dfe").about("Beyond ASCII").subcommands<nested>(),
     Command("admin").hidden().args<hidden_args>().subcommands<below_hidden>(),
 };
+// Names no MCP tool name can carry, so the tool answers no agents.
 inline constexpr Command root = Command("odd").version("1.0").args<root_args>().subcommands<subcommands>()
-                                    .config_files(cmdline::toml_files);
+                                    .config_files(cmdline::toml_files).agent_interface(false);
 static_assert(cmdline::is_sound(root));
 
 // `text` with each commented key line ("# key = value") uncommented; keys

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cmdline/expected.hpp"
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,35 @@ TEST(Run, RejectionsFromTheParseTheConversionOrTheToolAreReportedAlike) {
         EXPECT_EQ(err.rfind(c.report_start, 0), 0u) << err;
         EXPECT_NE(err.find("Usage: counter"), std::string::npos) << err;
     }
+}
+
+// A tool that answers no agents reads its words whatever the agent
+// variables hold, and has no schema to print.
+TEST(Run, AToolWithoutTheAgentInterfaceIgnoresItsVariables) {
+    static constexpr Command quiet = Command("counter").subcommands<tool_subcommands>().agent_interface(false);
+    const auto run_quiet = [](std::vector<const char*> argv, int& seen) {
+        return cmdline::run<Count>({quiet}, static_cast<int>(argv.size()), argv.data(),
+                                   [&](const Count& c) { seen = static_cast<int>(c.n); return 0; });
+    };
+    int seen = -1;
+    ::setenv("COUNTER_CALL", R"({"command": "count", "n": 9})", 1);
+    EXPECT_EQ(run_quiet({"counter", "count", "4"}, seen), 0);
+    EXPECT_EQ(seen, 4);
+    ::unsetenv("COUNTER_CALL");
+
+    ::setenv("COUNTER_GENERATE", "schema", 1);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run_quiet({"counter"}, seen), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("COUNTER_GENERATE"), std::string::npos);
+    ::unsetenv("COUNTER_GENERATE");
+
+    // The same tool with the interface on takes the call.
+    ::setenv("COUNTER_CALL", R"({"command": "count", "n": 9})", 1);
+    EXPECT_EQ(run({"counter"}, [&](const Count& c) { seen = static_cast<int>(c.n); return 0; }), 0);
+    EXPECT_EQ(seen, 9);
+    ::unsetenv("COUNTER_CALL");
 }
 
 }  // namespace

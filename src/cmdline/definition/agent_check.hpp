@@ -104,6 +104,7 @@ constexpr void each_visible(const Command& command, Path path, Visit& visit) {
 // the walk (walk.hpp) naming the command's path.
 template <class Where, class Report>
 constexpr void check(const Command& root, Report report) {
+    if (!root.has_agent_interface()) return;
     const bool keyed = root.has_subcommands();
     std::size_t index = 0;
     auto judge = [&](const Path& path) {

@@ -82,6 +82,10 @@ public:
     }
     // Off: the command gets no generated -h/--help flag.
     [[nodiscard]] constexpr Command help_flag(bool on) const { Command c = *this; c.help_flag_ = on; return c; }
+    // On the root: whether the tool answers agents (<NAME>_GENERATE=schema,
+    // <NAME>_CALL, <NAME>_MCP); on by default. Where it is on, the check
+    // holds each visible command path to a name the protocol can carry.
+    [[nodiscard]] constexpr Command agent_interface(bool on) const { Command c = *this; c.agent_interface_ = on; return c; }
 
     constexpr std::string_view name() const { return name_; }
     constexpr std::string_view about() const { return about_; }
@@ -96,6 +100,7 @@ public:
     constexpr bool is_help_when_empty() const { return help_when_empty_; }
     constexpr bool is_subcommand_required() const { return subcommand_required_; }
     constexpr bool has_help_flag() const { return help_flag_; }
+    constexpr bool has_agent_interface() const { return agent_interface_; }
     constexpr FileReader file_reader() const { return file_reader_; }
     // Whether config_files was called: what the definition's check reads, as
     // a sanitized build cannot compare a function's address with null at
@@ -149,6 +154,7 @@ private:
     bool help_when_empty_ = false;
     bool subcommand_required_ = false;
     bool help_flag_ = true;
+    bool agent_interface_ = true;
 };
 
 }  // namespace cmdline

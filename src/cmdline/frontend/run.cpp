@@ -118,7 +118,7 @@ int answer_generation(const Tool& tool, const std::string& variable, std::string
     if (args.size() > 1)
         return usage_error(variable + " is set: run " + std::string(tool.root.name()) +
                            " without arguments to print the document, or unset " + variable);
-    if (kind == "schema")
+    if (kind == "schema" && tool.root.has_agent_interface())
         return print_output(with_table(tool, [](const TableView& table) { return schema_json(table, Environment::process()); }));
     auto document = generate_document(kind, tool.root,
                                       standard_sections(tool.root, tool.own_sections ? tool.own_sections()
@@ -172,11 +172,12 @@ cmdline::expected<Matches, int> answer_call(const Tool& tool, std::string_view v
 
 cmdline::expected<Matches, int> begin(const Tool& tool, std::span<const std::string_view> args) {
     const std::string_view program = tool.root.name();
-    const FrontEndVariables variables = front_end_variables(program);
+    FrontEndVariables variables = front_end_variables(program);
     if (variables.complete != nullptr)
         return cmdline::unexpected(answer_completion(tool, completion_variable(program), variables.complete, args));
     if (variables.generate != nullptr)
         return cmdline::unexpected(answer_generation(tool, generation_variable(program), variables.generate, args));
+    if (!tool.root.has_agent_interface()) variables.call = variables.mcp = nullptr;
     if (variables.mcp != nullptr) return cmdline::unexpected(answer_mcp(tool, variables.mcp, args));
     if (variables.call != nullptr) return answer_call(tool, variables.call, args);
     // A rejected command line is reported against the table it was parsed with.
