@@ -222,13 +222,15 @@ Value property(const TableView& table, const ArgRow& row, const Environment& env
     return s;
 }
 
-// What counts as given for an argument, as a schema of its value.
+// What counts as given for an argument, as a schema of its value: what is
+// on (a flag that is off, negated or not, a count of 0 and an empty list
+// are not given), as the parse's relations count it.
 Value given(const ArgRow& row) {
     Value s = object();
     if (row.kind == ArgForm::flag && row.action == Action::count) {
         put(s, "type", string("integer"));
         put(s, "minimum", number("1"));
-    } else if (row.kind == ArgForm::flag && !row.negatable) {
+    } else if (row.kind == ArgForm::flag) {
         put(s, "const", boolean(true));
     } else if (row.takes_many()) {
         put(s, "type", string("array"));
