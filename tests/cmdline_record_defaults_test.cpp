@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include "cmdline/parse.hpp"
 #include "cmdline/record/exact_double.hpp"
 #include "cmdline/record/record.hpp"
+#include "cmdline/text/numbers.hpp"
 
 namespace defaults_test {
 
@@ -200,10 +202,11 @@ std::string to_chars_text(double v) {
     return std::string(buffer, r.ptr);
 }
 
+// The engine's own reading: from_chars, or fast_float where the standard
+// library has no from_chars for double (libc++).
 bool from_chars_reads_as(const std::string& text, double v) {
-    double read = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), read);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size() && read == v;
+    const std::optional<double> read = cmdline::parse_decimal(text);
+    return read && *read == v;
 }
 
 TEST(RecordDefaults, DoubleTextsAgreeWithToCharsAndFromChars) {

@@ -68,7 +68,7 @@ cmdline::expected<void, Error> write_field(const T& value, const ArgRow& row, bo
         }
         const std::string_view text = texts.keep(Traits::text(value));
         // A value equal to the default is left to it, unless a variable or a file could replace it.
-        const bool as_default = row.has_default && !replaceable && text == row.value_kind->text_of(row.default_text);
+        const bool as_default = row.has_default() && !replaceable && text == row.value_kind->text_of(row.default_text());
         slot.assign({as_default ? ValueSource::default_value : ValueSource::command_line}, text);
     }
     return {};
