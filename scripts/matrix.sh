@@ -63,7 +63,7 @@ build_row() {
   fi
   [ "$own_gtest" = yes ] || : >"$dir.log"
   cmake -S "$source_dir" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORV_WERROR=ON \
-    -DZORV_INSTALL=OFF -DCMAKE_CXX_COMPILER="$compiler" \
+    -DZORV_BUILD_PROGRAM=ON -DZORV_INSTALL=OFF -DCMAKE_CXX_COMPILER="$compiler" \
     -DCMAKE_CXX_STANDARD="$standard" -DCMAKE_CXX_FLAGS="$flags" "${gtest_args[@]}" >>"$dir.log" 2>&1 || return 1
   cmake --build "$dir" -j "$jobs" --target "${targets[@]}" >>"$dir.log" 2>&1 || return 1
   local binary

@@ -447,4 +447,28 @@ TEST(Kinds, AnOptionalNestedSubcommandWritesBackAsWords) {
     EXPECT_EQ(*chosen, (std::vector<std::string>{"tool", "clean"}));
 }
 
+#if defined(__cpp_exceptions)
+// A tool's own check that throws refuses the value, as a parse that throws
+// does: what it throws does not cross the parse.
+bool fussy(std::string_view text) {
+    if (text == "boom") throw std::runtime_error("the check gave up");
+    if (text == "thud") throw 42;
+    return true;
+}
+constexpr cmdline::Arg fussy_args[] = {cmdline::Arg::option("tag").long_name("tag").check(fussy, "a calm tag")};
+constexpr cmdline::Command fussy_command = cmdline::Command("tool").args<fussy_args>();
+
+TEST(Kinds, AnOwnCheckThatThrowsRefusesTheValue) {
+    for (std::string_view word : {"--tag=boom", "--tag=thud"}) {
+        const std::vector<std::string_view> words = {"tool", word};
+        const auto parsed = cmdline::parse(fussy_command, words);
+        ASSERT_FALSE(parsed) << word;
+        EXPECT_EQ(parsed.error().kind, cmdline::ErrorKind::value_validation) << word;
+        EXPECT_NE(parsed.error().message.find("expected a calm tag"), std::string::npos) << parsed.error().message;
+    }
+    const std::vector<std::string_view> calm = {"tool", "--tag=ok"};
+    EXPECT_TRUE(cmdline::parse(fussy_command, calm));
+}
+#endif
+
 }  // namespace
