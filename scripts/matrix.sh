@@ -31,7 +31,9 @@ clang=clang++-19
 # scripts and compilations (the examples as processes, the compile-time checks).
 test_binaries=(tests/cmdline_tests tests/config/cmdline_config_tests tests/utf8_test)
 targets=(cmdline cmdline_config notes bk bk_words cmdline_tests cmdline_config_tests utf8_test)
-ctest_tests='^(example_notes|example_bk|examples_one_include.*|record_.*|check_fragments_compile.*)$'
+# (The definition check's compile errors, check_fragments_compile, are the
+# default build's, on g++ and clang both: C++23 only, and slow.)
+ctest_tests='^(example_notes|example_bk|examples_one_include|record_.*)$'
 
 row_settings() {  # sets compiler, standard, flags, own_gtest for row $1
   own_gtest=no
@@ -100,7 +102,7 @@ record_outputs() {
     "-r x prune --keep-daily 3" "-r x restore arch t1 t2 --strip-components 2" "-r x check --verify-data")
   for words in "${bk_lines[@]}"; do
     # shellcheck disable=SC2086  # the line's words
-    { env -u BK_REPO -u BK_COMPRESSION "$bk" $words; echo "-- way back:"; "$bk_words" bk $words; } \
+    { env -u BK_REPO -u BK_COMPRESSION "$bk" $words; echo "-- way back:"; "$bk_words" $words; } \
       >>"$saved/bk.parsed" 2>&1 || true
   done
 }
