@@ -30,10 +30,10 @@ clang=clang++-19
 # engine's tests: binaries of GoogleTest cases, then the tests ctest runs as
 # scripts and compilations (the examples as processes, the compile-time checks).
 test_binaries=(tests/cmdline_tests tests/config/cmdline_config_tests tests/utf8_test)
-targets=(cmdline cmdline_config notes bk bk_words cmdline_tests cmdline_config_tests utf8_test)
+targets=(cmdline cmdline_config notes bk bk_words out_of_memory_tool cmdline_tests cmdline_config_tests utf8_test)
 # (The definition check's compile errors, check_fragments_compile, are the
 # default build's, on g++ and clang both: C++23 only, and slow.)
-ctest_tests='^(example_notes|example_bk|examples_one_include|record_.*)$'
+ctest_tests='^(example_notes|example_bk|examples_one_include|engine_out_of_memory|record_.*)$'
 
 row_settings() {  # sets compiler, standard, flags, own_gtest for row $1
   own_gtest=no
