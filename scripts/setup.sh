@@ -3,6 +3,7 @@
 # Installs the Debian packages the build and the tests need, when they are missing.
 #   scripts/setup.sh            what the build and the test suite need
 #   scripts/setup.sh --checks   also valgrind, clang 19 with libFuzzer, hyperfine
+#   scripts/setup.sh --matrix   also what scripts/matrix.sh builds with: clang 19, libc++ 19
 set -euo pipefail
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libicu-dev pkg-config
   # The manual page's checks and the .deb's: the linters, man(1), dpkg-deb, lintian and
@@ -15,10 +16,17 @@ packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libic
   # toml++: the engine's configuration-file library (cmdline::config).
   libtomlplusplus-dev
   # node and npm run the agent interface's real clients (tests/agent: ajv, the MCP SDK).
-  nodejs npm)
+  nodejs npm
+  # tl::expected: the engine's result type in C++20 (C++23 has std::expected).
+  libexpected-dev)
 if [ "${1:-}" = "--checks" ]; then
   # clang 19: libstdc++ 12's <expected> needs a clang newer than Debian's default 14.
   packages+=(valgrind clang-19 libclang-rt-19-dev hyperfine clang-format libcli11-dev)
+fi
+if [ "${1:-}" = "--matrix" ]; then
+  # The compiler rows: clang 19 on libstdc++ and on libc++, whose missing
+  # from_chars for double fast_float stands in for.
+  packages+=(clang-19 libc++-19-dev libc++abi-19-dev libfast-float-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

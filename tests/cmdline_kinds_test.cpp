@@ -47,8 +47,10 @@ struct cmdline::value_traits<paint::Size> {
     static cmdline::expected<paint::Size, std::string> parse(std::string_view text) {
         // A parse that fails in the ways a tool's own code can: throwing, or
         // saying why with bytes a terminal would act on.
+#if defined(__cpp_exceptions)
         if (text == "boom") throw std::runtime_error("the size parser gave up");
         if (text == "thud") throw 42;
+#endif
         if (text == "ansi") return cmdline::unexpected(std::string("not \x1b[31ma size"));
         const auto x = text.find('x');
         if (x == std::string_view::npos) return cmdline::unexpected(std::string("a size needs an 'x' between its sides"));
@@ -320,8 +322,10 @@ TEST(Kinds, ErrorsNameWhatTheKindExpects) {
         {{"paint", "--color=purple"}, "invalid value 'purple' for '--color <COLOR>': expected one of red, green, blue"},
         {{"paint", "--size=3by4"}, "invalid value '3by4' for '--size <SIZE>': a size needs an 'x' between its sides"},
         {{"paint", "--size=3xq"}, "invalid value '3xq' for '--size <SIZE>': expected a size such as 3x4"},
+#if defined(__cpp_exceptions)
         {{"paint", "--size=boom"}, "invalid value 'boom' for '--size <SIZE>': the size parser gave up"},
         {{"paint", "--size=thud"}, "invalid value 'thud' for '--size <SIZE>': expected a size such as 3x4"},
+#endif
         {{"paint", "--size=ansi"}, "invalid value 'ansi' for '--size <SIZE>': not \\u{1b}[31ma size"},
         {{"paint", "--level=200"}, "invalid value '200' for '--level <LEVEL>': expected an integer from -128 to 127"},
         {{"paint", "--scale=inf"}, "invalid value 'inf' for '--scale <SCALE>': expected a finite decimal number"},
@@ -442,5 +446,29 @@ TEST(Kinds, AnOptionalNestedSubcommandWritesBackAsWords) {
     ASSERT_TRUE(chosen);
     EXPECT_EQ(*chosen, (std::vector<std::string>{"tool", "clean"}));
 }
+
+#if defined(__cpp_exceptions)
+// A tool's own check that throws refuses the value, as a parse that throws
+// does: what it throws does not cross the parse.
+bool fussy(std::string_view text) {
+    if (text == "boom") throw std::runtime_error("the check gave up");
+    if (text == "thud") throw 42;
+    return true;
+}
+constexpr cmdline::Arg fussy_args[] = {cmdline::Arg::option("tag").long_name("tag").check(fussy, "a calm tag")};
+constexpr cmdline::Command fussy_command = cmdline::Command("tool").args<fussy_args>();
+
+TEST(Kinds, AnOwnCheckThatThrowsRefusesTheValue) {
+    for (std::string_view word : {"--tag=boom", "--tag=thud"}) {
+        const std::vector<std::string_view> words = {"tool", word};
+        const auto parsed = cmdline::parse(fussy_command, words);
+        ASSERT_FALSE(parsed) << word;
+        EXPECT_EQ(parsed.error().kind, cmdline::ErrorKind::value_validation) << word;
+        EXPECT_NE(parsed.error().message.find("expected a calm tag"), std::string::npos) << parsed.error().message;
+    }
+    const std::vector<std::string_view> calm = {"tool", "--tag=ok"};
+    EXPECT_TRUE(cmdline::parse(fussy_command, calm));
+}
+#endif
 
 }  // namespace

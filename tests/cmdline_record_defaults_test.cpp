@@ -11,7 +11,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <utility>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -22,6 +25,9 @@
 #include "cmdline/parse.hpp"
 #include "cmdline/record/exact_double.hpp"
 #include "cmdline/record/record.hpp"
+#include "cmdline/record/record_origins.hpp"
+#include "cmdline/record/record_to_words.hpp"
+#include "cmdline/text/numbers.hpp"
 
 namespace defaults_test {
 
@@ -43,7 +49,9 @@ struct cmdline::value_traits<defaults_test::Color> : cmdline::enum_traits<defaul
 template <>
 struct cmdline::value_traits<defaults_test::Port> {
     static constexpr std::string_view expected = "a port number";
-    static constexpr cmdline::expected<defaults_test::Port, std::string> parse(std::string_view text) {
+    // Constant where an expected holding a std::string is (C++23): cmdline/expected.hpp.
+    static CMDLINE_CONSTEXPR_EXPECTED cmdline::expected<defaults_test::Port, std::string> parse(
+        std::string_view text) {
         const auto number = value_traits<std::uint16_t>::parse(text);
         if (!number) return cmdline::unexpected(std::string());
         return defaults_test::Port{*number};
@@ -179,6 +187,68 @@ TEST(RecordDefaults, WhatIsLeftOutKeepsItsInitialValue) {
     EXPECT_EQ(missing.error().argument, "--needed <NEEDED>");
 }
 
+// A record the compiler cannot build (a std::filesystem::path member; under
+// clang with libstdc++ 12 any record holding a std::string) has its
+// initialisers read when the program runs: the same defaults, help, parse,
+// origins and way back as a record built at compile time, on every compiler.
+struct Unbuildable {
+    static constexpr cmdline::CommandInfo info{"serve", "A record with a path"};
+    std::filesystem::path root;
+    std::uint32_t port = 8080;
+    std::string mode = "listen";
+    std::string label;  // empty: no default
+    Color color = Color::never;
+    Port own{443};
+    double ratio = 0.1;
+    bool colour = true;
+    std::uint32_t agreed = 7;
+    static constexpr auto fields = cmdline::fields(
+        field(&Unbuildable::root, option<"root">().required()), field(&Unbuildable::port, option<"port">()),
+        field(&Unbuildable::mode, option<"mode">()), field(&Unbuildable::label, option<"label">()),
+        field(&Unbuildable::color, option<"color">()), field(&Unbuildable::own, option<"own">()),
+        field(&Unbuildable::ratio, option<"ratio">()), field(&Unbuildable::colour, flag<"colour">().negatable()),
+        field(&Unbuildable::agreed, option<"agreed">().default_text("7")));
+    bool operator==(const Unbuildable&) const = default;
+};
+
+TEST(RecordDefaults, InitialisersTheCompilerCannotReadAreReadWhenTheProgramRuns) {
+    static_assert(!cmdline::record_detail::constant_record<Unbuildable>);
+    constexpr cmdline::Command serve = cmdline::make_command<Unbuildable>();
+    const std::pair<std::string_view, std::string_view> defaults[] = {
+        {"port", "8080"}, {"mode", "listen"}, {"color", "never"}, {"own", "443"},
+        {"ratio", "0.1"}, {"colour", "true"},  {"agreed", "7"}};
+    for (const auto& [id, text] : defaults) {
+        const cmdline::Arg* arg = serve.find_arg(id);
+        ASSERT_NE(arg, nullptr) << id;
+        EXPECT_TRUE(arg->has_default()) << id;
+        EXPECT_EQ(arg->default_text(), text) << id;
+    }
+    EXPECT_FALSE(serve.find_arg("label")->has_default());
+    EXPECT_FALSE(serve.find_arg("root")->has_default());
+    const std::string help = cmdline::render_help(serve, "serve");
+    for (std::string_view note : {"[default: 8080]", "[default: listen]", "[default: never]", "[default: 443]",
+                                  "[default: 0.1]", "[default: true]", "[default: 7]"})
+        EXPECT_NE(help.find(note), std::string::npos) << note << "\n" << help;
+    EXPECT_EQ(help.find("[default: ]"), std::string::npos) << help;
+
+    const std::vector<std::string_view> words = {"serve", "--root=/srv", "--no-colour"};
+    const auto m = cmdline::parse(serve, words);
+    ASSERT_TRUE(m) << m.error().message;
+    const auto record = cmdline::convert<Unbuildable>(*m);
+    ASSERT_TRUE(record) << record.error().message;
+    Unbuildable expected;
+    expected.root = "/srv";
+    expected.colour = false;
+    EXPECT_EQ(*record, expected);
+    EXPECT_EQ(cmdline::origin_of(*m, &Unbuildable::port).source, cmdline::ValueSource::default_value);
+    EXPECT_EQ(cmdline::origin_of(*m, &Unbuildable::colour).source, cmdline::ValueSource::command_line);
+    // The way back leaves the defaults out, as for any record (a text with no
+    // default is written, empty as it is).
+    const auto back = cmdline::args_of(*record);
+    ASSERT_TRUE(back) << back.error().message;
+    EXPECT_EQ(*back, (std::vector<std::string>{"serve", "--root=/srv", "--label=", "--no-colour"}));
+}
+
 // Results built by hand hold no defaults: every non-optional value must be
 // there, whatever its initialiser, and the first one absent is named.
 TEST(RecordDefaults, HandBuiltResultsHoldEveryValue) {
@@ -200,10 +270,11 @@ std::string to_chars_text(double v) {
     return std::string(buffer, r.ptr);
 }
 
+// The engine's own reading: from_chars, or fast_float where the standard
+// library has no from_chars for double (libc++).
 bool from_chars_reads_as(const std::string& text, double v) {
-    double read = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), read);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size() && read == v;
+    const std::optional<double> read = cmdline::parse_decimal(text);
+    return read && *read == v;
 }
 
 TEST(RecordDefaults, DoubleTextsAgreeWithToCharsAndFromChars) {

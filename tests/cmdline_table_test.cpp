@@ -145,8 +145,8 @@ TEST(Table, RowsCarryTheDefinitionAndTheSpellings) {
         EXPECT_EQ(r.generated, Generated::none);
     }
     const ArgRow& format = row_named(t, at_get, "format");
-    EXPECT_TRUE(format.has_default);
-    EXPECT_EQ(format.default_text, "json");
+    EXPECT_TRUE(format.has_default());
+    EXPECT_EQ(format.default_text(), "json");
     EXPECT_EQ(row_named(t, at_show, "zone").value_kind, &cmdline::kinds::u32);
     EXPECT_TRUE(row_named(t, at_get, "rest").trailing);
 }

@@ -34,7 +34,10 @@ struct Bad {
     std::uint32_t member = 3;
     static constexpr auto arg() { return cmdline::option<"member">().default_text("x"); }
 #elif CASE == 8
-    std::string member = "/var/backups";  // a text of the path kind: the record stays constant, so it is checked
+    // A text of the path kind: the record stays constant, so it is checked. Longer
+    // than a short string's buffer, which libstdc++ 12 cannot fill at compile
+    // time under clang: there too the record is built and the text checked.
+    std::string member = "/var/backups/daily";
     static constexpr auto arg() {
         return cmdline::option<"member">().value_kind(cmdline::kinds::path).default_text("/tmp");
     }

@@ -59,8 +59,9 @@ grep -rli zorv "$prefix/include" "$prefix/lib/cmake" "$prefix/lib/pkgconfig" && 
 consumer=$source_dir/tests/package_engine/consumer
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 flags=$(pkg-config --cflags --libs cmdline) || problem "pkg-config knows no cmdline"
+# The .pc names no standard: the tool asks for its own, C++20 at least.
 # shellcheck disable=SC2086  # the flags are words
-step "$cxx" "$consumer/main.cpp" $flags -o "$work/greet-pkg-config"
+step "$cxx" -std=c++20 "$consumer/main.cpp" $flags -o "$work/greet-pkg-config"
 out=$("$work/greet-pkg-config" hello bob 2>&1)
 [ "$out" = parsed ] || problem "the pkg-config build printed '$out'"
 out=$("$work/greet-pkg-config" --version 2>&1)

@@ -131,17 +131,17 @@ std::optional<Value> default_value(const ArgRow& row) {
         if (row.action == Action::count) return number("0");
         return boolean(row.default_number() != 0);
     }
-    if (!row.has_default || row.takes_many()) return std::nullopt;
+    if (!row.has_default() || row.takes_many()) return std::nullopt;
     const ValueKind& kind = *row.value_kind;
     WideInteger low = 0, high = 0;
     if (integer_limits(kind, low, high) || kind.identity.id == KindId::f64) {
-        std::string text = kind.text_of(row.default_text);
+        std::string text = kind.text_of(row.default_text());
         auto read = json::read(text);
         if (!read || read->type != Type::number) return std::nullopt;
         return number(std::move(text));
     }
-    if (kind.identity.id == KindId::boolean) return boolean(row.default_text == "true");
-    return string(row.default_text);
+    if (kind.identity.id == KindId::boolean) return boolean(row.default_text() == "true");
+    return string(row.default_text());
 }
 
 std::string sentence(std::string_view text) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "cmdline/definition/value_check.hpp"
 #include "cmdline/definition/value_kind.hpp"
@@ -20,6 +21,11 @@ namespace cmdline {
 // tool knows (names of its own things); see cmdline/complete/complete.hpp.
 class ValueCandidates;
 using ValueCompleter = void (*)(ValueCandidates& out);
+
+// A default read when the program runs, for a record member whose
+// initialiser the compiler cannot read (record/record.hpp): it gives the
+// text, in static storage, empty for none. Nothing at compile time sees it.
+using DefaultReader = std::string_view (*)();
 
 // An argument's form on the command line (its value's kind is a ValueKind).
 enum class ArgForm : std::uint8_t { positional, flag, option };
@@ -98,6 +104,13 @@ public:
         a.has_default_ = true;
         return a;
     }
+    // The default a record member's initialiser gives, read when the program
+    // runs; a default text stated with default_text comes first.
+    constexpr Arg default_at_run_time(DefaultReader reader) const {
+        Arg a = *this;
+        a.default_reader_ = reader;
+        return a;
+    }
     constexpr Arg action(Action act) const { Arg a = *this; a.action_ = act; return a; }
     // A flag that counts its occurrences; its value is an unsigned integer (u64 unless said otherwise).
     constexpr Arg counted() const {
@@ -140,8 +153,10 @@ public:
     constexpr const ValueKind& value_kind() const { return *kind_of_value_; }
     constexpr const ValueChecks& checks() const { return checks_; }
     constexpr bool is_required() const { return required_; }
-    constexpr bool has_default() const { return has_default_; }
-    constexpr std::string_view default_text() const { return default_; }
+    constexpr bool has_default() const { return has_default_ || !read_default().empty(); }
+    constexpr std::string_view default_text() const { return has_default_ ? default_ : read_default(); }
+    constexpr bool has_stated_default() const { return has_default_; }
+    constexpr DefaultReader default_reader() const { return default_reader_; }
     constexpr Action action() const { return action_; }
     constexpr bool takes_many() const { return action_ == Action::append; }
     constexpr bool is_counted() const { return action_ == Action::count; }
@@ -162,6 +177,10 @@ public:
 
 private:
     constexpr Arg(std::string_view id, ArgForm kind) : id_(id), kind_(kind) {}
+    constexpr std::string_view read_default() const {
+        if (default_reader_ == nullptr || std::is_constant_evaluated()) return {};
+        return default_reader_();
+    }
     constexpr Arg with_common(CommonCheck check) const {
         Arg a = *this;
         a.checks_.common = check;
@@ -174,6 +193,7 @@ private:
     std::string_view default_;
     std::string_view help_;
     ValueCompleter completer_ = nullptr;
+    DefaultReader default_reader_ = nullptr;
     std::string_view env_;
     std::array<std::string_view, max_conflicts> conflicts_{};
     std::uint8_t conflict_count_ = 0;

@@ -73,11 +73,12 @@ struct ArgRow {
     ValueChecks checks;                     // what they must be beyond that: a range, a check
     Action action = Action::set;
     bool required = false;
-    bool has_default = false;
+    bool has_stated_default = false;  // a default known when the table was built
     bool trailing = false;
     bool global = false;  // accepted below its command too; its value stays its command's
     bool negatable = false;  // a flag cleared by "--no-" and its long name
-    std::string_view default_text;
+    std::string_view stated_default;
+    DefaultReader default_reader = nullptr;  // a default read when the program runs (Arg::default_at_run_time)
     std::string_view help;
     std::string_view env;          // the environment variable it falls back to; empty when none
     ValueCompleter completer = nullptr;
@@ -94,7 +95,15 @@ struct ArgRow {
     // flag (the last of its names given wins).
     // What a flag or counted flag holds when it is not given: 1 for a
     // negatable flag on by default, else 0.
-    constexpr std::uint64_t default_number() const { return has_default && default_text == "true" ? 1 : 0; }
+    constexpr std::uint64_t default_number() const { return has_default() && default_text() == "true" ? 1 : 0; }
+    // Its default: one stated in the definition, or one read when the
+    // program runs from a record member's initialiser.
+    constexpr bool has_default() const { return has_stated_default || !read_default().empty(); }
+    constexpr std::string_view default_text() const { return has_stated_default ? stated_default : read_default(); }
+    constexpr std::string_view read_default() const {
+        if (default_reader == nullptr || std::is_constant_evaluated()) return {};
+        return default_reader();
+    }
     constexpr bool repeatable() const { return action == Action::append || action == Action::count || negatable; }
     // Found by name from the commands below its own too: a global argument
     // of the tool's own (a generated flag answers only for its command).
@@ -268,6 +277,36 @@ public:
         return false;
     }
 
+private:
+    // The position of the entry named `name` in a sorted order, `keys`
+    // holding each entry's key and `name_of(i)` the name of the i-th: a
+    // binary search that reads only the keys, then the entries of an equal
+    // key, whose text is read only where the key cannot hold the whole name.
+    // The first in the order wins a tie. Defined before its callers: clang
+    // evaluates a constant expression only through functions defined above it.
+    template <class NameOf>
+    static constexpr std::uint32_t find_by_key(std::span<const std::uint64_t> keys, std::string_view name,
+                                               NameOf name_of) {
+        const std::uint64_t key = name_key(name);
+        std::size_t first = 0;
+        std::size_t count = keys.size();
+        while (count > 0) {
+            const std::size_t half = count / 2;
+            if (keys[first + half] < key) {
+                first += half + 1;
+                count -= half + 1;
+            } else {
+                count = half;
+            }
+        }
+        for (; first < keys.size() && keys[first] == key; ++first) {
+            if (name.size() <= name_key_chars || name_of(static_cast<std::uint32_t>(first)) == name)
+                return static_cast<std::uint32_t>(first);
+        }
+        return no_index;
+    }
+
+public:
     // What "--name" selects in a command: the row whose long name or
     // negation it is, and which of the two. A long name wins over a
     // negation spelled the same, then the first defined, then a generated
@@ -331,33 +370,6 @@ public:
     }
 
 private:
-    // The position of the entry named `name` in a sorted order, `keys`
-    // holding each entry's key and `name_of(i)` the name of the i-th: a
-    // binary search that reads only the keys, then the entries of an equal
-    // key, whose text is read only where the key cannot hold the whole name.
-    // The first in the order wins a tie.
-    template <class NameOf>
-    static constexpr std::uint32_t find_by_key(std::span<const std::uint64_t> keys, std::string_view name,
-                                               NameOf name_of) {
-        const std::uint64_t key = name_key(name);
-        std::size_t first = 0;
-        std::size_t count = keys.size();
-        while (count > 0) {
-            const std::size_t half = count / 2;
-            if (keys[first + half] < key) {
-                first += half + 1;
-                count -= half + 1;
-            } else {
-                count = half;
-            }
-        }
-        for (; first < keys.size() && keys[first] == key; ++first) {
-            if (name.size() <= name_key_chars || name_of(static_cast<std::uint32_t>(first)) == name)
-                return static_cast<std::uint32_t>(first);
-        }
-        return no_index;
-    }
-
     TableParts<true> p_;
 };
 

@@ -128,6 +128,7 @@ namespace {
 // A tool's own check that throws refuses the value: nothing it throws
 // crosses the parse but an allocation's failure.
 bool passes_own(OwnCheck own, std::string_view text) {
+#if defined(__cpp_exceptions)
     try {
         return own(text);
     } catch (const std::bad_alloc&) {
@@ -135,6 +136,9 @@ bool passes_own(OwnCheck own, std::string_view text) {
     } catch (...) {
         return false;
     }
+#else
+    return own(text);
+#endif
 }
 
 }  // namespace

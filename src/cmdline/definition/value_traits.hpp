@@ -40,7 +40,9 @@ struct value_traits;
 template <>
 struct value_traits<std::string> {
     static constexpr const ValueKind& kind = kinds::text;
-    static constexpr cmdline::expected<std::string, std::string> parse(std::string_view text) { return std::string(text); }
+    static CMDLINE_CONSTEXPR_EXPECTED cmdline::expected<std::string, std::string> parse(std::string_view text) {
+        return std::string(text);
+    }
     static constexpr std::string text(const std::string& v) { return v; }
 };
 
@@ -81,7 +83,7 @@ constexpr const ValueKind& integer_kind() {
 template <class T>
 struct integer_traits {
     static constexpr const ValueKind& kind = integer_kind<T>();
-    static constexpr cmdline::expected<T, std::string> parse(std::string_view text) {
+    static CMDLINE_CONSTEXPR_EXPECTED cmdline::expected<T, std::string> parse(std::string_view text) {
         using limits = std::numeric_limits<T>;
         if constexpr (std::is_signed_v<T>) {
             if (auto v = parse_signed(text, limits::min(), limits::max())) return static_cast<T>(*v);
@@ -151,11 +153,17 @@ struct enum_traits {
     }();
     static constexpr ValueKind kind{{KindId::one_of, kind_detail::object_tag<Names>()}, "one of", {},
                                     &kind_detail::check_word, ValueOffer::words, words, true};
-    static constexpr cmdline::expected<E, std::string> parse(std::string_view text) {
-        for (const auto& n : Names) {
-            if (n.word == text) return n.value;
-        }
+    static CMDLINE_CONSTEXPR_EXPECTED cmdline::expected<E, std::string> parse(std::string_view text) {
+        if (const auto* n = find(text)) return n->value;
         return cmdline::unexpected(std::string());
+    }
+    // The entry of a word; none when it names no value. Constant in every
+    // standard, as the parse's result is not in C++20.
+    static constexpr const EnumName<E>* find(std::string_view text) {
+        for (const auto& n : Names) {
+            if (n.word == text) return &n;
+        }
+        return nullptr;
     }
     static constexpr std::string text(E v) {
         for (const auto& n : Names) {
@@ -179,18 +187,23 @@ namespace traits_detail {
 // A parse that throws refuses the value, as a parse's error does: what the
 // tool's type throws does not cross the parse, which throws nothing but an
 // allocation's failure.
+// Without exceptions (-fno-exceptions) a parse cannot throw: nothing to catch.
 template <class T>
 ValueFault check_by_parse(const ValueKind&, std::string_view text, std::string* why) {
+#if defined(__cpp_exceptions)
     try {
+#endif
         auto parsed = value_traits<T>::parse(text);
         if (parsed) return ValueFault::none;
         if (why) *why = std::move(parsed.error());
+#if defined(__cpp_exceptions)
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
         if (why && *e.what() != '\0') *why = e.what();
     } catch (...) {
     }
+#endif
     return ValueFault::malformed;
 }
 

@@ -171,8 +171,8 @@ class Walk {
     static constexpr bool judging = judges<Report>;
 
 public:
-    constexpr Walk(const Command& root, TableParts<false> parts, Report& report)
-        : root_(root), p_(parts), fill_(!parts.commands.empty()), report_(report) {}
+    constexpr Walk(const Command& root_command, TableParts<false> parts, Report& report)
+        : root_(root_command), p_(parts), fill_(!parts.commands.empty()), report_(report) {}
 
     constexpr TableSizes run() {
         const std::size_t user_commands = count_commands(root_);
@@ -318,11 +318,12 @@ private:
         row.checks = arg.checks();
         row.action = arg.action();
         row.required = arg.is_required();
-        row.has_default = arg.has_default();
+        row.has_stated_default = arg.has_stated_default();
         row.trailing = arg.is_trailing();
         row.global = arg.is_global();
         row.negatable = has_negation(arg);
-        row.default_text = arg.default_text();
+        row.stated_default = row.has_stated_default ? arg.default_text() : std::string_view();
+        row.default_reader = arg.default_reader();
         row.help = arg.help();
         row.env = arg.env();
         row.completer = arg.value_completer();
@@ -364,7 +365,7 @@ private:
                 std::size_t required = 0;
                 for (std::string_view member : group.members) {
                     const std::size_t slot = slot_of_id(command, member);
-                    required += slot < command.args().size() && command.args()[slot].is_required() ? 1 : 0;
+                    if (slot < command.args().size() && command.args()[slot].is_required()) ++required;
                 }
                 if (required > 1) report(DefectKind::unsatisfiable_requirement, here, group.name);
             }

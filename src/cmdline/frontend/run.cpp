@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <string>
 
@@ -200,6 +201,17 @@ int out_of_memory() {
 int internal_failure() {
     write_all(STDERR_FILENO, "error: internal failure\n");
     return exit_failure;
+}
+
+namespace {
+[[noreturn]] void out_of_memory_ends() {
+    static_cast<void>(out_of_memory());
+    std::_Exit(exit_failure);
+}
+}  // namespace
+
+void end_on_out_of_memory() {
+    if (std::get_new_handler() == nullptr) std::set_new_handler(&out_of_memory_ends);
 }
 
 }  // namespace cmdline::frontend_detail

@@ -78,6 +78,10 @@ cmdline::expected<Matches, int> begin(const Tool& tool, std::span<const std::str
 int report(const Tool& tool, Error error);
 int out_of_memory();
 int internal_failure();
+// Installs a new-handler that writes the out-of-memory message and ends the
+// process, where none is installed: what a build without exceptions does in
+// place of the catch.
+void end_on_out_of_memory();
 
 inline int status_of(const Tool&, int status) { return status; }
 inline int status_of(const Tool& tool, cmdline::expected<int, Error> result) {
@@ -88,7 +92,13 @@ inline int status_of(const Tool& tool, cmdline::expected<int, Error> result) {
 
 template <class Converted = Matches, class Fn>
 int run(const Tool& tool, int argc, const char* const* argv, Fn&& fn) {
+#if defined(__cpp_exceptions)
     try {
+#else
+    // Nothing unwinds: an allocation that fails ends the process with the
+    // engine's message (unless the tool has a new-handler of its own).
+    frontend_detail::end_on_out_of_memory();
+#endif
         const std::vector<std::string_view> args = argv_words(tool.root, argc, argv);
         auto matches = frontend_detail::begin(tool, args);
         if (!matches) return matches.error();
@@ -109,11 +119,13 @@ int run(const Tool& tool, int argc, const char* const* argv, Fn&& fn) {
                 return frontend_detail::status_of(tool, std::invoke(std::forward<Fn>(fn), *converted));
             }
         }
+#if defined(__cpp_exceptions)
     } catch (const std::bad_alloc&) {
         return frontend_detail::out_of_memory();
     } catch (...) {
         return frontend_detail::internal_failure();
     }
+#endif
 }
 
 }  // namespace cmdline

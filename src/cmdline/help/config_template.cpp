@@ -14,16 +14,16 @@ namespace {
 // The default of `row` as the file would write it; empty when it has none
 // (or, for a text TOML cannot hold, none that a file could give).
 std::string default_literal(const ArgRow& row, FileShape shape) {
-    if (shape.list) return row.has_default ? std::string() : std::string("[]");
+    if (shape.list) return row.has_default() ? std::string() : std::string("[]");
     switch (shape.type) {
         case FileType::boolean:
             if (row.kind == ArgForm::flag) return row.default_number() != 0 ? "true" : "false";
-            return row.has_default ? std::string(row.default_text) : std::string();
+            return row.has_default() ? std::string(row.default_text()) : std::string();
         case FileType::count: return std::to_string(row.default_number());
         case FileType::integer:
-        case FileType::number: return row.has_default ? row.value_kind->text_of(row.default_text) : std::string();
+        case FileType::number: return row.has_default() ? row.value_kind->text_of(row.default_text()) : std::string();
         case FileType::string:
-            return row.has_default && toml_writable(row.default_text) ? toml_string(row.default_text) : std::string();
+            return row.has_default() && toml_writable(row.default_text()) ? toml_string(row.default_text()) : std::string();
     }
     return {};
 }

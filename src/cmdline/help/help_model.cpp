@@ -43,8 +43,8 @@ ArgumentHelp argument_help(const TableView& table, const ArgRow& row) {
     out.long_name = row.long_name;
     out.value_name = table.text(row.value_name);
     out.help = without_trailing_blanks(row.help);
-    out.default_text = row.default_text;
-    out.shows_default = row.has_default && (row.kind != ArgForm::flag || row.negatable);
+    out.default_text = row.default_text();
+    out.shows_default = row.has_default() && (row.kind != ArgForm::flag || row.negatable);
     out.negatable = row.negatable;
     if (row.value_kind->enumeration) out.possible_values = row.value_kind->words;
     out.env = row.env;

@@ -214,10 +214,10 @@ cmdline::expected<void, Error> fill_defaults(const TableView& table, std::uint32
         if (row.kind == ArgForm::flag) {
             // A negatable flag may be on unless cleared.
             slot.assign_number({ValueSource::default_value}, row.default_number());
-        } else if (row.has_default) {
-            if (auto checked = check_value(table, row, row.default_text, ValueSource::default_value); !checked)
+        } else if (row.has_default()) {
+            if (auto checked = check_value(table, row, row.default_text(), ValueSource::default_value); !checked)
                 return checked;
-            slot.assign({ValueSource::default_value}, row.default_text);
+            slot.assign({ValueSource::default_value}, row.default_text());
         }
     }
     return {};

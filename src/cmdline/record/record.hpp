@@ -43,6 +43,7 @@
 #include <cstdint>
 #include "cmdline/expected.hpp"
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -346,9 +347,12 @@ constexpr std::size_t count_arg_fields() {
 // holding a value, a list with items.
 //
 // A record that cannot be built at compile time (one holding a
-// std::filesystem::path), or a value whose text or reading cannot be computed
-// there (a text or a type of the tool's own, under a standard library whose
-// std::string cannot), shows only the default text it is given, unchecked.
+// std::filesystem::path, or any std::string under libstdc++ 12 with clang),
+// or a value whose text cannot be computed there (a type of the tool's own),
+// has its initial value's text read when the program runs, once, by
+// building the record: the same default on every compiler. Only what needs
+// the compiler is left out there: a default text given beside it is shown as
+// written, unchecked, and the initialisers above are not refused.
 // Either way a member whose argument is absent keeps its initial value.
 
 namespace record_detail {
@@ -380,6 +384,20 @@ struct ShortText {
     bool known = false;
 };
 
+// Whether a word reads as `value`: through an enumeration's table where it
+// has one, which is constant in every standard (a parse's result is not in
+// C++20, see cmdline/expected.hpp), else through its traits' parse.
+template <class M>
+constexpr bool word_reads_as(std::string_view word, const M& value) {
+    if constexpr (requires { value_traits<M>::find(word); }) {
+        const auto* entry = value_traits<M>::find(word);
+        return entry != nullptr && entry->value == value;
+    } else {
+        const auto parsed = value_traits<M>::parse(word);
+        return parsed && *parsed == value;
+    }
+}
+
 template <Record R, std::size_t I>
 constexpr ShortText initial_short_text() {
     using M = member_type<R, I>;
@@ -405,8 +423,7 @@ constexpr ShortText initial_short_text() {
         out.known = text.size != 0;
     } else if constexpr (requires { value_traits<M>::words; }) {
         for (const KindWord& w : value_traits<M>::words) {
-            const auto parsed = value_traits<M>::parse(w.word);
-            if (!parsed || !(*parsed == value) || w.word.size() > sizeof out.chars) continue;
+            if (!word_reads_as<M>(w.word, value) || w.word.size() > sizeof out.chars) continue;
             for (char c : w.word) out.chars[out.size++] = c;
             out.known = true;
             break;
@@ -448,9 +465,19 @@ constexpr bool default_agrees(std::string_view text) {
     using M = member_type<R, I>;
     if constexpr (std::is_same_v<M, double>) {
         return exact_double::reads_as(text, initial_value<R, I>());
+    } else if constexpr (std::is_same_v<M, std::string>) {
+        return initial_value<R, I>() == text;
+    } else if constexpr (std::is_integral_v<M> && !std::is_same_v<M, bool>) {
+        using limits = std::numeric_limits<M>;
+        if constexpr (std::is_signed_v<M>) {
+            const auto parsed = parse_signed(text, limits::min(), limits::max());
+            return parsed && *parsed == initial_value<R, I>();
+        } else {
+            const auto parsed = parse_unsigned(text, limits::max());
+            return parsed && *parsed == initial_value<R, I>();
+        }
     } else {
-        const auto parsed = value_traits<M>::parse(text);
-        return parsed && *parsed == initial_value<R, I>();
+        return word_reads_as<M>(text, initial_value<R, I>());
     }
 }
 // The agreement can be told at compile time (not for a type whose parse
@@ -496,12 +523,46 @@ concept constant_initial_absence = requires { typename std::bool_constant<initia
 template <class R, std::size_t I>
 concept constant_initial_empty = requires { typename std::bool_constant<initially_empty<R, I>()>; };
 
+// Whether field I takes its default from its member's initialiser: a value
+// neither required nor given a default text, or a negatable flag.
+template <Record R, std::size_t I>
+constexpr bool default_from_initialiser() {
+    using M = member_type<R, I>;
+    using Shape = field_shape<M>;
+    constexpr const Arg& stated = field_at<R, I>.arg;
+    if constexpr (stated.kind() == ArgForm::flag) return std::is_same_v<M, bool> && stated.is_negatable();
+    else return !Shape::optional && !Shape::list && !stated.is_required() && !stated.has_default();
+}
+
+// The initial value's text read when the program runs, once, by building
+// the record: for a record the compiler cannot build. Empty for none (an
+// empty text member, a negatable flag initialised false).
+template <Record R, std::size_t I>
+std::string_view initial_text_at_run_time() {
+    static const std::string text = [] {
+        using M = member_type<R, I>;
+        const R record{};
+        const M& value = record.*(field_at<R, I>.member);
+        if constexpr (std::is_same_v<M, bool>) return std::string(value ? "true" : "");
+        else if constexpr (std::is_same_v<M, std::string>) return value;
+        else return std::string(value_traits<M>::text(value));
+    }();
+    return text;
+}
+
 // The argument of field I with its member's initial value as its default.
 // Every member whose initial value the compiler can read is checked here,
 // so an initialiser the parse would silently overwrite does not compile.
 template <Record R, std::size_t I>
 constexpr Arg with_initial_default(Arg arg) {
     using F = std::remove_cvref_t<decltype(field_at<R, I>)>;
+    if constexpr (is_arg_field<F>::value && !constant_record<R>) {
+        // The record cannot be built at compile time (a std::filesystem::path
+        // member; any std::string under libstdc++ 12 with clang): its
+        // initialisers are read when the program runs, so that help, the
+        // manual and each value's origin are the same on every compiler.
+        if constexpr (default_from_initialiser<R, I>()) return arg.default_at_run_time(&initial_text_at_run_time<R, I>);
+    }
     if constexpr (is_arg_field<F>::value && constant_record<R>) {
         using M = member_type<R, I>;
         using Shape = field_shape<M>;
@@ -549,6 +610,11 @@ constexpr Arg with_initial_default(Arg arg) {
             if constexpr (constant_initial_text<R, I>) {
                 const auto& text = initial_text<R, I>;
                 if (text.size() > 0) return arg.default_text(std::string_view(text.data(), text.size()));
+            } else {
+                // A text the compiler cannot make (a type of the tool's own,
+                // or a std::string one under a library that cannot build it
+                // at compile time) is made when the program runs.
+                return arg.default_at_run_time(&initial_text_at_run_time<R, I>);
             }
         }
     }
@@ -863,7 +929,7 @@ std::optional<Error> convert_into(R& record, const Matches& m) {
 // The record of `m`; no record comes back when a field fails.
 template <Record R>
 cmdline::expected<R, Error> convert(const Matches& m) {
-    cmdline::expected<R, Error> out(std::in_place);
+    cmdline::expected<R, Error> out(cmdline::in_place);
     if (std::optional<Error> error = convert_into(*out, m)) out = cmdline::unexpected(std::move(*error));
     return out;
 }
@@ -922,7 +988,7 @@ std::optional<Error> convert_chosen_into(Variant& out, const Matches& matches) {
 
 template <class Variant>
 cmdline::expected<Variant, Error> convert_chosen(const Matches& matches) {
-    cmdline::expected<Variant, Error> out(std::in_place);
+    cmdline::expected<Variant, Error> out(cmdline::in_place);
     if (std::optional<Error> error = convert_chosen_into(*out, matches)) out = cmdline::unexpected(std::move(*error));
     return out;
 }

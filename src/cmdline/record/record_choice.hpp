@@ -43,7 +43,7 @@ struct RecordChoice {
     // The subcommand chosen in a parent's results: missing_subcommand without
     // one, unrecognised_subcommand for a name none of the records has.
     static cmdline::expected<Self, Error> from_matches(const Matches& parent_matches) {
-        cmdline::expected<Self, Error> set(std::in_place);
+        cmdline::expected<Self, Error> set(cmdline::in_place);
         if (auto error = convert_into(*set, parent_matches)) set = cmdline::unexpected(std::move(*error));
         return set;
     }

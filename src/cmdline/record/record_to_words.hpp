@@ -73,7 +73,7 @@ void write_field(const T& value, const ArgRow& row, MatchedValue& slot, TextStor
             }
         }
         const std::string_view text = texts.keep(Traits::text(value));
-        const bool as_default = row.has_default && text == row.value_kind->text_of(row.default_text);
+        const bool as_default = row.has_default() && text == row.value_kind->text_of(row.default_text());
         slot.assign({as_default ? ValueSource::default_value : ValueSource::command_line}, text);
     }
 }
