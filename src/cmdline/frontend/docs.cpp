@@ -37,7 +37,7 @@ ReferenceSection files_section(const TableView& table) {
         std::optional<std::string> key = toml_key_path(table, row);
         if (!key) continue;
         std::string text(row.help);
-        while (!text.empty() && std::string_view(" \t\r\n").contains(text.back())) text.pop_back();
+        while (!text.empty() && std::string_view(" \t\r\n").find(text.back()) != std::string_view::npos) text.pop_back();
         if (!text.empty() && text.back() != '.') text += '.';
         if (!text.empty()) text += ' ';
         text += "Takes " + file_shape_text(file_shape(row)) + ".";

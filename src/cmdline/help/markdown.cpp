@@ -206,7 +206,7 @@ std::string described(const ArgumentHelp& argument) {
     // one's closing mark gets a full stop before them. A closing bracket is
     // left as it is ("(default: 500)"), as the help texts written so far end
     // their last sentence with one.
-    if (!out.empty() && !std::string_view(".!?)]").contains(out.back()) &&
+    if (!out.empty() && std::string_view(".!?)]").find(out.back()) == std::string_view::npos &&
         (!argument.env.empty() || !argument.config_key.empty() || argument.shows_default || !argument.range.empty() ||
          !argument.expects.empty() || !argument.possible_values.empty()))
         out += '.';
