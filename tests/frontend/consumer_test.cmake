@@ -76,7 +76,7 @@ if(MODE STREQUAL "find_package")
   # its CMake module and pkg-config file); internal headers stay out (the
   # scan is public: completion drives it).
   foreach(file IN LISTS installed)
-    if(NOT file MATCHES "^(include/zorv/cli/[a-z0-9_]+\\.hpp|include/cmdline/([a-z]+/)?[a-z0-9_]+\\.hpp|lib/(lib[a-z_]+\\.(a|so[.0-9]*)|cmake/zorv_cli/zorv_cli[A-Za-z-]+\\.cmake|cmake/cmdline/[A-Za-z_-]+\\.cmake|pkgconfig/cmdline\\.pc))$"
+    if(NOT file MATCHES "^(include/zorv/cli/[a-z0-9_]+\\.hpp|include/cmdline/([a-z]+/)?[a-z0-9_]+\\.hpp|lib/(lib[a-z_]+\\.(a|so[.0-9]*)|cmake/zorv_cli/zorv_cli[A-Za-z-]+\\.cmake|cmake/cmdline/[A-Za-z_-]+\\.cmake|pkgconfig/cmdline(-config)?\\.pc))$"
        OR file MATCHES "/(command_set|unicode|suggest)\\.hpp$")
       message(FATAL_ERROR "consumer_test: unexpected file in the library component: ${file}")
     endif()
