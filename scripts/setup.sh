@@ -3,6 +3,7 @@
 # Installs the Debian packages the build and the tests need, when they are missing.
 #   scripts/setup.sh            what the build and the test suite need
 #   scripts/setup.sh --checks   also valgrind, clang 19 with libFuzzer, hyperfine
+#   scripts/setup.sh --windows  also MinGW-w64, wine and GoogleTest's sources
 set -euo pipefail
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libicu-dev pkg-config
   # The manual page's checks and the .deb's: the linters, man(1), dpkg-deb, lintian and
@@ -17,6 +18,10 @@ packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libic
 if [ "${1:-}" = "--checks" ]; then
   # clang 19: libstdc++ 12's <expected> needs a clang newer than Debian's default 14.
   packages+=(valgrind clang-19 libclang-rt-19-dev hyperfine clang-format libcli11-dev)
+fi
+if [ "${1:-}" = "--windows" ]; then
+  # scripts/windows.sh: MinGW-w64's g++ 12 (posix threads), wine, GoogleTest's sources.
+  packages+=(g++-mingw-w64-x86-64-posix wine64 googletest)
 fi
 missing=()
 for p in "${packages[@]}"; do
