@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The package as other projects use it, in one of three modes:
-#   find_package     builds the libraries alone (no program, no tests, no
-#                    GoogleTest), installs the `library` component into a
-#                    scratch prefix and builds the consumer project against it
+#   find_package     configures the libraries alone (no program, no tests, no
+#                    GoogleTest), installs BUILD_DIR's `library` component
+#                    into a scratch prefix and builds the consumer project against it
 #                    (a program, a shared library taking in the static
 #                    archives, and each installed header alone);
 #   add_subdirectory builds the consumer project with the source tree as a
@@ -58,10 +58,12 @@ endfunction()
 
 if(MODE STREQUAL "find_package")
   set(prefix "${WORK_DIR}/prefix")
+  # The libraries configure alone, needing neither GoogleTest nor the
+  # program; what they install is what BUILD_DIR built of the same sources,
+  # so that is installed rather than built a second time.
   step(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/library" ${configure_args}
        -DZORV_BUILD_TESTS=OFF -DZORV_BUILD_PROGRAM=OFF)
-  step(${CMAKE_COMMAND} --build "${WORK_DIR}/library")
-  step(${CMAKE_COMMAND} --install "${WORK_DIR}/library" --component library --prefix "${prefix}")
+  step(${CMAKE_COMMAND} --install "${BUILD_DIR}" --component library --prefix "${prefix}")
 
   files_under("${prefix}" installed)
   foreach(expected include/zorv/cli/root.hpp include/zorv/cli/render.hpp
