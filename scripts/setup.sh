@@ -4,6 +4,7 @@
 #   scripts/setup.sh            what the build and the test suite need
 #   scripts/setup.sh --checks   also valgrind, clang 19 with libFuzzer, hyperfine
 #   scripts/setup.sh --matrix   also what scripts/matrix.sh builds with: clang 19, libc++ 19
+#   scripts/setup.sh --windows  also MinGW-w64, wine and GoogleTest's sources
 set -euo pipefail
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libicu-dev pkg-config
   # The manual page's checks and the .deb's: the linters, man(1), dpkg-deb, lintian and
@@ -27,6 +28,10 @@ if [ "${1:-}" = "--matrix" ]; then
   # The compiler rows: clang 19 on libstdc++ and on libc++, whose missing
   # from_chars for double fast_float stands in for.
   packages+=(clang-19 libc++-19-dev libc++abi-19-dev libfast-float-dev)
+fi
+if [ "${1:-}" = "--windows" ]; then
+  # scripts/windows.sh: MinGW-w64's g++ 12 (posix threads), wine, GoogleTest's sources.
+  packages+=(g++-mingw-w64-x86-64-posix wine64 googletest)
 fi
 missing=()
 for p in "${packages[@]}"; do

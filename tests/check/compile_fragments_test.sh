@@ -20,6 +20,30 @@ records=1
 printf '#include <version>\n#ifndef __cpp_lib_expected\n#error\n#endif\n' |
     "$cxx" "${flags[@]}" -x c++ - 2>/dev/null || records=0
 
+# The fragments' headers, parsed once into a precompiled header: parsing them
+# is four fifths of each of the hundred compiles, and the messages are the
+# same. The header holds what the file includes whatever the fragment and
+# form; should the compiler make none, each compile parses them itself.
+pch_dir=$(mktemp -d "${TMPDIR:-/tmp}/fragments_pch.XXXXXX")
+trap 'rm -rf "$pch_dir"' EXIT
+cat >"$pch_dir/fragments.hpp" <<'HEADERS'
+#include <string_view>
+#include <version>
+#include "cmdline/definition/check.hpp"
+#if defined(__cpp_lib_expected)
+#include <cstdint>
+#include <tuple>
+#include "cmdline/record/record.hpp"
+#endif
+HEADERS
+if "$cxx" --version | grep -qi clang; then
+    "$cxx" -std=c++2b -I"$include" -x c++-header "$pch_dir/fragments.hpp" -o "$pch_dir/fragments.hpp.pch" 2>/dev/null &&
+        flags+=(-include-pch "$pch_dir/fragments.hpp.pch")
+else
+    "$cxx" -std=c++2b -I"$include" -x c++-header "$pch_dir/fragments.hpp" -o "$pch_dir/fragments.hpp.gch" 2>/dev/null &&
+        flags+=(-include "$pch_dir/fragments.hpp" -Winvalid-pch)
+fi
+
 for form in call template resolve; do
     if ! out=$("$cxx" "${flags[@]}" -DFORM_"$form" "$fragments" 2>&1); then
         fail "the sound definitions do not compile in the $form form:"; echo "$out"

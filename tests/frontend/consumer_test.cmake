@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The package as other projects use it, in one of three modes:
-#   find_package     builds the libraries alone (no program, no tests, no
-#                    GoogleTest), installs the `library` component into a
-#                    scratch prefix and builds the consumer project against it
+#   find_package     configures the libraries alone (no program, no tests, no
+#                    GoogleTest), installs BUILD_DIR's `library` component
+#                    into a scratch prefix and builds the consumer project against it
 #                    (a program, a shared library taking in the static
 #                    archives, and each installed header alone);
 #   add_subdirectory builds the consumer project with the source tree as a
@@ -58,10 +58,12 @@ endfunction()
 
 if(MODE STREQUAL "find_package")
   set(prefix "${WORK_DIR}/prefix")
+  # The libraries configure alone, needing neither GoogleTest nor the
+  # program; what they install is what BUILD_DIR built of the same sources,
+  # so that is installed rather than built a second time.
   step(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/library" ${configure_args}
        -DZORV_BUILD_TESTS=OFF -DZORV_BUILD_PROGRAM=OFF)
-  step(${CMAKE_COMMAND} --build "${WORK_DIR}/library")
-  step(${CMAKE_COMMAND} --install "${WORK_DIR}/library" --component library --prefix "${prefix}")
+  step(${CMAKE_COMMAND} --install "${BUILD_DIR}" --component library --prefix "${prefix}")
 
   files_under("${prefix}" installed)
   foreach(expected include/zorv/cli/root.hpp include/zorv/cli/render.hpp
@@ -76,7 +78,7 @@ if(MODE STREQUAL "find_package")
   # its CMake module and pkg-config file); internal headers stay out (the
   # scan is public: completion drives it).
   foreach(file IN LISTS installed)
-    if(NOT file MATCHES "^(include/zorv/cli/[a-z0-9_]+\\.hpp|include/cmdline/([a-z]+/)?[a-z0-9_]+\\.hpp|lib/(lib[a-z_]+\\.(a|so[.0-9]*)|cmake/zorv_cli/zorv_cli[A-Za-z-]+\\.cmake|cmake/cmdline/[A-Za-z_-]+\\.cmake|pkgconfig/cmdline\\.pc))$"
+    if(NOT file MATCHES "^(include/zorv/cli/[a-z0-9_]+\\.hpp|include/cmdline/([a-z]+/)?[a-z0-9_]+\\.hpp|lib/(lib[a-z_]+\\.(a|so[.0-9]*)|cmake/zorv_cli/zorv_cli[A-Za-z-]+\\.cmake|cmake/cmdline/[A-Za-z_-]+\\.cmake|pkgconfig/cmdline(-config)?\\.pc))$"
        OR file MATCHES "/(command_set|unicode|suggest)\\.hpp$")
       message(FATAL_ERROR "consumer_test: unexpected file in the library component: ${file}")
     endif()

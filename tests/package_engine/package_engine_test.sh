@@ -46,8 +46,9 @@ for expected in include/cmdline/parse.hpp include/cmdline/help/man.hpp lib/libcm
 done
 if [ -e /usr/include/toml++/toml.h ]; then
   grep -qxF lib/libcmdline_config.a <<<"$installed" || problem "the TOML reader was not installed"
+  grep -qxF lib/pkgconfig/cmdline-config.pc <<<"$installed" || problem "the TOML reader has no cmdline-config.pc"
 fi
-unexpected=$(grep -vE '^(include/cmdline/([a-z]+/)?[a-z0-9_]+\.hpp|lib/libcmdline(_config)?\.a|lib/cmake/cmdline/[A-Za-z_-]+\.cmake|lib/pkgconfig/cmdline\.pc)$' <<<"$installed")
+unexpected=$(grep -vE '^(include/cmdline/([a-z]+/)?[a-z0-9_]+\.hpp|lib/libcmdline(_config)?\.a|lib/cmake/cmdline/[A-Za-z_-]+\.cmake|lib/pkgconfig/cmdline(-config)?\.pc)$' <<<"$installed")
 [ -z "$unexpected" ] || problem "unexpected files installed:"$'\n'"$unexpected"
 # The suggester is the library's own (the scan is public: completion drives it).
 for private in include/cmdline/text/suggest.hpp; do

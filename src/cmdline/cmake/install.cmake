@@ -39,7 +39,7 @@ configure_package_config_file(
 write_basic_package_version_file(
   ${PROJECT_BINARY_DIR}/cmdlineConfigVersion.cmake
   VERSION ${PROJECT_VERSION}
-  COMPATIBILITY SameMinorVersion)
+  COMPATIBILITY SameMajorVersion)
 install(FILES
   ${PROJECT_BINARY_DIR}/cmdlineConfig.cmake
   ${PROJECT_BINARY_DIR}/cmdlineConfigVersion.cmake
@@ -65,6 +65,12 @@ else()
   set(cmdline_pc_includedir "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
 endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/cmdline.pc.in ${PROJECT_BINARY_DIR}/cmdline.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/cmdline.pc
+set(cmdline_pc_files ${PROJECT_BINARY_DIR}/cmdline.pc)
+# The TOML reader's own file, which requires the engine's.
+if(TARGET cmdline_config)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/cmdline-config.pc.in ${PROJECT_BINARY_DIR}/cmdline-config.pc @ONLY)
+  list(APPEND cmdline_pc_files ${PROJECT_BINARY_DIR}/cmdline-config.pc)
+endif()
+install(FILES ${cmdline_pc_files}
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
   COMPONENT ${CMDLINE_INSTALL_COMPONENT})

@@ -49,10 +49,21 @@ struct value_traits<std::string> {
 template <>
 struct value_traits<std::filesystem::path> {
     static constexpr const ValueKind& kind = kinds::path;
+#ifdef _WIN32
+    // Windows names files in UTF-16; command lines here are UTF-8 both ways.
+    static cmdline::expected<std::filesystem::path, std::string> parse(std::string_view text) {
+        return std::filesystem::path(std::u8string(text.begin(), text.end()));
+    }
+    static std::string text(const std::filesystem::path& v) {
+        const std::u8string s = v.u8string();
+        return std::string(s.begin(), s.end());
+    }
+#else
     static cmdline::expected<std::filesystem::path, std::string> parse(std::string_view text) {
         return std::filesystem::path(std::string(text));
     }
     static std::string text(const std::filesystem::path& v) { return v.native(); }
+#endif
 };
 
 template <>
