@@ -211,7 +211,7 @@ TEST(AgentSchema, RelaxesWhatAVariableMeetsWithoutShowingIt) {
     EXPECT_NE(plain.find("\"maximum\": 18446744073709551615"), std::string::npos);
 }
 
-std::string fake_run(const void*, std::string_view call) { return "{\"ran\":" + std::string(call) + "}"; }
+cmdline::ToolRun fake_run(void*, std::string_view call) { return {0, "ran " + std::string(call), "", ""}; }
 
 std::string answer(std::string_view line) {
     const Env env{{"KIT_REPO", "/r"}};
@@ -238,7 +238,7 @@ TEST(AgentMcp, AnswersEachKindOfMessage) {
         {R"({"jsonrpc":"2.0","id":4,"method":"tools/call","params":{"name":"kit_pack","arguments":{"command":"pack"}}})",
          R"("kind":"unknown-argument")"},
         {R"({"jsonrpc":"2.0","id":5,"method":"tools/call","params":{"name":"kit_pack","arguments":{"xz":true}}})",
-         R"("result":{"ran":{"command":"pack","xz":true}})"},
+         R"("result":{"content":[{"type":"text","text":"ran {\"command\":\"pack\",\"xz\":true}"}]})"},
         {R"({"jsonrpc":"2.0","id":6,"method":"nope"})", R"("code":-32601)"},
         {R"({"jsonrpc":"2.0","id":6,"method":7})", R"("code":-32600)"},
         {R"({"id":6,"method":"ping"})", R"("code":-32600)"},
