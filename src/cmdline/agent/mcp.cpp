@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -380,8 +381,12 @@ ToolRun run_child(Server& server, std::string_view call) {
     if (to_child >= 0) close(to_child);
     close(out[0]);
     close(err[0]);
-    // A child that closed its pipes but lives on past its limit is ended all the same.
+    // A child that closed its pipes but lives on past its limit is ended all
+    // the same. Without a pidfd (an older kernel) the pause between looks
+    // starts short and grows: one that is exiting is reaped within microseconds.
     int status = 0;
+    long pause_ns = 20 * 1000;
+    const int exit_fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     for (;;) {
         const pid_t w = waitpid(pid, &status, WNOHANG);
         if (w == pid || (w < 0 && errno != EINTR)) break;
@@ -395,9 +400,17 @@ ToolRun run_child(Server& server, std::string_view call) {
             }
             continue;
         }
-        timespec pause{0, 5 * 1000 * 1000};
+        // Woken when it ends (a pidfd), else after a pause.
+        if (exit_fd >= 0) {
+            pollfd exited{exit_fd, POLLIN, 0};
+            poll(&exited, 1, static_cast<int>(std::min<long long>(left, 1 << 30)));
+            continue;
+        }
+        timespec pause{0, pause_ns};
         nanosleep(&pause, nullptr);
+        pause_ns = std::min(pause_ns * 2, 5L * 1000 * 1000);
     }
+    if (exit_fd >= 0) close(exit_fd);
     child.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     return child;
 }
