@@ -227,4 +227,19 @@ test('a call past KIT_MCP_TIMEOUT is ended as a failure, and a cancelled call en
   } finally {
     await patient.close();
   }
+  // A cancellation that comes in one write with its call: the call gets no answer, the ping one at once.
+  const child = spawn(tools.kit.bin, [], { env: environment('kit', { KIT_MCP: 'stdio', KIT_REPO: '/r' }) });
+  let out = '';
+  child.stdout.on('data', (d) => { out += d; });
+  const ended = new Promise((resolve) => child.on('exit', resolve));
+  const start = Date.now();
+  child.stdin.write([
+    { jsonrpc: '2.0', id: 7, method: 'tools/call', params: { name: 'kit_wait', arguments: { seconds: 30 } } },
+    { jsonrpc: '2.0', method: 'notifications/cancelled', params: { requestId: 7, reason: 'changed my mind' } },
+    { jsonrpc: '2.0', id: 8, method: 'ping' },
+  ].map((m) => JSON.stringify(m) + '\n').join(''));
+  child.stdin.end();
+  assert.equal(await ended, 0);
+  assert.ok(Date.now() - start < 10000, 'the child was ended at once');
+  assert.deepEqual(out.trimEnd().split('\n').map((l) => JSON.parse(l)), [{ jsonrpc: '2.0', id: 8, result: {} }]);
 });

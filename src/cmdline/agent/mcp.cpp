@@ -324,6 +324,11 @@ ToolRun run_child(Server& server, std::string_view call) {
         deadline = now_ms() + options.grace_ms;
         child.ended = std::move(why);
     };
+    // A cancellation may have come in the same read as the call.
+    if (scan_for_cancel(server)) {
+        server.session.cancelled = true;
+        end_child("the call was cancelled");
+    }
     bool out_open = true, err_open = true;
     while (out_open || err_open) {
         const long long left = deadline - now_ms();

@@ -5,7 +5,10 @@
 // portable profile (agent/schema.hpp), and runs a `tools/call` as a JSON
 // call (agent/call.hpp) of a child process of its own executable: the call
 // on the child's standard input, no shell, the server's environment less the
-// engine's own variables. The child's standard output is the tool's result.
+// engine's own variables. The child's standard output is the tool's result;
+// for a tool whose action prints its record (McpSession::output_schema) it is
+// structured content too, from protocol 2025-06-18 on. A child past its time
+// limit, or whose call the client cancels, is ended (SIGTERM, then SIGKILL).
 //
 // Argument errors are tool results with `isError: true` and the error's kind
 // in `_meta["dev.cmdline/error"]`; an unknown tool (a hidden command among

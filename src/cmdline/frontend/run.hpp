@@ -18,6 +18,8 @@
 //     answer to a completion call-back (cmdline/complete/shell.hpp);
 //   - <NAME>_GENERATE=man|markdown: the manual page or the Markdown
 //     reference on stdout (cmdline/frontend/docs.hpp);
+//   - <NAME>_GENERATE=schema, <NAME>_CALL, <NAME>_MCP=stdio (with
+//     <NAME>_MCP_TIMEOUT): the agent interface (cmdline/agent/);
 //   - status 1 when output cannot be written or memory runs out, with a
 //     message on stderr while stderr works.
 // NAME is the root command's name in capitals, '-' as '_'.
