@@ -4,15 +4,18 @@
 #   - ZORV_GENERATE=schema: wall time per run (median of N runs) and size;
 #   - an MCP tools/call round trip over one stdio session (median and 90th
 #     percentile of N calls, each a child process of zorv), beside the same
-#     command as words and as ZORV_CALL run by a shell-less spawn.
+#     command as words and as ZORV_CALL run by a shell-less spawn;
+#   - bk's tools/call round trip with structured output (protocol 2025-06-18)
+#     and without (2025-03-26), on the built bk (build/examples/bk/bk).
 #   scripts/agent_measure.sh [runs]      default 200
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 zorv=${ZORV:-$root/build/app/zorv}
+bk=${BK:-$root/build/examples/bk/bk}
 runs=${1:-200}
-python3 - "$zorv" "$runs" <<'PY'
+python3 - "$zorv" "$runs" "$bk" <<'PY'
 import json, os, statistics, subprocess, sys, time
-zorv, runs = sys.argv[1], int(sys.argv[2])
+zorv, runs, bk = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 base = {"PATH": os.environ.get("PATH", "/usr/bin")}
 
 def timed(env, args=()):
@@ -60,4 +63,17 @@ for i in range(runs):
     assert r["result"]["isError"], r
 show("MCP tools/call refused in the server (no child)", samples)
 p.stdin.close(); p.wait()
+
+for version in ("2025-06-18", "2025-03-26"):
+    p = subprocess.Popen([bk], env={**base, "BK_MCP": "stdio", "BK_REPO": "/r"}, stdin=subprocess.PIPE,
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    rpc(0, "initialize", {"protocolVersion": version, "capabilities": {}, "clientInfo": {"name": "m", "version": "1"}})
+    samples = []
+    for i in range(runs):
+        t = time.perf_counter()
+        r = rpc(100 + i, "tools/call", {"name": "bk_backup", "arguments": {"path": ["a", "b"], "rate_limit": 1.5}})
+        samples.append(time.perf_counter() - t)
+        assert ("structuredContent" in r["result"]) == (version == "2025-06-18"), r
+    show(f"MCP tools/call bk_backup round trip at {version}", samples)
+    p.stdin.close(); p.wait()
 PY

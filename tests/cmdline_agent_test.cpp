@@ -15,6 +15,7 @@
 #include "cmdline/agent/call.hpp"
 #include "cmdline/agent/json.hpp"
 #include "cmdline/agent/mcp.hpp"
+#include "cmdline/agent/output_schema.hpp"
 #include "cmdline/agent/schema.hpp"
 #include "cmdline/definition/check.hpp"
 #include "cmdline/parse/parser.hpp"
@@ -211,7 +212,7 @@ TEST(AgentSchema, RelaxesWhatAVariableMeetsWithoutShowingIt) {
     EXPECT_NE(plain.find("\"maximum\": 18446744073709551615"), std::string::npos);
 }
 
-std::string fake_run(const void*, std::string_view call) { return "{\"ran\":" + std::string(call) + "}"; }
+cmdline::ToolRun fake_run(void*, std::string_view call) { return {0, "ran " + std::string(call), "", ""}; }
 
 std::string answer(std::string_view line) {
     const Env env{{"KIT_REPO", "/r"}};
@@ -238,7 +239,7 @@ TEST(AgentMcp, AnswersEachKindOfMessage) {
         {R"({"jsonrpc":"2.0","id":4,"method":"tools/call","params":{"name":"kit_pack","arguments":{"command":"pack"}}})",
          R"("kind":"unknown-argument")"},
         {R"({"jsonrpc":"2.0","id":5,"method":"tools/call","params":{"name":"kit_pack","arguments":{"xz":true}}})",
-         R"("result":{"ran":{"command":"pack","xz":true}})"},
+         R"("result":{"content":[{"type":"text","text":"ran {\"command\":\"pack\",\"xz\":true}"}]})"},
         {R"({"jsonrpc":"2.0","id":6,"method":"nope"})", R"("code":-32601)"},
         {R"({"jsonrpc":"2.0","id":6,"method":7})", R"("code":-32600)"},
         {R"({"id":6,"method":"ping"})", R"("code":-32600)"},
@@ -259,6 +260,95 @@ TEST(AgentMcp, AnswersEachKindOfMessage) {
     EXPECT_NE(list.find("Rules: 'dry' and 'size' exclude each other; exactly one of 'gzip' and 'xz' must be given"),
               std::string::npos)
         << list;
+}
+
+// A tool whose action prints its record: what the server adds, and only
+// from the protocol version that has structured output.
+std::string pack_schema(std::string_view path) { return path == "pack" ? R"({"type":"object"})" : ""; }
+
+cmdline::ToolRun printed(void* context, std::string_view) { return *static_cast<cmdline::ToolRun*>(context); }
+
+TEST(AgentMcp, GivesStructuredOutputFromItsVersionOn) {
+    const Env env{{"KIT_REPO", "/r"}};
+    const auto answer_in = [&](std::string_view version, std::string_view line, cmdline::ToolRun ran) {
+        cmdline::McpSession session;
+        session.version = version;
+        session.output_schema = &pack_schema;
+        return cmdline::mcp_answer(kit::table, line, cmdline::Environment::of(env), &printed, &ran, &session);
+    };
+    const std::string_view list = R"({"jsonrpc":"2.0","id":2,"method":"tools/list"})";
+    const std::string_view call = R"({"jsonrpc":"2.0","id":5,"method":"tools/call","params":{"name":"kit_pack","arguments":{"xz":true}}})";
+    const std::string_view other = R"({"jsonrpc":"2.0","id":5,"method":"tools/call","params":{"name":"kit_wait","arguments":{}}})";
+    const cmdline::ToolRun object{0, "{\"a\":[1,null]}\n", "", ""};
+    struct Case {
+        std::string_view version, line;
+        cmdline::ToolRun ran;
+        std::vector<std::string_view> in, out;
+    };
+    const Case cases[] = {
+        {"2025-06-18", list, {}, {R"("name":"kit_pack",)", R"("outputSchema":{"type":"object"}})"}, {}},
+        {"2025-11-25", call, object,
+         {R"("text":"{\"a\":[1,null]}\n"}],"structuredContent":{"a":[1,null]}})"}, {"isError"}},
+        // A command the schema function knows nothing of has none.
+        {"2025-06-18", other, object, {}, {"structuredContent"}},
+        // Older clients get text only.
+        {"2025-03-26", list, {}, {}, {"outputSchema"}},
+        {"2025-03-26", call, object, {}, {"structuredContent", "isError"}},
+        // A failure stays text, its kind in _meta: the SDK would check structured content against the schema.
+        {"2025-06-18", call, {3, "{}", "broken\n", ""},
+         {R"("text":"broken\n")", R"("isError":true)", R"("kind":"action-failed","status":3)"}, {"structuredContent"}},
+        {"2025-06-18", call, {0, "", "", "the tool ran past its time limit of 1 s and was ended"},
+         {R"("text":"the tool ran past its time limit of 1 s and was ended")", R"("kind":"action-failed"})"},
+         {"structuredContent", "status"}},
+        // Output that breaks the declaration is the action's fault, not the client's.
+        {"2025-06-18", call, {0, "not json\n", "", ""},
+         {"is not the JSON object its tool declares", R"("kind":"action-failed")"}, {"structuredContent"}},
+        {"2025-06-18", call, {0, "[1]\n", "", ""}, {R"("isError":true)"}, {"structuredContent"}},
+    };
+    for (const Case& c : cases) {
+        const std::string a = answer_in(c.version, c.line, c.ran);
+        for (std::string_view piece : c.in) EXPECT_NE(a.find(piece), std::string::npos) << c.version << " " << piece << "\n" << a;
+        for (std::string_view piece : c.out) EXPECT_EQ(a.find(piece), std::string::npos) << c.version << " " << piece << "\n" << a;
+    }
+}
+
+// A small record set for the output schema: a list, optionals, a double, a nested command.
+struct OutPack {
+    static constexpr cmdline::CommandInfo info{"pack", "Pack"};
+    std::optional<std::int32_t> level;
+    std::optional<std::string> name;
+    std::vector<std::string> files;
+    double ratio = 0.5;
+    static constexpr auto fields = cmdline::fields(cmdline::field(&OutPack::level, cmdline::option<"level">()),
+                                                   cmdline::field(&OutPack::name, cmdline::option<"name">()),
+                                                   cmdline::field(&OutPack::files, cmdline::positional<"files">()),
+                                                   cmdline::field(&OutPack::ratio, cmdline::option<"ratio">()));
+};
+struct OutStop {
+    static constexpr cmdline::CommandInfo info{"stop", "Stop"};
+    bool now = false;
+    static constexpr auto fields = cmdline::fields(cmdline::field(&OutStop::now, cmdline::flag<"now">()));
+};
+struct OutRoot {
+    static constexpr cmdline::CommandInfo info{"out", "Out"};
+    std::uint32_t verbose = 0;
+    cmdline::RecordSet<OutPack, OutStop>::Variant command;
+    static constexpr auto fields = cmdline::fields(cmdline::field(&OutRoot::verbose, cmdline::flag<"verbose">()),
+                                                   cmdline::nested(&OutRoot::command, "command"));
+};
+
+TEST(AgentOutputSchema, DescribesWhatToJsonWritesForEachPath) {
+    EXPECT_EQ(cmdline::agent::output_schema<OutRoot>("pack"),
+              R"({"type":"object","properties":{"verbose":{"type":"integer"},"command":{"const":"pack"},)"
+              R"("level":{"type":["integer","null"]},"name":{"type":["string","null"]},)"
+              R"("files":{"type":"array","items":{"type":"string"}},"ratio":{"type":"number"}},)"
+              R"("required":["verbose","command","level","name","files","ratio"]})");
+    EXPECT_EQ(cmdline::agent::output_schema<OutRoot>("stop"),
+              R"({"type":"object","properties":{"verbose":{"type":"integer"},"command":{"const":"stop"},)"
+              R"("now":{"type":"boolean"}},"required":["verbose","command","now"]})");
+    // The root alone chooses no command; an unknown path or one past a leaf is none of its.
+    for (std::string_view path : {"", "nope", "stop now"}) EXPECT_EQ(cmdline::agent::output_schema<OutRoot>(path), "") << path;
+    EXPECT_NE(cmdline::agent::output_schema<OutStop>("").find(R"("required":["now"])"), std::string::npos);
 }
 
 TEST(AgentJson, KeepsNumbersExactAndRefusesDuplicates) {

@@ -12,6 +12,8 @@
 int main(int argc, char** argv) {
     // Help, version, errors, completion (BK_COMPLETE) and the manual
     // (BK_GENERATE) are the library's; the tool gets its record.
-    return cmdline::run<Bk>({root}, argc, argv,
-                            [](const Bk& command) { return cmdline::print_output(cmdline::to_json(command) + "\n"); });
+    // It prints its record as JSON (json_output): its MCP tools give that as structured output.
+    return cmdline::run<Bk>(
+        {root}, argc, argv, [](const Bk& command) { return cmdline::print_output(cmdline::to_json(command) + "\n"); },
+        cmdline::json_output);
 }

@@ -3,7 +3,7 @@
 // a negatable flag on by default, exactly-one and at-most-one groups, a
 // range on a double, u64 and i8 values, an enumeration, a non-empty path,
 // a counted global with a bound, a required global from the environment,
-// nested subcommands, an alias and hidden commands.
+// nested subcommands, an alias and hidden commands; and a command that waits.
 #pragma once
 
 #include <string_view>
@@ -40,6 +40,8 @@ inline constexpr Arg add_args[] = {
     Arg::option("url").long_name("url"),
     Arg::option("tag").long_name("tag").action(cmdline::Action::append),
 };
+// An action that takes its time, for the server's time limit and cancellation.
+inline constexpr Arg wait_args[] = {Arg::option("seconds").long_name("seconds").value_kind(cmdline::kinds::f64)};
 inline constexpr cmdline::Alias add_aliases[] = {{"new", false}};
 inline constexpr Command remote_commands[] = {
     Command("add").about("Add a remote").args<add_args>().aliases<add_aliases>(),
@@ -53,6 +55,7 @@ inline constexpr Command kit_commands[] = {
     Command("pack").about("Pack files").args<pack_args>().groups<pack_groups>(),
     Command("remote").about("Remotes").subcommand_required().subcommands<remote_commands>(),
     Command("secret").about("Not for callers").hidden(),
+    Command("wait").about("Wait a number of seconds").args<wait_args>(),
 };
 inline constexpr Command root =
     Command("kit").version("1.0.0").about("A kit of shapes").args<kit_args>().subcommand_required().subcommands<kit_commands>();

@@ -2,7 +2,10 @@
 // The fixture tool of tests/agent/kit.hpp as a program: it prints what it
 // parsed, value by value with its source, so that words, a JSON call and an
 // MCP client can be compared by their output.
+#include <charconv>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "agent/kit.hpp"
 #include "cmdline/frontend/run.hpp"
@@ -34,6 +37,13 @@ int main(int argc, char** argv) {
     return cmdline::run({kit::root, nullptr, kit::table}, argc, argv, [](const cmdline::Matches& m) {
         std::string out;
         dump(m, out);
+        if (const cmdline::SubcommandMatch* sub = m.subcommand(); sub != nullptr && sub->name == "wait") {
+            const cmdline::MatchedValue* seconds = sub->matches->find("seconds");
+            double s = 0;
+            if (seconds != nullptr && seconds->has_value())
+                std::from_chars(seconds->text.data(), seconds->text.data() + seconds->text.size(), s);
+            std::this_thread::sleep_for(std::chrono::duration<double>(s));
+        }
         return cmdline::print_output(out);
     });
 }

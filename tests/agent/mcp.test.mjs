@@ -144,3 +144,102 @@ test('the server negotiates the version, keeps stdout for the protocol, and ends
   assert.deepEqual(lines[1], { jsonrpc: '2.0', id: 2, result: {} });
   assert.equal(lines[2].error.code, -32700);
 });
+
+test('bk prints its record: its tools declare an output schema and its results carry it, checked by the SDK', async () => {
+  const client = await connect('bk', { BK_REPO: '/srv/bk' });
+  try {
+    const { tools: listed } = await client.listTools();
+    for (const t of listed) {
+      assert.equal(t.outputSchema.type, 'object', t.name);
+      assert.equal(t.outputSchema.properties.command.const, t.name.slice('bk_'.length), t.name);
+    }
+    // The SDK validates structuredContent against the tool's outputSchema itself.
+    for (const [name, args] of [['bk_list', { last: 3 }], ['bk_backup', { path: ['a', 'b'], rate_limit: 1.5 }],
+      ['bk_prune', { keep_daily: 7 }], ['bk_init', {}]]) {
+      const r = await client.callTool({ name, arguments: args });
+      assert.equal(r.isError ?? false, false, `${name}: ${JSON.stringify(r)}`);
+      assert.deepEqual(r.structuredContent, JSON.parse(r.content[0].text), name);
+      const { command, ...rest } = r.structuredContent;
+      assert.equal(command, name.slice('bk_'.length));
+      for (const t of listed.filter((l) => l.name === name)) assert.deepEqual(Object.keys(r.structuredContent), t.outputSchema.required);
+      for (const [k, v] of Object.entries(args)) assert.deepEqual(rest[k], v, `${name}.${k}`);
+    }
+    // A refused call stays text, its kind in _meta.
+    const refused = await client.callTool({ name: 'bk_prune', arguments: {} });
+    assert.equal(refused.isError, true);
+    assert.equal(refused.structuredContent, undefined);
+    assert.equal(refused._meta['dev.cmdline/error'].kind, 'missing-group-member');
+  } finally {
+    await client.close();
+  }
+  // A client of an older version gets text only; a tool that does not declare it has none.
+  const child = spawn(tools.bk.bin, [], { env: environment('bk', { BK_MCP: 'stdio', BK_REPO: '/r' }) });
+  let out = '';
+  child.stdout.on('data', (d) => { out += d; });
+  const ended = new Promise((resolve) => child.on('exit', resolve));
+  for (const message of [
+    { jsonrpc: '2.0', id: 1, method: 'initialize', params: { protocolVersion: '2025-03-26', capabilities: {}, clientInfo: { name: 't', version: '1' } } },
+    { jsonrpc: '2.0', id: 2, method: 'tools/list' },
+    { jsonrpc: '2.0', id: 3, method: 'tools/call', params: { name: 'bk_list', arguments: {} } },
+  ]) child.stdin.write(JSON.stringify(message) + '\n');
+  child.stdin.end();
+  assert.equal(await ended, 0);
+  const [, list, call] = out.trimEnd().split('\n').map((l) => JSON.parse(l));
+  assert.ok(list.result.tools.every((t) => t.outputSchema === undefined));
+  assert.equal(call.result.structuredContent, undefined);
+  assert.equal(JSON.parse(call.result.content[0].text).command, 'list');
+  const notes = await connect('notes');
+  try {
+    const { tools: listed } = await notes.listTools();
+    assert.ok(listed.every((t) => t.outputSchema === undefined));
+  } finally {
+    await notes.close();
+  }
+});
+
+test('a call past KIT_MCP_TIMEOUT is ended as a failure, and a cancelled call ends its child', async () => {
+  const client = await connect('kit', { KIT_REPO: '/r', KIT_MCP_TIMEOUT: '0.3' });
+  try {
+    let start = Date.now();
+    const r = await client.callTool({ name: 'kit_wait', arguments: { seconds: 30 } });
+    assert.ok(Date.now() - start < 10000, 'ended near its limit');
+    assert.equal(r.isError, true);
+    assert.equal(r._meta['dev.cmdline/error'].kind, 'action-failed');
+    assert.match(r.content[0].text, /time limit of 0\.3 s/);
+    // Within its limit a call gives its output.
+    const quick = await client.callTool({ name: 'kit_wait', arguments: { seconds: 0.01 } });
+    assert.equal(quick.isError ?? false, false, JSON.stringify(quick));
+    assert.match(quick.content[0].text, /^> wait\nseconds=0.01\n$/m);
+  } finally {
+    await client.close();
+  }
+  const patient = await connect('kit', { KIT_REPO: '/r' });
+  try {
+    const controller = new AbortController();
+    const start = Date.now();
+    const pending = patient.callTool({ name: 'kit_wait', arguments: { seconds: 30 } }, undefined,
+      { signal: controller.signal });
+    setTimeout(() => controller.abort('enough'), 200);
+    await assert.rejects(pending);
+    // The server is single-threaded: it answers again only once the child has ended.
+    await patient.ping();
+    assert.ok(Date.now() - start < 10000, 'the cancelled child was ended');
+  } finally {
+    await patient.close();
+  }
+  // A cancellation that comes in one write with its call: the call gets no answer, the ping one at once.
+  const child = spawn(tools.kit.bin, [], { env: environment('kit', { KIT_MCP: 'stdio', KIT_REPO: '/r' }) });
+  let out = '';
+  child.stdout.on('data', (d) => { out += d; });
+  const ended = new Promise((resolve) => child.on('exit', resolve));
+  const start = Date.now();
+  child.stdin.write([
+    { jsonrpc: '2.0', id: 7, method: 'tools/call', params: { name: 'kit_wait', arguments: { seconds: 30 } } },
+    { jsonrpc: '2.0', method: 'notifications/cancelled', params: { requestId: 7, reason: 'changed my mind' } },
+    { jsonrpc: '2.0', id: 8, method: 'ping' },
+  ].map((m) => JSON.stringify(m) + '\n').join(''));
+  child.stdin.end();
+  assert.equal(await ended, 0);
+  assert.ok(Date.now() - start < 10000, 'the child was ended at once');
+  assert.deepEqual(out.trimEnd().split('\n').map((l) => JSON.parse(l)), [{ jsonrpc: '2.0', id: 8, result: {} }]);
+});

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # cmdline_add_tool_files as a tool's project meets it, on the engine of this
 # build tree (tool_files/): a program linked statically through
-# target_link_libraries packaged as lintian accepts it; a program whose file
+# target_link_libraries packaged, with its schema, as lintian accepts it; a program whose file
 # is named otherwise than its root, whose documents are the root's; and each
 # call that would give a broken file or package stopped, saying why.
 #
@@ -38,7 +38,8 @@ step cmake --build "$build"
 deb=$work/package/greet_0.2.0_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || { echo "FAIL: no $deb; cpack made: $(ls "$work/package")" >&2; exit 1; }
 contents=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
-for expected in ./usr/bin/greet ./usr/share/man/man1/greet.1.gz ./usr/share/lintian/overrides/greet; do
+for expected in ./usr/bin/greet ./usr/share/man/man1/greet.1.gz ./usr/share/lintian/overrides/greet \
+    ./usr/share/doc/greet/greet.schema.json; do
   grep -qxF "$expected" <<<"$contents" || problem "the package lacks $expected:"$'\n'"$contents"
 done
 [ -z "$(dpkg-deb -f "$deb" Depends)" ] || problem "the static program depends on: $(dpkg-deb -f "$deb" Depends)"

@@ -56,3 +56,24 @@ TEST(Docs, TheManualAndTheReferenceCarryIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// An unknown kind is answered with the kinds this tool has.
+TEST(Docs, AnUnknownKindNamesTheKindsTheToolAnswers) {
+    struct Case {
+        Command root;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {Command("ls"), "man, markdown or schema"},
+        {Command("ls").agent_interface(false), "man or markdown"},
+    };
+    for (const Case& c : cases) {
+        const auto document = cmdline::generate_document("pdf", c.root, {}, "");
+        ASSERT_FALSE(document);
+        EXPECT_EQ(document.error(), "LS_GENERATE names an unknown document 'pdf': expected " + std::string(c.expected));
+    }
+}
+
+}  // namespace

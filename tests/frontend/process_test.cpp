@@ -458,7 +458,7 @@ TEST(Process, GenerateVariablePrintsTheManualPageAndTheReference) {
     const Outcome unknown = run({}, {"ZORV_GENERATE=pdf"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.out, "");
-    EXPECT_EQ(unknown.err, "error: ZORV_GENERATE names an unknown document 'pdf': expected man or markdown\n");
+    EXPECT_EQ(unknown.err, "error: ZORV_GENERATE names an unknown document 'pdf': expected man, markdown or schema\n");
     EXPECT_EQ(run({"setup", "x"}, {"ZORV_GENERATE=man"}).status, 2);
     EXPECT_EQ(run({"setup", "x"}, {"ZORV_GENERATE="}).out, run({"setup", "x"}).out);
 }

@@ -5,10 +5,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <cstring>
 
 #include "cmdline/agent/call.hpp"
@@ -35,7 +38,13 @@ std::string rpc_result(const std::string& id, std::string_view result) {
     return "{\"jsonrpc\":\"2.0\",\"id\":" + id + ",\"result\":" + std::string(result) + "}";
 }
 
-std::string tools_list(const TableView& table, const Environment& environment) {
+// True when results carry structured content: the action prints its record
+// and the client speaks a version that knows it.
+bool structured(const McpSession& session) {
+    return session.output_schema != nullptr && session.version >= mcp_structured_version;
+}
+
+std::string tools_list(const TableView& table, const Environment& environment, const McpSession& session) {
     std::string out = "{\"tools\":[";
     bool first = true;
     for (const agent::AgentCommand& command : agent::agent_commands(table)) {
@@ -53,6 +62,10 @@ std::string tools_list(const TableView& table, const Environment& environment) {
         json::append_string(out, description);
         out += ",\"inputSchema\":";
         json::append_value(out, agent::tool_input_schema(table, command, environment));
+        if (structured(session)) {
+            const std::string schema = session.output_schema(command.path);
+            if (!schema.empty()) out += ",\"outputSchema\":" + schema;
+        }
         out += '}';
     }
     return out + "]}";
@@ -75,7 +88,7 @@ std::string error_result(const Error& e) {
     return out + "}}}";
 }
 
-std::string initialize(const TableView& table, const Value* params) {
+std::string initialize(const TableView& table, const Value* params, McpSession& session) {
     std::string_view version = mcp_versions[0];
     if (params != nullptr) {
         if (const Value* asked = params->find("protocolVersion"); asked != nullptr && asked->is(Type::string)) {
@@ -84,6 +97,7 @@ std::string initialize(const TableView& table, const Value* params) {
             }
         }
     }
+    session.version = version;
     const CommandRow& root = table.command(0);
     std::string out = "{\"protocolVersion\":";
     json::append_string(out, version);
@@ -98,8 +112,40 @@ std::string initialize(const TableView& table, const Value* params) {
     return out + "}";
 }
 
+// The result of a run: the action's output as text, or its failure; with
+// the output as structured content as well when the tool declares it.
+std::string tool_result(const ToolRun& ran, const McpSession& session, std::string_view path) {
+    const bool failed = ran.status != 0 || !ran.ended.empty();
+    std::string text = !ran.ended.empty() ? ran.ended : ran.status == 0 ? ran.out : (ran.err.empty() ? ran.out : ran.err);
+    std::string structured_content;
+    std::string fault;
+    if (!failed && structured(session) && !session.output_schema(path).empty()) {
+        const json::Limits limits{4u << 20, 64, 100000};
+        auto value = json::read(ran.out, limits);
+        if (value && value->is(Type::object)) json::append_value(structured_content, *value);
+        else fault = "the action's output is not the JSON object its tool declares";
+    }
+    if (!fault.empty()) text = fault + ":\n" + text;
+    const std::size_t full = text.size();
+    if (text.size() > mcp_result_limit) text.resize(mcp_result_limit);
+    std::string out = "{\"content\":[{\"type\":\"text\",\"text\":";
+    json::append_string(out, text);
+    out += "}]";
+    if (!structured_content.empty()) out += ",\"structuredContent\":" + structured_content;
+    if (failed || !fault.empty()) out += ",\"isError\":true";
+    std::string meta;
+    if (failed || !fault.empty()) {
+        meta += "\"dev.cmdline/error\":{\"kind\":\"action-failed\"";
+        if (ran.ended.empty()) meta += ",\"status\":" + std::to_string(ran.status);
+        meta += '}';
+    }
+    if (full > text.size()) meta += std::string(meta.empty() ? "" : ",") + "\"dev.cmdline/truncated\":" + std::to_string(full);
+    if (!meta.empty()) out += ",\"_meta\":{" + meta + "}";
+    return out + "}";
+}
+
 std::string call_tool(const TableView& table, const Value* params, const Environment& environment, const std::string& id,
-                      std::string (*run)(const void*, std::string_view), const void* context) {
+                      RunTool run, void* context, McpSession& session) {
     if (params == nullptr || !params->is(Type::object)) return rpc_error(id, -32602, "tools/call takes an object of params");
     const Value* name = params->find("name");
     if (name == nullptr || !name->is(Type::string)) return rpc_error(id, -32602, "tools/call needs a tool's name");
@@ -136,19 +182,96 @@ std::string call_tool(const TableView& table, const Value* params, const Environ
     // Checked here, for the error's kind; the child checks it again, as any call.
     auto checked = parse_call(table, text, "the MCP call", environment);
     if (!checked) return rpc_result(id, error_result(checked.error()));
-    return rpc_result(id, run(context, text));
+    session.request = id;
+    session.cancelled = false;
+    const ToolRun ran = run(context, text);
+    // A cancelled call gets no answer.
+    if (session.cancelled) return {};
+    return rpc_result(id, tool_result(ran, session, found->path));
 }
 
-// Reads every byte `fd` gives until it closes.
-struct Child {
-    std::string out, err;
-    int status = -1;
+// The server's state across messages: the protocol's stream, what standard
+// input gave that is not read yet, and the session.
+struct Server {
+    Server(const TableView& t, const McpOptions& o, Environment e) : table(t), options(o), environment(std::move(e)) {}
+    const TableView& table;
+    const McpOptions& options;
+    Environment environment;
+    McpSession session{};
+    int protocol = -1;
+    std::string pending;       // bytes read from standard input, not answered yet
+    std::size_t scanned = 0;   // of `pending`, looked at for a cancellation
+    bool input_closed = false;
+    bool dropping = false;     // the rest of a line past the limit
 };
 
-Child run_child(const McpOptions& options, std::string_view call) {
-    Child child;
+constexpr std::size_t max_line = 4u << 20;
+
+// Reads what standard input has into `pending`; false once it is closed.
+bool read_input(Server& server) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t r = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            server.input_closed = true;
+            return false;
+        }
+        server.pending.append(buffer, static_cast<std::size_t>(r));
+        return true;
+    }
+}
+
+// True when a line that arrived while a call ran cancels it.
+bool cancels(std::string_view line, const std::string& request) {
+    if (line.find("notifications/cancelled") == std::string_view::npos) return false;
+    auto message = json::read(line, json::Limits{max_line, 64, 100000});
+    if (!message || !message->is(Type::object)) return false;
+    const Value* method = message->find("method");
+    const Value* params = message->find("params");
+    if (method == nullptr || !method->is(Type::string) || method->text != "notifications/cancelled") return false;
+    const Value* id = params != nullptr && params->is(Type::object) ? params->find("requestId") : nullptr;
+    if (id == nullptr) return false;
+    std::string text;
+    json::append_value(text, *id);
+    return text == request;
+}
+
+// Looks at the whole lines that arrived since the last look; true when one cancels the running call.
+bool scan_for_cancel(Server& server) {
+    bool found = false;
+    for (;;) {
+        const std::size_t end = server.pending.find('\n', server.scanned);
+        if (end == std::string::npos) break;
+        if (cancels(std::string_view(server.pending).substr(server.scanned, end - server.scanned), server.session.request))
+            found = true;
+        server.scanned = end + 1;
+    }
+    return found;
+}
+
+long long now_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+std::string seconds_text(long long ms) {
+    std::string text = std::to_string(ms / 1000);
+    if (ms % 1000 != 0) {
+        std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
+        while (fraction.back() == '0') fraction.pop_back();
+        text += "." + fraction;
+    }
+    return text + " s";
+}
+
+ToolRun run_child(Server& server, std::string_view call) {
+    const McpOptions& options = server.options;
+    ToolRun child;
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+        child.status = 1;
         child.err = std::string("cannot make a pipe: ") + std::strerror(errno);
         return child;
     }
@@ -181,6 +304,7 @@ Child run_child(const McpOptions& options, std::string_view call) {
         close(in[1]);
         close(out[0]);
         close(err[0]);
+        child.status = 1;
         child.err = std::string("cannot start the tool: ") + std::strerror(spawned);
         return child;
     }
@@ -190,19 +314,56 @@ Child run_child(const McpOptions& options, std::string_view call) {
         close(to_child);
         to_child = -1;
     }
+    // Its time limit, then the grace after SIGTERM; a cancellation starts the grace at once.
+    long long deadline = now_ms() + options.timeout_ms;
+    bool terminated = false, killed = false;
+    const auto end_child = [&](std::string why) {
+        if (terminated) return;
+        kill(pid, SIGTERM);
+        terminated = true;
+        deadline = now_ms() + options.grace_ms;
+        child.ended = std::move(why);
+    };
+    // A cancellation may have come in the same read as the call.
+    if (scan_for_cancel(server)) {
+        server.session.cancelled = true;
+        end_child("the call was cancelled");
+    }
     bool out_open = true, err_open = true;
     while (out_open || err_open) {
-        pollfd fds[3];
+        const long long left = deadline - now_ms();
+        if (left <= 0) {
+            if (!terminated) {
+                end_child("the tool ran past its time limit of " + seconds_text(options.timeout_ms) + " and was ended");
+            } else if (!killed) {
+                kill(pid, SIGKILL);
+                killed = true;
+                deadline = now_ms() + 1000 * 1000;  // its pipes close as it dies
+            }
+            continue;
+        }
+        pollfd fds[4];
         nfds_t n = 0;
         if (to_child >= 0) fds[n++] = {to_child, POLLOUT, 0};
         if (out_open) fds[n++] = {out[0], POLLIN, 0};
         if (err_open) fds[n++] = {err[0], POLLIN, 0};
-        if (poll(fds, n, -1) < 0) {
+        const bool watch_input = !server.input_closed && !terminated;
+        if (watch_input) fds[n++] = {STDIN_FILENO, POLLIN, 0};
+        if (poll(fds, n, static_cast<int>(std::min<long long>(left, 1 << 30))) < 0) {
             if (errno == EINTR) continue;
             break;
         }
         for (nfds_t i = 0; i < n; ++i) {
             if (fds[i].revents == 0) continue;
+            if (fds[i].fd == STDIN_FILENO) {
+                // Input that ends leaves the call to finish: a client may send its
+                // last request and close. A cancelled call gets no answer.
+                if (read_input(server) && scan_for_cancel(server)) {
+                    server.session.cancelled = true;
+                    end_child("the call was cancelled");
+                }
+                continue;
+            }
             if (fds[i].fd == to_child) {
                 const ssize_t w = write(to_child, call.data() + written, call.size() - written);
                 if (w > 0) written += static_cast<std::size_t>(w);
@@ -216,7 +377,6 @@ Child run_child(const McpOptions& options, std::string_view call) {
             const ssize_t r = read(fds[i].fd, buffer, sizeof buffer);
             std::string& into = fds[i].fd == out[0] ? child.out : child.err;
             if (r > 0) {
-                // Past the limit the rest is counted, not kept.
                 into.append(buffer, static_cast<std::size_t>(r));
             } else if (r == 0 || errno != EINTR) {
                 (fds[i].fd == out[0] ? out_open : err_open) = false;
@@ -226,35 +386,85 @@ Child run_child(const McpOptions& options, std::string_view call) {
     if (to_child >= 0) close(to_child);
     close(out[0]);
     close(err[0]);
+    // A child that closed its pipes but lives on past its limit is ended all
+    // the same. Without a pidfd (an older kernel) the pause between looks
+    // starts short and grows: one that is exiting is reaped within microseconds.
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    long pause_ns = 20 * 1000;
+    const int exit_fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    for (;;) {
+        const pid_t w = waitpid(pid, &status, WNOHANG);
+        if (w == pid || (w < 0 && errno != EINTR)) break;
+        const long long left = deadline - now_ms();
+        if (left <= 0) {
+            if (!terminated) {
+                end_child("the tool ran past its time limit of " + seconds_text(options.timeout_ms) + " and was ended");
+            } else if (!killed) {
+                kill(pid, SIGKILL);
+                killed = true;
+            }
+            continue;
+        }
+        // Woken when it ends (a pidfd), else after a pause.
+        if (exit_fd >= 0) {
+            pollfd exited{exit_fd, POLLIN, 0};
+            poll(&exited, 1, static_cast<int>(std::min<long long>(left, 1 << 30)));
+            continue;
+        }
+        timespec pause{0, pause_ns};
+        nanosleep(&pause, nullptr);
+        pause_ns = std::min(pause_ns * 2, 5L * 1000 * 1000);
     }
+    if (exit_fd >= 0) close(exit_fd);
     child.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     return child;
 }
 
-std::string run_in_child(const void* context, std::string_view call) {
-    const McpOptions& options = *static_cast<const McpOptions*>(context);
-    const Child child = run_child(options, call);
-    std::string text = child.status == 0 ? child.out : (child.err.empty() ? child.out : child.err);
-    const std::size_t full = text.size();
-    if (text.size() > mcp_result_limit) text.resize(mcp_result_limit);
-    std::string out = "{\"content\":[{\"type\":\"text\",\"text\":";
-    json::append_string(out, text);
-    out += "}]";
-    if (child.status != 0) out += ",\"isError\":true";
-    std::string meta;
-    if (child.status != 0)
-        meta += "\"dev.cmdline/error\":{\"kind\":\"action-failed\",\"status\":" + std::to_string(child.status) + "}";
-    if (full > text.size()) meta += std::string(meta.empty() ? "" : ",") + "\"dev.cmdline/truncated\":" + std::to_string(full);
-    if (!meta.empty()) out += ",\"_meta\":{" + meta + "}";
-    return out + "}";
+ToolRun run_in_child(void* context, std::string_view call) {
+    return run_child(*static_cast<Server*>(context), call);
+}
+
+// Answers each whole line in `pending`; false when the protocol's stream fails.
+bool answer_pending(Server& server) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = server.pending.find('\n', start);
+        if (end == std::string::npos) break;
+        // Copied: a call's child may read more input into `pending` meanwhile.
+        std::string line = server.pending.substr(start, end - start);
+        start = end + 1;
+        if (server.dropping) {
+            server.dropping = false;
+            continue;
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        server.scanned = std::max(server.scanned, start);
+        const std::string answer =
+            mcp_answer(server.table, line, server.environment, &run_in_child, &server, &server.session);
+        if (!answer.empty() && !write_all(server.protocol, answer + '\n')) return false;
+    }
+    server.pending.erase(0, start);
+    server.scanned = server.scanned > start ? server.scanned - start : 0;
+    if (server.pending.size() > max_line) {
+        server.pending.clear();
+        server.scanned = 0;
+        if (!server.dropping && !write_all(server.protocol, rpc_error("null", -32600, "a message past 4 MiB") + '\n'))
+            return false;
+        server.dropping = true;
+    }
+    return true;
 }
 
 }  // namespace
 
-std::string mcp_answer(const TableView& table, std::string_view line, const Environment& environment,
-                       std::string (*run)(const void*, std::string_view), const void* context) {
+std::string mcp_answer(const TableView& table, std::string_view line, const Environment& environment, RunTool run,
+                       void* context, McpSession* session) {
+    McpSession fresh;
+    if (session == nullptr) {
+        fresh.version = mcp_versions[0];
+        session = &fresh;
+    }
     const json::Limits limits{4u << 20, 64, 100000};
     auto message = json::read(line, limits);
     if (!message) return rpc_error("null", -32700, "Parse error: " + message.error().message);
@@ -273,10 +483,10 @@ std::string mcp_answer(const TableView& table, std::string_view line, const Envi
     if (id_value == nullptr) return {};  // a notification: nothing to answer
     const Value* params = message->find("params");
     const std::string& name = method->text;
-    if (name == "initialize") return rpc_result(id, initialize(table, params));
+    if (name == "initialize") return rpc_result(id, initialize(table, params, *session));
     if (name == "ping") return rpc_result(id, "{}");
-    if (name == "tools/list") return rpc_result(id, tools_list(table, environment));
-    if (name == "tools/call") return call_tool(table, params, environment, id, run, context);
+    if (name == "tools/list") return rpc_result(id, tools_list(table, environment, *session));
+    if (name == "tools/call") return call_tool(table, params, environment, id, run, context, *session);
     return rpc_error(id, -32601, "Method not found: " + name);
 }
 
@@ -286,39 +496,16 @@ int serve_mcp(const TableView& table, const McpOptions& options) {
     const int protocol = dup(STDOUT_FILENO);
     if (protocol < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return exit_failure;
     signal(SIGPIPE, SIG_IGN);
-    const Environment environment = Environment::process();
-    constexpr std::size_t max_line = 4u << 20;
-    std::string pending;
-    bool dropping = false;  // the rest of a line past the limit
-    char buffer[65536];
-    for (;;) {
-        const ssize_t r = read(STDIN_FILENO, buffer, sizeof buffer);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        pending.append(buffer, static_cast<std::size_t>(r));
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t end = pending.find('\n', start);
-            if (end == std::string::npos) break;
-            std::string_view line(pending.data() + start, end - start);
-            start = end + 1;
-            if (dropping) {
-                dropping = false;
-                continue;
-            }
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
-            const std::string answer = mcp_answer(table, line, environment, &run_in_child, &options);
-            if (!answer.empty() && !write_all(protocol, answer + '\n')) return exit_failure;
-        }
-        pending.erase(0, start);
-        if (pending.size() > max_line) {
-            pending.clear();
-            if (!dropping && !write_all(protocol, rpc_error("null", -32600, "a message past 4 MiB") + '\n'))
-                return exit_failure;
-            dropping = true;
-        }
+    Server server(table, options, Environment::process());
+    server.protocol = protocol;
+    server.session.output_schema = options.output_schema;
+    while (read_input(server)) {
+        if (!answer_pending(server)) return exit_failure;
+        if (server.input_closed) break;
     }
+    // What came with the end of input is answered too.
+    if (!server.pending.empty() && server.pending.back() != '\n') server.pending += '\n';
+    if (!answer_pending(server)) return exit_failure;
     return exit_success;
 }
 

@@ -231,6 +231,7 @@ Value given(const ArgRow& row) {
         put(s, "type", string("integer"));
         put(s, "minimum", number("1"));
     } else if (row.kind == ArgForm::flag) {
+        // A negation (false) turns the flag off, and a flag that is off is not given.
         put(s, "const", boolean(true));
     } else if (row.takes_many()) {
         put(s, "type", string("array"));

@@ -11,6 +11,7 @@
 #     [SECTION <n>]                the manual section (default 1)
 #     [SHELLS <shell>...]          completion scripts of bash, zsh, fish (default: all three)
 #     [NO_COMPLETION] [NO_MARKDOWN]
+#     [SCHEMA]                     also its agent interface's JSON schema (see below)
 #     [COMPONENT <component>]      the install component (default: program)
 #     [MAN_COMMAND <command>...]   a command that prints the page, instead of the program
 #     [MARKDOWN_COMMAND <command>...]  likewise for the reference
@@ -24,6 +25,8 @@
 #   <NAME>_GENERATE=man       prints the manual page (dated by SOURCE_DATE_EPOCH)
 #   <NAME>_GENERATE=markdown  prints the Markdown reference
 #   <NAME>_COMPLETE=<shell>   prints that shell's completion script
+#   <NAME>_GENERATE=schema    prints the JSON schema of its calls (with SCHEMA),
+#                             installed as share/doc/<package>/<NAME>.schema.json
 # and the files are named after the root (<NAME>.1, <NAME>.md, _<NAME>, ...).
 # What it prints must be the document asked for: a program that answers
 # other variables (its root is named otherwise than NAME says) prints its
@@ -36,7 +39,7 @@
 # and a DESCRIPTION, wrapped for it (paragraphs are separated by a blank line).
 #
 # Sets in the caller's scope <target>_MAN_PAGE, <target>_MARKDOWN (unless
-# NO_MARKDOWN), <target>_COMPLETION_SCRIPTS and <target>_MAN_DATE
+# NO_MARKDOWN), <target>_SCHEMA (with SCHEMA), <target>_COMPLETION_SCRIPTS and <target>_MAN_DATE
 # (YYYY-MM-DD); the target <target>_tool_files builds them all.
 #
 # The package holds the component and, in <component>_debian (left out of a
@@ -100,7 +103,7 @@ endfunction()
 
 function(cmdline_add_tool_files target)
   cmake_parse_arguments(PARSE_ARGV 1 arg
-    "NO_COMPLETION;NO_MARKDOWN;PACKAGE"
+    "NO_COMPLETION;NO_MARKDOWN;PACKAGE;SCHEMA"
     "NAME;SECTION;COMPONENT;PACKAGE_NAME;VERSION;SUMMARY;DESCRIPTION;MAINTAINER;DEB_SECTION;HOMEPAGE;COPYRIGHT;CHANGELOG;LINTIAN_OVERRIDES"
     "SHELLS;MAN_COMMAND;MARKDOWN_COMMAND")
   if(arg_UNPARSED_ARGUMENTS)
@@ -183,6 +186,20 @@ function(cmdline_add_tool_files target)
     endif()
     install(FILES ${markdown} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${doc_name} COMPONENT ${arg_COMPONENT})
     set(${target}_MARKDOWN ${markdown} PARENT_SCOPE)
+  endif()
+
+  # The schema of its JSON calls, for those who wire it to an agent without running it.
+  if(arg_SCHEMA)
+    set(schema ${out}/doc/${arg_NAME}.schema.json)
+    _cmdline_tool_files_step(${schema} "the schema ${arg_NAME}.schema.json" "schema:${arg_NAME}"
+                             "${prefix}_GENERATE=schema ${program_file}" ${env} ${prefix}_GENERATE=schema ${tool})
+    list(APPEND files ${schema})
+    set(schema_doc ${arg_PACKAGE_NAME})
+    if(NOT schema_doc)
+      set(schema_doc ${arg_NAME})
+    endif()
+    install(FILES ${schema} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${schema_doc} COMPONENT ${arg_COMPONENT})
+    set(${target}_SCHEMA ${schema} PARENT_SCOPE)
   endif()
 
   # ---- completion scripts, where each shell looks for them on Debian ----

@@ -8,7 +8,8 @@
 # EXPECT is what the output must be, so that a program's ordinary output is
 # never kept as a document: "man" (a page: a .TH line first, comments aside),
 # "markdown:<name>" (the reference, headed "# <name>"), "completion:<PREFIX>"
-# (a script that calls back with <PREFIX>_COMPLETE). ASKED says how the
+# (a script that calls back with <PREFIX>_COMPLETE), "schema:<name>" (a JSON
+# schema whose x-cmdline names the tool). ASKED says how the
 # program was asked, for the message.
 cmake_minimum_required(VERSION 3.25)
 foreach(var COMMAND OUTPUT WHAT)
@@ -45,6 +46,13 @@ elseif(EXPECT MATCHES "^markdown:(.*)$")
   # The heading escapes what Markdown would take as markup in the name.
   string(REPLACE "\\" "" first "${first}")
   if(NOT first STREQUAL heading)
+    set(is_document OFF)
+  endif()
+elseif(EXPECT MATCHES "^schema:(.*)$")
+  set(name "${CMAKE_MATCH_1}")
+  file(READ "${OUTPUT}.part" text)
+  string(JSON tool ERROR_VARIABLE fault GET "${text}" "x-cmdline" "tool")
+  if(fault OR NOT tool STREQUAL name)
     set(is_document OFF)
   endif()
 elseif(EXPECT MATCHES "^completion:([a-z]+):(.*)$")

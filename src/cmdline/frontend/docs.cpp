@@ -2,6 +2,7 @@
 #include "cmdline/frontend/docs.hpp"
 
 #include <cstdio>
+#include <vector>
 #include <cstdlib>
 #include <ctime>
 
@@ -156,8 +157,16 @@ cmdline::expected<std::string, std::string> generate_document(std::string_view k
     }
     std::string message = generation_variable(root.name()) + " names an unknown document ";
     utf8::append_quoted_word(message, kind);
-    return cmdline::unexpected(message + (root.file_reader() != nullptr ? ": expected man, markdown or config"
-                                                                     : ": expected man or markdown"));
+    // The kinds this tool answers: `schema` is answered before here (frontend/run.cpp) when it has the agent interface.
+    std::vector<std::string_view> kinds{"man", "markdown"};
+    if (root.file_reader() != nullptr) kinds.push_back("config");
+    if (root.has_agent_interface()) kinds.push_back("schema");
+    message += ": expected ";
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (i > 0) message += i + 1 == kinds.size() ? " or " : ", ";
+        message += kinds[i];
+    }
+    return cmdline::unexpected(std::move(message));
 }
 
 }  // namespace cmdline

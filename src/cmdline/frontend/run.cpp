@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -141,8 +143,21 @@ int answer_mcp(const Tool& tool, std::string_view mode, std::span<const std::str
     if (args.size() > 1)
         return usage_error(variable + " is set: run " + std::string(program) + " without arguments to serve, or unset " +
                            variable);
+    const std::string timeout_variable = variable + "_TIMEOUT";
     McpOptions options{args.empty() ? program : args[0], engine_variable(program, "CALL"),
-                       {completion_variable(program), generation_variable(program), variable}};
+                       {completion_variable(program), generation_variable(program), variable, timeout_variable},
+                       tool.output_schema};
+    // A call's time limit in seconds, a fraction allowed: the default for an unset or empty variable.
+    if (const char* limit = std::getenv(timeout_variable.c_str()); limit != nullptr && *limit != '\0') {
+        const std::string_view text(limit);
+        double seconds = 0;
+        const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+        if (fault != std::errc() || end != text.data() + text.size() || !(seconds > 0) || seconds > 1e6 ||
+            text.find_first_not_of("0123456789.") != std::string_view::npos)
+            return usage_error(timeout_variable + " names no time limit " + quoted(text) +
+                               ": expected seconds above 0, such as 30 or 0.5");
+        options.timeout_ms = std::max(1LL, static_cast<long long>(seconds * 1000));
+    }
     return with_table(tool, [&](const TableView& table) { return serve_mcp(table, options); });
 }
 

@@ -18,6 +18,8 @@
 //     answer to a completion call-back (cmdline/complete/shell.hpp);
 //   - <NAME>_GENERATE=man|markdown: the manual page or the Markdown
 //     reference on stdout (cmdline/frontend/docs.hpp);
+//   - <NAME>_GENERATE=schema, <NAME>_CALL, <NAME>_MCP=stdio (with
+//     <NAME>_MCP_TIMEOUT): the agent interface (cmdline/agent/);
 //   - status 1 when output cannot be written or memory runs out, with a
 //     message on stderr while stderr works.
 // NAME is the root command's name in capitals, '-' as '_'.
@@ -42,11 +44,13 @@
 #include <functional>
 #include <new>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "cmdline/agent/output_schema.hpp"
 #include "cmdline/definition/command.hpp"
 #include "cmdline/definition/table.hpp"
 #include "cmdline/frontend/output.hpp"
@@ -67,7 +71,18 @@ struct Tool {
     // The root's resolved table, when the tool has it built by the compiler
     // (cmdline::resolve); else the parse resolves the root at start-up.
     TableView table{};
+    // The schema of what the action prints for the command at a path, when it
+    // prints its record as JSON (set by `run<R>(..., json_output)`).
+    std::string (*output_schema)(std::string_view path) = nullptr;
 };
+
+// Says that the action prints its record as one JSON object (cmdline::to_json)
+// and nothing else on success: the MCP server then gives each tool an
+// output schema and each result its structured content.
+//
+//   return cmdline::run<Bk>({root}, argc, argv, print_record, cmdline::json_output);
+struct JsonOutput {};
+inline constexpr JsonOutput json_output{};
 
 namespace frontend_detail {
 
@@ -126,6 +141,14 @@ int run(const Tool& tool, int argc, const char* const* argv, Fn&& fn) {
         return frontend_detail::internal_failure();
     }
 #endif
+}
+
+template <class Converted, class Fn>
+int run(const Tool& tool, int argc, const char* const* argv, Fn&& fn, JsonOutput) {
+    static_assert(Record<Converted>, "json_output describes an action that prints its record: run<Record>");
+    Tool with_output = tool;
+    with_output.output_schema = &agent::output_schema<Converted>;
+    return run<Converted>(with_output, argc, argv, std::forward<Fn>(fn));
 }
 
 }  // namespace cmdline
