@@ -16,8 +16,6 @@ packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libic
   bash-completion zsh fish tmux
   # toml++: the engine's configuration-file library (cmdline::config).
   libtomlplusplus-dev
-  # node and npm run the agent interface's real clients (tests/agent: ajv, the MCP SDK).
-  nodejs npm
   # tl::expected: the engine's result type in C++20 (C++23 has std::expected).
   libexpected-dev)
 if [ "${1:-}" = "--checks" ]; then
@@ -33,6 +31,11 @@ if [ "${1:-}" = "--windows" ]; then
   # scripts/windows.sh: MinGW-w64's g++ 12 (posix threads), wine, GoogleTest's sources.
   packages+=(g++-mingw-w64-x86-64-posix wine64 googletest)
 fi
+# node and npm run the agent interface's real clients (tests/agent: ajv, the MCP
+# SDK): Debian's, unless the machine has them already (a Node.js package that
+# brings its own npm conflicts with Debian's npm).
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
