@@ -58,7 +58,7 @@ echo "fuzz.sh: building parse_fuzz, definition_fuzz, record_fuzz and config_fuzz
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZORV_FUZZ=ON -DZORV_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target parse_fuzz definition_fuzz record_fuzz config_fuzz
+cmake --build "$build" --target parse_fuzz definition_fuzz record_fuzz config_fuzz call_fuzz
 
 new_inputs=${FUZZ_KEEP_CORPUS:-}
 cleanup_dirs=()

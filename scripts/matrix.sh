@@ -17,6 +17,7 @@
 # Packages: scripts/setup.sh --matrix.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+bash "$source_dir/scripts/setup.sh" --matrix
 out=${MATRIX_DIR:-$source_dir/build-matrix}
 jobs=${MATRIX_JOBS:-2}
 all_rows=(gcc-cxx20 clang-libstdcxx-cxx20 clang-libstdcxx-cxx23 clang-libcxx-cxx20 clang-libcxx-cxx23 gcc-noexcept)

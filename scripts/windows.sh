@@ -32,12 +32,13 @@ done
 [ -f "$build/cmdline/libcmdline_config.a" ] || { echo "windows.sh: the TOML reader was not built" >&2; exit 1; }
 
 # POSIX only, so not run here:
-#   RenderedManPage.*  runs mandoc, groff and man on the page: the manual is
-#                      for POSIX systems, as the Debian package is;
 #   RecordJson.StringsAreEscapedAndMadeUtf8  makes paths of bytes that are
 #                      not UTF-8, which Windows' UTF-16 names cannot hold.
-# (cmdline_shell_quote_test, which reads words back through sh, is not built.)
-posix_only='RenderedManPage.*:RecordJson.StringsAreEscapedAndMadeUtf8'
+# (Not built: cmdline_shell_quote_test, which reads words back through sh, and
+# cmdline_man_test, which runs mandoc, groff and man on the page: the manual
+# is for POSIX systems, as the Debian package is. The MCP server is POSIX's:
+# on Windows <NAME>_MCP says so.)
+posix_only='RecordJson.StringsAreEscapedAndMadeUtf8'
 export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 "$wine" "$build/cmdline_tests.exe" --gtest_filter="-$posix_only" --gtest_brief=1

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cmdline/agent/mcp.hpp"
 
+// The server's loop and its children are POSIX (poll, posix_spawn, pidfd);
+// the protocol's answers (mcp_answer) are plain code, built everywhere.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,6 +11,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -190,6 +194,7 @@ std::string call_tool(const TableView& table, const Value* params, const Environ
     return rpc_result(id, tool_result(ran, session, found->path));
 }
 
+#ifndef _WIN32
 // The server's state across messages: the protocol's stream, what standard
 // input gave that is not read yet, and the session.
 struct Server {
@@ -455,6 +460,7 @@ bool answer_pending(Server& server) {
     }
     return true;
 }
+#endif
 
 }  // namespace
 
@@ -490,6 +496,7 @@ std::string mcp_answer(const TableView& table, std::string_view line, const Envi
     return rpc_error(id, -32601, "Method not found: " + name);
 }
 
+#ifndef _WIN32
 int serve_mcp(const TableView& table, const McpOptions& options) {
     // The protocol's stream is a copy of standard output; standard output
     // itself goes to standard error, so no stray write can break a message.
@@ -508,5 +515,11 @@ int serve_mcp(const TableView& table, const McpOptions& options) {
     if (!answer_pending(server)) return exit_failure;
     return exit_success;
 }
+#else
+int serve_mcp(const TableView&, const McpOptions&) {
+    write_all(2, "error: the MCP server runs on POSIX systems only\n");
+    return exit_usage;
+}
+#endif
 
 }  // namespace cmdline

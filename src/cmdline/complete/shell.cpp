@@ -170,7 +170,7 @@ std::string answer(Shell shell, const TableView& table, const Typed& typed, cons
     std::string fish_directory;
     if (shell == Shell::fish && !value.starts_with('.')) {
         std::error_code failed;
-        fish_directory = std::filesystem::current_path(failed).native();
+        fish_directory = std::filesystem::current_path(failed).string();
         if (failed || fish_directory.empty() || fish_directory.find_first_of("\n\t") != std::string::npos)
             fish_directory.clear();
         else if (fish_directory.back() != '/') fish_directory += '/';

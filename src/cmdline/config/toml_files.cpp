@@ -6,6 +6,19 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+// Windows has no FIFOs, sockets or terminals among files, so nothing to
+// keep from blocking or from becoming a controlling terminal.
+#ifndef O_NONBLOCK
+#define O_NONBLOCK 0
+#endif
+#ifndef O_NOCTTY
+#define O_NOCTTY 0
+#endif
+#ifndef S_ISSOCK
+#define S_ISSOCK(mode) 0
+#endif
+#endif
 
 #include <cerrno>
 #include <charconv>

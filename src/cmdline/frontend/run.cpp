@@ -178,7 +178,11 @@ cmdline::expected<Matches, int> answer_call(const Tool& tool, std::string_view v
         // The tool's own children never inherit the call.
         auto matches = text ? parse_call(table, text->text, text->source, Environment::process())
                             : cmdline::expected<Matches, Error>(cmdline::unexpected(std::move(text.error())));
+#ifdef _WIN32
+        _putenv_s(variable.c_str(), "");
+#else
         unsetenv(variable.c_str());
+#endif
         if (!matches) return cmdline::unexpected(report_against(table, std::move(matches.error())));
         return std::move(*matches);
     });
