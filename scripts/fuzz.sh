@@ -54,7 +54,7 @@ if [ -z "$cxx" ]; then
   exit 2
 fi
 
-echo "fuzz.sh: building parse_fuzz, definition_fuzz, record_fuzz and config_fuzz with $cxx in $build"
+echo "fuzz.sh: building parse_fuzz, definition_fuzz, record_fuzz, call_fuzz and config_fuzz with $cxx in $build"
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZORV_FUZZ=ON -DZORV_BUILD_TESTS=OFF >/dev/null

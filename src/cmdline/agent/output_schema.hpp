@@ -62,6 +62,25 @@ struct Keys {
 template <Record R>
 bool add_keys(Keys& keys, std::string_view path);
 
+// The alternative S of a nested command when it is the one `name` names.
+template <class S>
+void add_alternative(Keys& keys, std::string_view key, std::string_view name, std::string_view rest, bool& found) {
+    if (found || info_of<S>.name != name) return;
+    found = true;
+    std::string schema = "{\"const\":";
+    append_json_string(schema, info_of<S>.name);
+    keys.add(key, schema + "}");
+    found = add_keys<S>(keys, rest);
+}
+
+// A fold of plain calls, not of lambdas: clang 19 crashes on a lambda
+// folded inside a templated lambda here.
+template <class Variant, std::size_t... I>
+void add_alternatives(Keys& keys, std::string_view key, std::string_view name, std::string_view rest, bool& found,
+                      std::index_sequence<I...>) {
+    (add_alternative<std::variant_alternative_t<I, Variant>>(keys, key, name, rest, found), ...);
+}
+
 template <class Member>
 bool add_nested(Keys& keys, std::string_view key, std::string_view path) {
     using Variant = typename nested_variant<Member>::type;
@@ -75,18 +94,7 @@ bool add_nested(Keys& keys, std::string_view key, std::string_view path) {
     const std::string_view name = path.substr(0, space);
     const std::string_view rest = space == std::string_view::npos ? std::string_view() : path.substr(space + 1);
     bool found = false;
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-        (([&] {
-             using S = std::variant_alternative_t<I, Variant>;
-             if (found || info_of<S>.name != name) return;
-             found = true;
-             std::string schema = "{\"const\":";
-             append_json_string(schema, info_of<S>.name);
-             keys.add(key, schema + "}");
-             found = add_keys<S>(keys, rest);
-         }()),
-         ...);
-    }(std::make_index_sequence<std::variant_size_v<Variant>>{});
+    add_alternatives<Variant>(keys, key, name, rest, found, std::make_index_sequence<std::variant_size_v<Variant>>{});
     return found;
 }
 

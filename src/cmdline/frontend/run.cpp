@@ -19,6 +19,7 @@
 #include "cmdline/frontend/docs.hpp"
 #include "cmdline/frontend/report.hpp"
 #include "cmdline/frontend/terminal.hpp"
+#include "cmdline/text/numbers.hpp"
 #include "cmdline/text/utf8.hpp"
 
 namespace cmdline::frontend_detail {
@@ -150,10 +151,10 @@ int answer_mcp(const Tool& tool, std::string_view mode, std::span<const std::str
     // A call's time limit in seconds, a fraction allowed: the default for an unset or empty variable.
     if (const char* limit = std::getenv(timeout_variable.c_str()); limit != nullptr && *limit != '\0') {
         const std::string_view text(limit);
-        double seconds = 0;
-        const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-        if (fault != std::errc() || end != text.data() + text.size() || !(seconds > 0) || seconds > 1e6 ||
-            text.find_first_not_of("0123456789.") != std::string_view::npos)
+        // Read as the engine reads every decimal (libc++ has no from_chars for double).
+        const std::optional<double> read = parse_decimal(text);
+        const double seconds = read.value_or(0);
+        if (!read || !(seconds > 0) || seconds > 1e6 || text.find_first_not_of("0123456789.") != std::string_view::npos)
             return usage_error(timeout_variable + " names no time limit " + quoted(text) +
                                ": expected seconds above 0, such as 30 or 0.5");
         options.timeout_ms = std::max(1LL, static_cast<long long>(seconds * 1000));
