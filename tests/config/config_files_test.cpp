@@ -444,6 +444,14 @@ TEST_F(ConfigFiles, AFilesValueIsTakenOrRefusedAsTheSameWordTyped) {
         const std::string from_file = outcome(parse({"list"}), c.id);
         std::filesystem::remove(usual());
         const std::string typed = "--" + std::string(c.id) + "=" + std::string(c.word);
+#ifdef _LIBCPP_VERSION
+        // toml++ reads floats through a stream on libc++, which refuses a size
+        // below a double's range itself: the file is refused all the same.
+        if (c.value.ends_with("e-400")) {
+            EXPECT_EQ(from_file, "error: config-syntax");
+            continue;
+        }
+#endif
         EXPECT_EQ(from_file, outcome(parse({"list", typed}), c.id));
     }
 }
@@ -473,6 +481,13 @@ TEST_F(ConfigFiles, EveryTablesValuesAreCheckedWhateverCommandRuns) {
         }
         auto parsed = parse(words);
         ASSERT_FALSE(parsed);
+#ifdef _LIBCPP_VERSION
+        // As above: on libc++ toml++ itself refuses a float below a double's range.
+        if (c.file.find("e-400") != std::string_view::npos) {
+            EXPECT_EQ(parsed.error().kind, cmdline::ErrorKind::config_syntax) << parsed.error().message;
+            continue;
+        }
+#endif
         EXPECT_TRUE(parsed.error().message.starts_with(c.message)) << parsed.error().message;
     }
 }
