@@ -5,7 +5,7 @@
 # the top of the archive and buildable alone), and the check that a project
 # takes it in each way the README offers:
 #   - built and installed alone, then find_package (the version rules too);
-#   - pkg-config, `cmdline` and `cmdline-config`, with plain g++;
+#   - pkg-config, `cmdline` and `cmdline-config`, with plain g++ -std=c++20 (the .pc names no standard);
 #   - FetchContent of the archive's URL, the consumer installing an export set
 #     of its own that names the engine's targets;
 #   - FetchContent of a tag of a git repository of the archive, built as
@@ -123,10 +123,10 @@ export PKG_CONFIG_PATH=$work/prefix/lib/pkgconfig
 [ "$(pkg-config --modversion cmdline)" = "$version" ] || problem "pkg-config: cmdline is not $version"
 [ "$(pkg-config --modversion cmdline-config)" = "$version" ] || problem "pkg-config: cmdline-config is not $version"
 # shellcheck disable=SC2046  # the flags are words
-step "${CXX:-g++}" "$root/tests/package_engine/consumer/main.cpp" $(pkg-config --cflags --libs cmdline) -o "$work/greet"
+step "${CXX:-g++}" -std=c++20 "$root/tests/package_engine/consumer/main.cpp" $(pkg-config --cflags --libs cmdline) -o "$work/greet"
 [ "$("$work/greet" hello bob)" = parsed ] || problem "pkg-config cmdline: the tool did not parse"
 # shellcheck disable=SC2046
-step "${CXX:-g++}" -I"$hail_dir" "$hail_dir/main.cpp" "$hail_dir/core.cpp" $(pkg-config --cflags --libs cmdline-config) \
+step "${CXX:-g++}" -std=c++20 -I"$hail_dir" "$hail_dir/main.cpp" "$hail_dir/core.cpp" $(pkg-config --cflags --libs cmdline-config) \
   -o "$work/hail-pkg-config"
 run_hail "$work/hail-pkg-config" "pkg-config cmdline-config"
 unset PKG_CONFIG_PATH
