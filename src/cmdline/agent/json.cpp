@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cmdline/agent/json.hpp"
 
+#include "cmdline/record/record_json.hpp"
 #include "cmdline/text/utf8.hpp"
 
 namespace cmdline::json {
@@ -245,30 +246,8 @@ cmdline::expected<Value, ReadError> read(std::string_view text, const Limits& li
     return Reader(text, limits).run();
 }
 
-void append_string(std::string& out, std::string_view text) {
-    static constexpr char hex[] = "0123456789abcdef";
-    out += '"';
-    while (!text.empty()) {
-        const utf8::Decoded d = utf8::decode(text);
-        text.remove_prefix(d.length);
-        const char32_t c = d.valid ? d.code_point : U'\uFFFD';
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c < 0x20) {
-            out += "\\u00";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            utf8::append_encoded(out, c);
-        }
-    }
-    out += '"';
-}
+// The engine's one JSON string writer, with \n and \t for a program's lines.
+void append_string(std::string& out, std::string_view text) { append_json_string(out, text, true); }
 
 void append_value(std::string& out, const Value& v) {
     switch (v.type) {

@@ -329,6 +329,17 @@ ToolRun run_child(Server& server, std::string_view call) {
         deadline = now_ms() + options.grace_ms;
         child.ended = std::move(why);
     };
+    // Past the deadline: asked to end at first, then killed; its pipes close
+    // as it dies.
+    const auto past_deadline = [&] {
+        if (!terminated) {
+            end_child("the tool ran past its time limit of " + seconds_text(options.timeout_ms) + " and was ended");
+        } else if (!killed) {
+            kill(pid, SIGKILL);
+            killed = true;
+            deadline = now_ms() + 1000 * 1000;
+        }
+    };
     // A cancellation may have come in the same read as the call.
     if (scan_for_cancel(server)) {
         server.session.cancelled = true;
@@ -338,13 +349,7 @@ ToolRun run_child(Server& server, std::string_view call) {
     while (out_open || err_open) {
         const long long left = deadline - now_ms();
         if (left <= 0) {
-            if (!terminated) {
-                end_child("the tool ran past its time limit of " + seconds_text(options.timeout_ms) + " and was ended");
-            } else if (!killed) {
-                kill(pid, SIGKILL);
-                killed = true;
-                deadline = now_ms() + 1000 * 1000;  // its pipes close as it dies
-            }
+            past_deadline();
             continue;
         }
         pollfd fds[4];
@@ -402,12 +407,7 @@ ToolRun run_child(Server& server, std::string_view call) {
         if (w == pid || (w < 0 && errno != EINTR)) break;
         const long long left = deadline - now_ms();
         if (left <= 0) {
-            if (!terminated) {
-                end_child("the tool ran past its time limit of " + seconds_text(options.timeout_ms) + " and was ended");
-            } else if (!killed) {
-                kill(pid, SIGKILL);
-                killed = true;
-            }
+            past_deadline();
             continue;
         }
         // Woken when it ends (a pidfd), else after a pause.

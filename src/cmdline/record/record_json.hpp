@@ -42,8 +42,11 @@
 
 namespace cmdline {
 
-// Appends `text` as a JSON string, quotes included.
-inline void append_json_string(std::string& out, std::string_view text) {
+// Appends `text` as a JSON string, quotes included; bytes that are not
+// UTF-8 become U+FFFD. Controls are written \u00XX, or with
+// `short_escapes` a line break and a tab as \n and \t (the agent
+// interface's messages, mostly a program's lines of output).
+inline void append_json_string(std::string& out, std::string_view text, bool short_escapes = false) {
     static constexpr char hex[] = "0123456789abcdef";
     out += '"';
     while (!text.empty()) {
@@ -53,6 +56,8 @@ inline void append_json_string(std::string& out, std::string_view text) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
+        } else if (short_escapes && (c == '\n' || c == '\t')) {
+            out += c == '\n' ? "\\n" : "\\t";
         } else if (c < 0x20) {
             out += "\\u00";
             out += hex[c >> 4];
