@@ -72,7 +72,9 @@ FILES
 # Without NAME the program is asked by variables it does not read: the build
 # stops rather than keep its ordinary output as the page.
 step configure unnamed
-if out=$(cmake --build "$build" 2>&1); then
+# Every document is asked for (ninja -k 0): which one fails first depends on
+# the number of jobs.
+if out=$(cmake --build "$build" -- -k 0 2>&1); then
   problem "building the files of a program asked by the wrong name succeeded"
 fi
 out=$(tr -s ' \n' '  ' <<<"$out")
