@@ -107,7 +107,7 @@ TEST(Help, UsageLines) {
     const Case cases[] = {
         {&mailer(), "mailer", "Usage: mailer [OPTIONS] [COMMAND]"},
         {&sub("poll"), "mailer poll", "Usage: mailer poll [OPTIONS] <ID> [MODE]"},
-        {&sub("send"), "mailer send", "Usage: mailer send [OPTIONS] --to <ADDR> [FILES]..."},
+        {&sub("send"), "mailer send", "Usage: mailer send --to <ADDR> [FILES]..."},
         {&sub("archive"), "mailer archive", "Usage: mailer archive <COMMAND>"},
         {&sub("admin").subcommands()[0], "mailer admin purge", "Usage: mailer admin purge <KEY>"},
     };

@@ -157,8 +157,8 @@ TEST(Negatable, ANegationIsRefusedWhereItCannotStand) {
     const Case cases[] = {
         // Where a value is expected it is an option, not the value.
         {{"--level", "--no-colour"}, cmdline::ErrorKind::missing_value, "--level=--no-colour"},
-        // A subcommand's negation is not the root's.
-        {{"--no-cache", "build"}, cmdline::ErrorKind::unknown_argument, ""},
+        // A subcommand's negation is not the root's: it is suggested with its path.
+        {{"--no-cache", "build"}, cmdline::ErrorKind::unknown_argument, "build --no-cache"},
         // A negation's name is suggested, a global's from below too.
         {{"build", "--no-cahce"}, cmdline::ErrorKind::unknown_argument, "--no-cache"},
         {{"build", "--no-colr"}, cmdline::ErrorKind::unknown_argument, "--no-colour"},

@@ -614,10 +614,10 @@ TEST(Parse, ANegativeNumberReadAsAnOptionGetsTheTipToPassItAsAValue) {
         // A digit is a short name, so "-7" is read as short names though the
         // positional would take it.
         {{"jump", "-7"}, ErrorKind::unknown_argument, "tip: to pass '-7' as a value, write '-- -7'"},
-        // The positional's kind takes no negative number, or no such form, or
-        // is text: the plain error, as it always was.
+        // The positional's kind takes no negative number, or no such form:
+        // the plain error. Text takes the word as it is.
         {{"skip", "-5"}, ErrorKind::unknown_argument, ""},
-        {{"label", "-5"}, ErrorKind::unknown_argument, ""},
+        {{"label", "-5"}, ErrorKind::unknown_argument, "tip: to pass '-5' as a value, write '-- -5'"},
         // No positional is left to take it, or it has no number's form: the plain error.
         {{"seek", "1", "-5"}, ErrorKind::unknown_argument, ""},
         {{"seek", "-x"}, ErrorKind::unknown_argument, ""},
@@ -640,7 +640,8 @@ TEST(Parse, ANegativeNumberReadAsAnOptionGetsTheTipToPassItAsAValue) {
 TEST(Parse, ErrorsCarryUsageAndHelpHint) {
     auto m = run(mailer(), {"deliver", "alice", "--nope"});
     ASSERT_FALSE(m);
-    EXPECT_EQ(m.error().usage, "Usage: mailer send [OPTIONS] <ADDR> [SUBJECT]");
+    // What was given, with what is required.
+    EXPECT_EQ(m.error().usage, "Usage: mailer send <ADDR>");
     EXPECT_EQ(m.error().help_hint, "For more information, try 'mailer send --help'.");
 
     auto nested = run(mailer(), {"adm", "purge", "extra"});

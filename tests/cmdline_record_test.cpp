@@ -139,7 +139,8 @@ TEST(Record, ANonOptionalOptionWithoutDefaultIsRequired) {
     ASSERT_FALSE(v);
     EXPECT_EQ(v.error().kind, ErrorKind::missing_required_argument);
     EXPECT_EQ(v.error().argument, "--max-size <MAX_SIZE>");
-    EXPECT_EQ(v.error().usage, "Usage: tool fetch [OPTIONS] --max-size <MAX_SIZE> <URL> [MIRRORS]...");
+    // The usage line of the error: what was given and what is required.
+    EXPECT_EQ(v.error().usage, "Usage: tool fetch --max-size <MAX_SIZE> <URL>");
 }
 
 TEST(Record, NestedPolicyIsData) {

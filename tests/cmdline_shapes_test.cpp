@@ -590,13 +590,13 @@ TEST(Shapes, RecordGroupsReportTheirMembers) {
     };
     const Case cases[] = {
         {{"keep", "--zero=0", "--json"}, ErrorKind::missing_group_member,
-         "one of the arguments of group 'rule' is required: --daily <DAILY> --weekly <WEEKLY>"},
+         "the following required argument was not provided: <--daily <DAILY>|--weekly <WEEKLY>>"},
         {{"keep", "--zero=0", "--daily=1"}, ErrorKind::missing_group_member,
          "exactly one of --json, --text is required"},
         {{"keep", "--zero=0", "--daily=1", "--json", "--text"}, ErrorKind::group_conflict,
          "the argument '--json' cannot be used with '--text' (exactly one of --json, --text)"},
         {{"keep", "--zero=0", "--daily=1", "--json", "--loud", "--quiet"}, ErrorKind::group_conflict,
-         "the argument '--quiet' cannot be used with '--loud' (group 'volume')"},
+         "the argument '--loud' cannot be used with '--quiet' (group 'volume')"},
     };
     for (const Case& c : cases) {
         const auto r = cmdline::parse_raw(keep, c.argv);

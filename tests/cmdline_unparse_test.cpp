@@ -199,6 +199,16 @@ TEST(UnparseBuiltResults, AreFoundByIdAndSubcommandName) {
     // By an alias too, written as the subcommand's own name.
     EXPECT_EQ(cmdline::unparse(deployer, choosing("ship", std::move(Matches().set_text("target", "web")))),
               (Words{"deployer", "push", "web"}));
+    // A subcommand after a positional value, as the scan takes it.
+    Matches remote;
+    remote.set_text("name", "origin").set_subcommand("add", std::move(Matches().set_text("url", "u")));
+    const auto added = cmdline::unparse(deployer, choosing("remote", std::move(remote)));
+    ASSERT_TRUE(added.has_value()) << added.error().message;
+    EXPECT_EQ(*added, (Words{"deployer", "remote", "origin", "add", "u"}));
+    const auto reread = parse(*added);
+    ASSERT_TRUE(reread) << reread.error().message;
+    EXPECT_EQ(reread->subcommand()->matches->get<std::string>("name"), "origin");
+    EXPECT_EQ(reread->subcommand()->matches->subcommand_name(), "add");
 }
 
 TEST(UnparseBuiltResults, ThatNoVectorCanCarryAreErrorsNamingTheArgument) {
@@ -226,13 +236,6 @@ TEST(UnparseBuiltResults, ThatNoVectorCanCarryAreErrorsNamingTheArgument) {
         {"a positional left out before a given one",
          [] { return choosing("push", std::move(Matches().set_text("note", "n"))); },
          ErrorKind::unrepresentable_value, "TARGET"},
-        {"a positional value and a subcommand",
-         [] {
-             Matches remote;
-             remote.set_text("name", "origin").set_subcommand("add", std::move(Matches().set_text("url", "u")));
-             return choosing("remote", std::move(remote));
-         },
-         ErrorKind::unrepresentable_value, "add"},
         {"a subcommand the definition lacks", [] { return choosing("pull", Matches()); },
          ErrorKind::unrecognised_subcommand, "pull"},
         // Asking for it answers with help: no results choose it.

@@ -53,7 +53,7 @@ done <<'ROWS'
 2;err;error: invalid value 'abc' for '--compression <LEVEL>' (from the environment variable BK_COMPRESSION): expected an unsigned integer from 0 to 255;BK_REPO=x BK_COMPRESSION=abc;backup	a
 2;err;error: invalid value '256' for '--compression <LEVEL>': expected an unsigned integer from 0 to 255;;-r	x	backup	a	-c	256
 2;err;error: invalid value 'repokye' for '--encryption <MODE>': expected one of none, repokey, keyfile;;-r	x	init	--encryption	repokye
-2;err;error: one of the arguments of group 'keep' is required: --keep-daily <N> --keep-weekly <N> --keep-monthly <N>;;-r	x	prune
+2;err;error: the following required argument was not provided: <--keep-daily <N>|--keep-weekly <N>|--keep-monthly <N>>;;-r	x	prune
 2;err;error: the argument '--json' cannot be used with '--short';;-r	x	list	--json	--short
 2;err;error: the argument '--repo <REPO>' cannot be used multiple times;;-r	x	list	-r	y
 2;err;error: the argument '--encryption <MODE>' cannot be used multiple times;;-r	x	init	--encryption	none	--encryption	none
@@ -93,7 +93,7 @@ check_help 'Global options:' backup --help
 check_help '-r, --repo <REPO>  The repository [env: BK_REPO]' prune --help
 check_help '[env: BK_COMPRESSION] [default: 3]' backup --help
 check_help '[default: repokey] [possible values: none, repokey, keyfile]' init --help
-check_help 'Usage: bk prune [OPTIONS] <--keep-daily <N>|--keep-weekly <N>|--keep-monthly <N>>' prune --help
+check_help 'Usage: bk prune <--keep-daily <N>|--keep-weekly <N>|--keep-monthly <N>>' prune --help
 # The generated help takes command names only, so its page lists no global option.
 if "$bk" help help | grep -qF 'Global options'; then
   echo "FAIL: 'bk help help' lists global options, which 'bk help' refuses" >&2

@@ -105,7 +105,6 @@ For more information, try 'notes --help'." "$notes" list --config "$scratch/none
 printf '[list]\nlimit = 0\n' >"$scratch/notes/config.toml"
 expect "a value its range refuses" 2 "error: invalid value '0' for 'limit' (from $scratch/notes/config.toml:2:9): expected an integer from 1 to 1000
 
-Usage: notes list [OPTIONS]
 For more information, try 'notes list --help'." "$notes" list
 printf '[list]\nlimt = 5\n' >"$scratch/notes/config.toml"
 expect "an unknown key" 2 "error: unknown key 'limt' in [list] ($scratch/notes/config.toml:2:1): did you mean 'limit'?

@@ -215,17 +215,23 @@ TEST(Process, RejectionsReportErrorUsageAndHintOnStderr) {
     struct Case {
         std::initializer_list<std::string> args;
         std::string message;  // first line after "error: "
-        std::string usage;
+        std::string usage;  // empty: none shown
         std::string hint;
     };
     const Case cases[] = {
+        // The one given first is named; the usage line shows what was given but what it excludes.
         {{"list", "--all", "--offline"},
-         "the argument '--offline' cannot be used with '--all'",
-         "Usage: zorv list [OPTIONS]",
+         "the argument '--all' cannot be used with '--offline'",
+         "Usage: zorv list --all",
          "For more information, try 'zorv list --help'."},
+        {{"list", "--offline", "--all"},
+         "the argument '--offline' cannot be used with '--all'",
+         "Usage: zorv list --offline",
+         "For more information, try 'zorv list --help'."},
+        // A value at fault is reported without a usage line.
         {{"poll", "x", "--timeout", "soon"},
          "invalid value 'soon' for '--timeout <TIMEOUT>': expected an unsigned integer from 0 to 18446744073709551615",
-         "Usage: zorv poll [OPTIONS] <ID> [MODE]",
+         "",
          "For more information, try 'zorv poll --help'."},
         {{"frobnicate"},
          "unrecognized subcommand 'frobnicate'",
@@ -247,7 +253,7 @@ TEST(Process, RejectionsReportErrorUsageAndHintOnStderr) {
         EXPECT_EQ(o.out, "");
         const std::string expected_start = "error: " + c.message + "\n";
         EXPECT_EQ(o.err.rfind(expected_start, 0), 0u) << o.err;
-        const std::string expected_end = "\n\n" + c.usage + "\n" + c.hint + "\n";
+        const std::string expected_end = "\n\n" + (c.usage.empty() ? "" : c.usage + "\n") + c.hint + "\n";
         ASSERT_GE(o.err.size(), expected_end.size());
         EXPECT_EQ(o.err.substr(o.err.size() - expected_end.size()), expected_end) << o.err;
     }

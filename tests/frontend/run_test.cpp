@@ -73,7 +73,10 @@ TEST(Run, RejectionsFromTheParseTheConversionOrTheToolAreReportedAlike) {
         EXPECT_EQ(status, 2) << c.argv.back();
         EXPECT_EQ(called, c.tool_rejects) << c.argv.back();
         EXPECT_EQ(err.rfind(c.report_start, 0), 0u) << err;
-        EXPECT_NE(err.find("Usage: counter"), std::string::npos) << err;
+        // A value at fault is reported without a usage line, every other rejection with one.
+        const bool about_a_value = c.report_start.starts_with("error: invalid value");
+        EXPECT_EQ(err.find("Usage: counter") != std::string::npos, !about_a_value) << err;
+        EXPECT_NE(err.find("For more information, try 'counter"), std::string::npos) << err;
     }
 }
 

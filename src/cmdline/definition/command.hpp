@@ -71,6 +71,33 @@ public:
         c.subcommand_required_ = on;
         return c;
     }
+    // A single-value option or flag given again keeps its last value,
+    // rather than being an argument conflict.
+    [[nodiscard]] constexpr Command args_override_self(bool on = true) const {
+        Command c = *this;
+        c.args_override_self_ = on;
+        return c;
+    }
+    // Once an argument of this command is given, no subcommand follows (a
+    // subcommand's name is then a positional value, if one may stand there);
+    // with a subcommand chosen, its required arguments are not required.
+    [[nodiscard]] constexpr Command args_conflicts_with_subcommands(bool on = true) const {
+        Command c = *this;
+        c.args_conflicts_with_subcommands_ = on;
+        return c;
+    }
+    // With a subcommand chosen, this command's required arguments and groups are not required.
+    [[nodiscard]] constexpr Command subcommand_negates_reqs(bool on = true) const {
+        Command c = *this;
+        c.subcommand_negates_reqs_ = on;
+        return c;
+    }
+    // A word naming a subcommand ends a positional list rather than joining it.
+    [[nodiscard]] constexpr Command subcommand_precedence_over_arg(bool on = true) const {
+        Command c = *this;
+        c.subcommand_precedence_over_arg_ = on;
+        return c;
+    }
     // On the root: the tool reads configuration files through `reader`
     // (cmdline::toml_files): the root gets a global, repeatable `--config
     // <FILE>`, and every option and flag a key of the files.
@@ -100,6 +127,10 @@ public:
     constexpr bool is_help_when_empty() const { return help_when_empty_; }
     constexpr bool is_subcommand_required() const { return subcommand_required_; }
     constexpr bool has_help_flag() const { return help_flag_; }
+    constexpr bool is_args_override_self() const { return args_override_self_; }
+    constexpr bool is_args_conflicts_with_subcommands() const { return args_conflicts_with_subcommands_; }
+    constexpr bool is_subcommand_negates_reqs() const { return subcommand_negates_reqs_; }
+    constexpr bool is_subcommand_precedence_over_arg() const { return subcommand_precedence_over_arg_; }
     constexpr bool has_agent_interface() const { return agent_interface_; }
     constexpr FileReader file_reader() const { return file_reader_; }
     // Whether config_files was called: what the definition's check reads, as
@@ -155,6 +186,10 @@ private:
     bool subcommand_required_ = false;
     bool help_flag_ = true;
     bool agent_interface_ = true;
+    bool args_override_self_ = false;
+    bool args_conflicts_with_subcommands_ = false;
+    bool subcommand_negates_reqs_ = false;
+    bool subcommand_precedence_over_arg_ = false;
 };
 
 }  // namespace cmdline

@@ -30,6 +30,28 @@ std::string upper_ascii(std::string_view text) {
     return out;
 }
 
+std::string group_usage(const TableView& table, const GroupRow& group) {
+    std::string out = "<";
+    bool first = true;
+    for (std::uint32_t m : table.members_of(group)) {
+        const ArgRow& member = table.row(m);
+        if (!first) out += '|';
+        first = false;
+        out += table.text(member.kind == ArgForm::positional ? member.value_name : member.display);
+    }
+    out += '>';
+    return out;
+}
+
+std::string required_usage(const TableView& table, const ArgRow& row) {
+    if (row.kind != ArgForm::positional || row.required) return std::string(table.text(row.display));
+    std::string out = "<";
+    out += table.text(row.value_name);
+    out += '>';
+    if (row.takes_many()) out += "...";
+    return out;
+}
+
 std::string option_spelling(const Arg& arg) { return spelled<write_option_spelling<StringSink>>(arg); }
 
 std::string display_name(const Arg& arg) { return spelled<write_display_name<StringSink>>(arg); }

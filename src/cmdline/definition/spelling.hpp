@@ -16,6 +16,7 @@
 
 #include "cmdline/definition/arg.hpp"
 #include "cmdline/definition/lexicon.hpp"
+#include "cmdline/definition/table_view.hpp"
 
 namespace cmdline {
 
@@ -101,6 +102,14 @@ constexpr void write_option_tag(const OptionTag& tag, Sink& out) {
 
 // ASCII letters upper-cased, every other byte kept (UTF-8 stays intact).
 std::string upper_ascii(std::string_view text);
+
+// A group in a usage line and in a message naming what is missing: its
+// members between one pair of brackets, options as shown and positionals by
+// their value name, "<base|--delete>".
+std::string group_usage(const TableView& table, const GroupRow& group);
+// An argument as a usage line that requires it shows it: "--to <TO>", "<ID>",
+// "<FILES>..." (an optional positional given takes the required form).
+std::string required_usage(const TableView& table, const ArgRow& row);
 
 // The three spellings above as strings.
 std::string option_spelling(const Arg& arg);

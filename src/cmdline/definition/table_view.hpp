@@ -153,6 +153,13 @@ struct CommandRow {
     bool has_subcommands = false;      // defined ones; the generated `help` aside
     bool any_global = false;           // an argument of its own is global
     bool any_env = false;              // an argument of its own falls back to the environment
+    bool args_override_self = false;   // a single-value argument given again keeps its last value
+    // Once an argument of its own is given, no subcommand's name is looked up.
+    bool args_conflicts_with_subcommands = false;
+    // With a subcommand chosen, nothing of its own is required (implied by
+    // args_conflicts_with_subcommands).
+    bool subcommand_negates_reqs = false;
+    bool subcommand_precedence_over_arg = false;  // a subcommand's name ends a positional list
     // The root of a tool that reads configuration files: its last own
     // argument is the generated `--config <FILE>`.
     FileReader file_reader = nullptr;

@@ -216,6 +216,10 @@ private:
         c.version = command.version();
         c.help_when_empty = command.is_help_when_empty();
         c.subcommand_required = command.is_subcommand_required();
+        c.args_override_self = command.is_args_override_self();
+        c.args_conflicts_with_subcommands = command.is_args_conflicts_with_subcommands();
+        c.subcommand_negates_reqs = command.is_subcommand_negates_reqs() || command.is_args_conflicts_with_subcommands();
+        c.subcommand_precedence_over_arg = command.is_subcommand_precedence_over_arg();
         c.has_subcommands = command.has_subcommands();
         c.parent = parent;
         c.depth = depth;
@@ -532,7 +536,10 @@ private:
                 break;
             }
         }
-        if (a.is_required() && command.has_subcommands())
+        // Unless a subcommand lifts the command's requirements, a required
+        // positional could never be left out for one.
+        if (a.is_required() && command.has_subcommands() && !command.is_subcommand_negates_reqs() &&
+            !command.is_args_conflicts_with_subcommands())
             report(DefectKind::required_positional_beside_subcommands, here, a.id());
         if (!a.is_required() && !a.takes_many()) {
             for (std::size_t k = slot + 1; k < args.size(); ++k) {

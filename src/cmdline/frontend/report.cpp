@@ -17,13 +17,16 @@ std::string error_text(const Error& error, bool styled) {
     std::string out = styled ? "\x1b[1;31merror:\x1b[0m " : "error: ";
     out += error.message;
     ensure_newline(out);
-    if (!error.usage.empty()) {
+    // A value at fault is about that value: its report shows no usage line
+    // (the error still carries one, for a caller's own display).
+    const bool about_a_value = error.kind == ErrorKind::value_validation || error.kind == ErrorKind::invalid_utf8;
+    if (!error.usage.empty() && !about_a_value) {
         out += '\n';
         out += error.usage;
         ensure_newline(out);
     }
     if (!error.help_hint.empty()) {
-        if (error.usage.empty()) out += '\n';
+        if (error.usage.empty() || about_a_value) out += '\n';
         out += error.help_hint;
         ensure_newline(out);
     }

@@ -324,6 +324,16 @@ void prepare_for_display(Error& error, const TableView& table, const HelpStyle& 
         }
         case ErrorKind::version_requested: error.message = render_version(table.command(target).name, table.command(target).version); [[fallthrough]];
         default: error.usage = render_usage(build_usage_model(table, target, invocation), style); break;
+        // An error about the words given shows them, with what is required.
+        case ErrorKind::missing_required_argument:
+        case ErrorKind::missing_group_member:
+        case ErrorKind::argument_conflict:
+        case ErrorKind::group_conflict:
+        case ErrorKind::unknown_argument:
+            error.usage = render_usage(error.usage_rows.empty() ? build_usage_model(table, target, invocation)
+                                                               : build_usage_model(table, target, invocation, error.usage_rows),
+                                       style);
+            break;
     }
     error.help_hint = help_hint(table, path.first(end.steps), text);
 }

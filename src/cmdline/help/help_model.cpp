@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cmdline/help/help_model.hpp"
 
+#include <algorithm>
+
 #include "cmdline/help/config_template.hpp"
 #include "cmdline/parse/file_values.hpp"
 
@@ -9,6 +11,12 @@ namespace cmdline {
 std::string usage_line(const UsageModel& usage) {
     std::string out = usage.path;
     if (usage.has_options) out += " [OPTIONS]";
+    auto subcommand_line = [&](bool with_options) {
+        out += "\n       ";
+        out += usage.path;
+        if (with_options && usage.has_options) out += " [OPTIONS]";
+        out += " <COMMAND>";
+    };
     for (const std::string& option : usage.required_options) {
         out += ' ';
         out += option;
@@ -21,7 +29,12 @@ std::string usage_line(const UsageModel& usage) {
         out += ' ';
         out += positional;
     }
-    if (usage.has_subcommands) out += usage.subcommand_required ? " <COMMAND>" : " [COMMAND]";
+    if (!usage.has_subcommands) return out;
+    switch (usage.subcommand_usage) {
+        case SubcommandUsage::same_line: out += usage.subcommand_required ? " <COMMAND>" : " [COMMAND]"; break;
+        case SubcommandUsage::own_line: subcommand_line(true); break;
+        case SubcommandUsage::own_line_alone: subcommand_line(false); break;
+    }
     return out;
 }
 
@@ -106,30 +119,71 @@ std::string argument_notes(const ArgumentHelp& argument) {
     return out;
 }
 
+namespace {
+
+// True when `row` is a member of a required group of its command, which
+// the usage line shows in its place.
+bool in_required_group(const TableView& table, std::uint32_t command, std::uint32_t row) {
+    for (const GroupRow& group : table.groups_of(command)) {
+        if (!group.required) continue;
+        for (std::uint32_t m : table.members_of(group)) {
+            if (m == row) return true;
+        }
+    }
+    return false;
+}
+
+void add_required_groups(const TableView& table, std::uint32_t command, UsageModel& usage) {
+    for (const GroupRow& group : table.groups_of(command)) {
+        if (group.required && group.member_count != 0) usage.required_groups.push_back(group_usage(table, group));
+    }
+}
+
+}  // namespace
+
 UsageModel build_usage_model(const TableView& table, std::uint32_t command, std::string_view path) {
     const CommandRow& c = table.command(command);
     UsageModel usage;
     usage.path = path;
-    // The generated flags go without saying in a usage line.
-    for (const ArgRow& row : table.rows_of(command).first(c.arg_count)) {
+    // The generated flags go without saying in a usage line, and so does a
+    // positional that a required group shows.
+    for (std::uint32_t r = c.first_row; r < c.first_row + c.arg_count; ++r) {
+        const ArgRow& row = table.row(r);
+        const bool grouped = in_required_group(table, command, r);
         if (row.kind == ArgForm::positional) {
-            usage.positionals.emplace_back(table.text(row.display));
+            if (!grouped) usage.positionals.emplace_back(table.text(row.display));
             continue;
         }
-        usage.has_options = true;
-        if (row.kind == ArgForm::option && row.required) usage.required_options.emplace_back(table.text(row.display));
+        if (!row.required && !grouped) usage.has_options = true;
+        if (row.kind == ArgForm::option && row.required && !grouped)
+            usage.required_options.emplace_back(table.text(row.display));
     }
-    for (const GroupRow& group : table.groups_of(command)) {
-        if (!group.required) continue;
-        std::string members;
-        for (std::uint32_t member : table.members_of(group)) {
-            if (!members.empty()) members += '|';
-            members += table.text(table.row(member).display);
-        }
-        if (!members.empty()) usage.required_groups.push_back('<' + members + '>');
-    }
+    add_required_groups(table, command, usage);
     usage.has_subcommands = c.name_count != 0;
     usage.subcommand_required = c.subcommand_required;
+    if (c.args_conflicts_with_subcommands) {
+        usage.subcommand_usage = SubcommandUsage::own_line_alone;
+    } else if (c.subcommand_negates_reqs) {
+        usage.subcommand_usage = SubcommandUsage::own_line;
+    }
+    return usage;
+}
+
+UsageModel build_usage_model(const TableView& table, std::uint32_t command, std::string_view path,
+                             std::span<const std::uint32_t> rows) {
+    const CommandRow& c = table.command(command);
+    UsageModel usage;
+    usage.path = path;
+    for (std::uint32_t r = c.first_row; r < c.first_row + c.arg_count; ++r) {
+        const ArgRow& row = table.row(r);
+        const bool named = row.required || std::find(rows.begin(), rows.end(), r) != rows.end();
+        if (!named || in_required_group(table, command, r)) continue;
+        (row.kind == ArgForm::positional ? usage.positionals : usage.required_options)
+            .push_back(required_usage(table, row));
+    }
+    add_required_groups(table, command, usage);
+    usage.has_subcommands = c.name_count != 0 && c.subcommand_required;
+    usage.subcommand_required = true;
     return usage;
 }
 

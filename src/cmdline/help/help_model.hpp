@@ -22,14 +22,26 @@
 
 namespace cmdline {
 
+// Where a usage line puts the subcommand.
+enum class SubcommandUsage : std::uint8_t {
+    same_line,      // "prog [OPTIONS] [COMMAND]"
+    // A subcommand lifts the command's requirements: its own line, with the
+    // options ("prog <ID>" then "prog [OPTIONS] <COMMAND>").
+    own_line,
+    // The command's arguments exclude subcommands: its own line, alone
+    // ("prog [OPTIONS]" then "prog <COMMAND>").
+    own_line_alone,
+};
+
 struct UsageModel {
     std::string path;                          // "prog sub"
-    bool has_options = false;                  // " [OPTIONS]"
+    bool has_options = false;                  // " [OPTIONS]": an option may be left out
     std::vector<std::string> required_options; // "--mailbox <MAILBOX>"
     std::vector<std::string> required_groups;  // "<--json|--short>": one of the members is required
     std::vector<std::string> positionals;      // "<ID>", "[MODE]", "[ARGS]..."
     bool has_subcommands = false;
     bool subcommand_required = false;          // "<COMMAND>" rather than "[COMMAND]"
+    SubcommandUsage subcommand_usage = SubcommandUsage::same_line;
 };
 
 struct SubcommandHelp {
@@ -88,6 +100,12 @@ struct HelpModel {
 HelpModel build_help_model(const TableView& table, std::uint32_t command, std::string_view path);
 // The usage part alone, as an error's display context needs it.
 UsageModel build_usage_model(const TableView& table, std::uint32_t command, std::string_view path);
+// The usage line of an error about the words given: the command's required
+// arguments and groups with the arguments `rows` names (rows of the table,
+// those of other commands ignored) in the form that requires them, and a
+// subcommand only where one is required. No "[OPTIONS]".
+UsageModel build_usage_model(const TableView& table, std::uint32_t command, std::string_view path,
+                             std::span<const std::uint32_t> rows);
 
 // The same for a command taken as the root of its own tree (no commands
 // above it): its table is resolved for the call.
@@ -101,6 +119,9 @@ UsageModel build_usage_model(const Command& command, std::string_view path);
 bool listed_command(const TableView& table, std::uint32_t command);
 
 // The usage line without a heading: "prog sub [OPTIONS] <ID> [COMMAND]".
+// Where the subcommand has a line of its own, the lines are joined by a
+// line break and as many blanks as "Usage: " has, so that they line up
+// under the heading.
 std::string usage_line(const UsageModel& usage);
 
 }  // namespace cmdline

@@ -6,13 +6,35 @@
 namespace cmdline {
 namespace {
 
-void append_tip(std::string& out, std::string_view what, std::string_view suggestion) {
-    if (suggestion.empty()) return;
-    out += "\n\n  tip: a similar ";
+// "a similar argument exists: '--all'", or, where several are as close,
+// "some similar arguments exist: '--all', '--ask'".
+void append_tip(std::string& out, std::string_view what, const Error& e) {
+    if (e.suggestion.empty()) return;
+    if (e.other_suggestions.empty()) {
+        out += "\n\n  tip: a similar ";
+        out += what;
+        out += " exists: '";
+        out += e.suggestion;
+        out += '\'';
+        return;
+    }
+    out += "\n\n  tip: some similar ";
     out += what;
-    out += " exists: '";
-    out += suggestion;
+    out += "s exist: '";
+    out += e.suggestion;
+    for (const std::string& other : e.other_suggestions) {
+        out += "', '";
+        out += other;
+    }
     out += '\'';
+}
+
+// Each entry of a list on a line of its own, indented as clap indents them.
+void append_listed(std::string& out, const std::vector<std::string>& listed) {
+    for (const std::string& item : listed) {
+        out += "\n  ";
+        out += item;
+    }
 }
 
 // How to write a word that reads as an option so that it is taken as a value.
@@ -26,13 +48,37 @@ void append_value_tip(std::string& out, std::string_view as, std::string_view wo
     append_quoted(out, suggestion);
 }
 
-// "the argument 'A' cannot be used with 'B'"
-void append_pair(std::string& out, const Error& e) {
-    out += "the argument '";
-    out += e.argument;
-    out += "' cannot be used with '";
+// "the argument 'A' cannot be used with 'B'", or with several given it excludes,
+// "the argument 'A' cannot be used with:" and each on a line of its own;
+// `why` (a group's rule) goes before the list or after the pair.
+void append_conflict(std::string& out, const Error& e, std::string_view why = {}) {
+    if (e.subcommand_conflict) {
+        out += "the subcommand ";
+        append_quoted(out, e.word);
+    } else {
+        out += "the argument '";
+        out += e.argument;
+        out += '\'';
+    }
+    out += " cannot be used with";
+    if (e.listed.size() > 1) {
+        if (!why.empty()) {
+            out += " (";
+            out += why;
+            out += ')';
+        }
+        out += ':';
+        append_listed(out, e.listed);
+        return;
+    }
+    out += " '";
     out += e.other;
     out += '\'';
+    if (!why.empty()) {
+        out += " (";
+        out += why;
+        out += ')';
+    }
 }
 
 // Text from outside the definition that is not quoted as a word (a file's
@@ -76,6 +122,11 @@ std::string format_message(const Error& e) {
     std::string out;
     switch (e.kind) {
         case ErrorKind::missing_required_argument:
+            if (e.listed.size() > 1) {
+                out = "the following required arguments were not provided:";
+                append_listed(out, e.listed);
+                break;
+            }
             out = "the following required argument was not provided: ";
             out += e.argument;
             break;
@@ -110,40 +161,51 @@ std::string format_message(const Error& e) {
                 utf8::append_escaped(out, e.reason, utf8::message_policy);
             }
             if (e.in_default) out += " (in the default value)";
-            append_tip(out, "value", e.suggestion);
+            append_tip(out, "value", e);
             break;
         case ErrorKind::argument_conflict:
-            if (e.other.empty()) {
+            if (e.other.empty() && !e.subcommand_conflict) {
                 out = "the argument '";
                 out += e.argument;
                 out += "' cannot be used multiple times";
             } else {
-                append_pair(out, e);
+                append_conflict(out, e);
                 append_environment(out, e);
             }
             break;
-        case ErrorKind::group_conflict:
-            append_pair(out, e);
-            append_environment(out, e);
-            if (!e.expected.empty()) {
-                out += " (";
-                out += e.expected;
-                out += ')';
+        case ErrorKind::group_conflict: {
+            // Where the pair reads "(group 'name')" after it; a list, before.
+            std::string why = e.expected;
+            if (why.empty()) {
+                why = "group '";
+                why += e.group;
+                why += '\'';
+            }
+            if (e.listed.size() > 1) {
+                append_conflict(out, e, why);
+                append_environment(out, e);
                 break;
             }
-            out += " (group '";
-            out += e.group;
-            out += "')";
+            append_conflict(out, e);
+            append_environment(out, e);
+            out += " (";
+            out += why;
+            out += ')';
             break;
+        }
         case ErrorKind::missing_group_member:
+            if (e.listed.size() > 1) {
+                out = "the following required arguments were not provided:";
+                append_listed(out, e.listed);
+                break;
+            }
             if (!e.expected.empty()) {
                 out = e.expected;
                 out += " is required";
                 break;
             }
-            out = "one of the arguments of group '";
-            out += e.group;
-            out += "' is required: ";
+            // The group in usage form: "<base|--delete>".
+            out = "the following required argument was not provided: ";
             out += e.argument;
             break;
         case ErrorKind::unknown_argument:
@@ -152,8 +214,12 @@ std::string format_message(const Error& e) {
             out += " found";
             if (e.suggests_as_value) {
                 append_value_tip(out, "a value", e.word, e.suggestion);
+            } else if (e.suggests_below) {
+                out += "\n\n  tip: '";
+                out += e.suggestion;
+                out += "' exists";
             } else {
-                append_tip(out, "argument", e.suggestion);
+                append_tip(out, "argument", e);
             }
             break;
         case ErrorKind::unexpected_positional:
@@ -175,7 +241,7 @@ std::string format_message(const Error& e) {
         case ErrorKind::unknown_subcommand:
             out = "unrecognized subcommand ";
             append_quoted(out, e.word);
-            append_tip(out, "subcommand", e.suggestion);
+            append_tip(out, "subcommand", e);
             break;
         case ErrorKind::missing_value:
             out = "a value is required for '";

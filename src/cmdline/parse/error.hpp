@@ -122,9 +122,21 @@ struct Error {
     std::string file;        // the file a value or key at fault stands in, with its line and column
                              // ("~/.config/notes/config.toml:3:9"); for an unknown key, `word` is
                              // the key and `argument` its table ("[list]", empty at the top)
+    // What a message lists, one per line, in usage form ("<ID>", "--to <TO>",
+    // "<base|--delete>"): every missing required argument, or every given
+    // argument that `argument` excludes. With one entry the message names it
+    // in its line, as `argument` (missing) or `other` (a conflict) does.
+    std::vector<std::string> listed;
+    std::vector<std::string> other_suggestions;  // names as close as `suggestion`, in the order offered
+    // Rows of the resolved table (TableView::row) that the usage line of an
+    // error names beside its command's required arguments: the arguments
+    // given, and those found missing. Read by prepare_for_display.
+    std::vector<std::uint32_t> usage_rows;
     bool in_default = false;        // the value at fault is a default text of the definition
     bool after_terminator = false;  // the word came after "--"
     bool suggests_as_value = false; // the suggestion passes the word as a value, rather than naming a close one
+    bool suggests_below = false;    // the suggestion is an option of a subcommand, after its path ("sub --name")
+    bool subcommand_conflict = false;  // `word` names a subcommand that the arguments listed exclude
     CommandPath command_path;       // the command the error concerns
 
     // Help and version answers are requests, not failures of the command line.

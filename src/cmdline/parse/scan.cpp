@@ -12,13 +12,28 @@
 namespace cmdline {
 namespace {
 
-// The visible subcommand name or alias of a command closest to `word`.
-std::string_view similar_subcommand(const TableView& table, std::uint32_t command, std::string_view word) {
+// The closest names a suggester kept, as an error's tip offers them, each after `prefix`.
+void suggest(Error& e, const Suggester& suggester, std::string_view prefix = {}) {
+    e.suggestion.clear();
+    e.other_suggestions.clear();
+    for (std::string_view name : suggester.closest()) {
+        std::string spelled(prefix);
+        spelled += name;
+        if (e.suggestion.empty()) {
+            e.suggestion = std::move(spelled);
+        } else {
+            e.other_suggestions.push_back(std::move(spelled));
+        }
+    }
+}
+
+// The visible subcommand names or aliases of a command closest to `word`.
+void suggest_subcommands(Error& e, const TableView& table, std::uint32_t command, std::string_view word) {
     Suggester suggester(word);
     for (const SubcommandName& name : table.subcommand_names(command)) {
         if (name.visible) suggester.consider(name.name);
     }
-    return suggester.best();
+    suggest(e, suggester);
 }
 
 std::string argument_text(const TableView& table, const ArgRow& row) { return std::string(table.text(row.display)); }
@@ -45,7 +60,12 @@ Error Scanner::fail_at(Error facts, const ScanPath& path) const {
     return facts;
 }
 
-Error Scanner::fail(Error facts) const { return fail_at(std::move(facts), state_.path); }
+Error Scanner::fail(Error facts) const {
+    // An unknown option's usage line shows what was given.
+    if (facts.kind == ErrorKind::unknown_argument && facts.usage_rows.empty())
+        facts.usage_rows = given_rows(table_, state_.command_index, *state_.matches);
+    return fail_at(std::move(facts), state_.path);
+}
 
 Error Scanner::request(ErrorKind kind, const ScanPath& path) const {
     Error e;
@@ -67,8 +87,23 @@ const ArgRow* Scanner::next_positional() const {
     return &table_.row(positionals[state_.next_positional]);
 }
 
-bool Scanner::subcommand_may_come_next() const {
-    return table_.command(state_.command_index).name_count != 0 && !state_.any_positional && !state_.options_ended;
+bool Scanner::subcommand_may_follow() const {
+    const CommandRow& c = table_.command(state_.command_index);
+    if (c.name_count == 0) return false;
+    if (state_.in_list && !c.subcommand_precedence_over_arg) return false;
+    return !(state_.any_argument && c.args_conflicts_with_subcommands);
+}
+
+Error Scanner::subcommand_conflict(std::string_view word) const {
+    Error e;
+    e.kind = ErrorKind::argument_conflict;
+    e.word = word;
+    e.subcommand_conflict = true;
+    // Its usage line is the command's, which shows the two ways apart.
+    for (std::uint32_t r : given_rows(table_, state_.command_index, *state_.matches))
+        e.listed.emplace_back(table_.text(table_.row(r).display));
+    if (!e.listed.empty()) e.other = e.listed.front();
+    return fail(std::move(e));
 }
 
 std::optional<ValuePlace> Scanner::next_value_place() const {
@@ -124,6 +159,30 @@ bool Scanner::takes_as_positional(std::string_view word) const {
     return row && takes_as_value(*row, word);
 }
 
+bool Scanner::positional_takes(std::string_view word) const {
+    const ArgRow* row = next_positional();
+    return row && check_value(table_, *row, word, ValueSource::command_line).has_value();
+}
+
+void Scanner::suggest_below(Error& e, std::string_view name) const {
+    std::size_t best = std::numeric_limits<std::size_t>::max();
+    for (const SubcommandName& sub : table_.subcommand_names(state_.command_index)) {
+        if (!sub.visible || sub.alias || sub.generated) continue;
+        Suggester suggester(name);
+        for (const ArgRow& row : table_.rows_of(sub.command)) {
+            if (row.generated == Generated::none)
+                table_.for_each_long_name(row, [&](LongName n) { suggester.consider(table_.long_name_of(n)); });
+        }
+        if (suggester.best().empty()) continue;
+        // The first subcommand of those as close wins.
+        const std::size_t distance = edit_distance(name, suggester.best(), Suggester::max_length);
+        if (distance >= best) continue;
+        best = distance;
+        e.suggestion = std::string(sub.name) + " --" + std::string(suggester.best());
+        e.suggests_below = true;
+    }
+}
+
 cmdline::expected<void, Error> Scanner::store(MatchedValue& slot, const ArgRow& row, std::string_view value) const {
     if (auto checked = check_value(table_, row, value, ValueSource::command_line); !checked)
         return cmdline::unexpected(fail(std::move(checked.error())));
@@ -132,6 +191,7 @@ cmdline::expected<void, Error> Scanner::store(MatchedValue& slot, const ArgRow& 
 }
 
 cmdline::expected<void, Error> Scanner::on_flag(const ArgRow& row) {
+    state_.any_argument = true;
     MatchedValue& slot = slot_of(row);
     if (row.action == Action::count) {
         // A count past what its kind holds, or past what the argument's checks
@@ -147,14 +207,17 @@ cmdline::expected<void, Error> Scanner::on_flag(const ArgRow& row) {
         return {};
     }
     // A negatable flag takes the last of its names given; another flag given twice is a conflict.
-    if (slot.source() == ValueSource::command_line && !row.negatable) return cmdline::unexpected(conflict(row));
+    if (slot.source() == ValueSource::command_line && !row.negatable && repeat_refused(row))
+        return cmdline::unexpected(conflict(row));
     slot.count_occurrence(here());
     return {};
 }
 
 cmdline::expected<void, Error> Scanner::on_option(const ArgRow& row, std::optional<std::string_view> attached) {
+    state_.any_argument = true;
     MatchedValue& slot = slot_of(row);
-    if (slot.source() == ValueSource::command_line && !row.takes_many()) return cmdline::unexpected(conflict(row));
+    if (slot.source() == ValueSource::command_line && !row.takes_many() && repeat_refused(row))
+        return cmdline::unexpected(conflict(row));
     if (!attached) {
         state_.pending = &row;
         return {};
@@ -192,7 +255,9 @@ cmdline::expected<void, Error> Scanner::on_long(std::string_view word, const Cla
         Error e;
         e.kind = ErrorKind::unknown_argument;
         e.word = word;
-        if (!suggester.best().empty()) e.suggestion = "--" + std::string(suggester.best());
+        suggest(e, suggester, "--");
+        if (e.suggestion.empty()) suggest_below(e, w.name);
+        if (e.suggestion.empty() && positional_takes(word)) e = with_tip_as_value(std::move(e));
         return cmdline::unexpected(fail(std::move(e)));
     }
     const ArgRow& row = *found.row;
@@ -205,6 +270,7 @@ cmdline::expected<void, Error> Scanner::on_long(std::string_view word, const Cla
         return cmdline::unexpected(fail(std::move(e)));
     }
     if (found.negation) {
+        state_.any_argument = true;
         slot_of(row).assign_number(here(), 0);
         return {};
     }
@@ -244,7 +310,7 @@ cmdline::expected<void, Error> Scanner::on_help_walk(std::string_view word) {
         Error e;
         e.kind = ErrorKind::unknown_subcommand;
         e.word = word;
-        e.suggestion = similar_subcommand(table_, state_.help_target, word);
+        suggest_subcommands(e, table_, state_.help_target, word);
         return cmdline::unexpected(fail_at(std::move(e), state_.help_path));
     }
     state_.help_target = sub->command;
@@ -254,15 +320,17 @@ cmdline::expected<void, Error> Scanner::on_help_walk(std::string_view word) {
 
 cmdline::expected<void, Error> Scanner::enter(const SubcommandName& sub) {
     const bool has_global_args = table_.command(state_.command_index).any_global;
+    // The subcommand is chosen before its parent's words end: a choice may
+    // lift the parent's requirements (subcommand_negates_reqs).
+    SubcommandMatch& slot = MatchesBuilder(*state_.matches).subcommand_slot();
+    slot.name = table_.command(sub.command).name;
+    slot.matches = std::make_unique<Matches>(table_, sub.command);
+    slot.index = sub.position;
     if (auto r = end_command(state_.command_index, *state_.matches, has_global_args ? ArgScope::all_but_global : ArgScope::all);
         !r)
         return r;
     if (frame_count_ < frames_.size()) frames_[frame_count_] = ScanFrame{state_.command_index, state_.matches};
     ++frame_count_;
-    SubcommandMatch& slot = MatchesBuilder(*state_.matches).subcommand_slot();
-    slot.name = table_.command(sub.command).name;
-    slot.matches = std::make_unique<Matches>(table_, sub.command);
-    slot.index = sub.position;
     ScanState next;
     next.command_index = sub.command;
     next.matches = slot.matches.get();
@@ -273,8 +341,8 @@ cmdline::expected<void, Error> Scanner::enter(const SubcommandName& sub) {
 }
 
 cmdline::expected<void, Error> Scanner::on_plain(std::string_view word, std::size_t words_after) {
-    const bool subcommand_may_follow = table_.command(state_.command_index).name_count != 0 && !state_.any_positional;
-    const bool subcommand_may_come = subcommand_may_follow && !state_.options_ended;
+    const bool may_follow = subcommand_may_follow();
+    const bool subcommand_may_come = may_follow && !state_.options_ended;
     if (subcommand_may_come) {
         const SubcommandName* sub = table_.find_subcommand(state_.command_index, word);
         if (sub && sub->generated) {
@@ -288,12 +356,19 @@ cmdline::expected<void, Error> Scanner::on_plain(std::string_view word, std::siz
     if (!row) {
         Error e;
         e.word = word;
+        const CommandRow& c = table_.command(state_.command_index);
+        if (!state_.options_ended && c.args_conflicts_with_subcommands && state_.any_argument &&
+            table_.find_subcommand(state_.command_index, word))
+            return cmdline::unexpected(subcommand_conflict(word));
         if (subcommand_may_come) {
-            e.kind = ErrorKind::unknown_subcommand;
-            e.suggestion = similar_subcommand(table_, state_.command_index, word);
+            // Where a positional was taken, a word that names no subcommand
+            // is one positional too many, unless it is close to a name.
+            suggest_subcommands(e, table_, state_.command_index, word);
+            e.kind = c.positional_count != 0 && e.suggestion.empty() ? ErrorKind::unexpected_positional
+                                                                       : ErrorKind::unknown_subcommand;
         } else {
             e.kind = ErrorKind::unexpected_positional;
-            if (subcommand_may_follow) {
+            if (may_follow) {
                 // After "--" no name is looked up; say so rather than offer the same name back.
                 e.after_terminator = true;
                 if (table_.find_subcommand(state_.command_index, word)) e.suggestion = word;
@@ -305,8 +380,9 @@ cmdline::expected<void, Error> Scanner::on_plain(std::string_view word, std::siz
     // A trailing list takes this word and every later one: size it once.
     if (row->trailing && slot.items.empty()) slot.items.reserve(words_after + 1);
     if (auto r = store(slot, *row, word); !r) return r;
-    state_.any_positional = true;
+    state_.any_argument = true;
     if (row->takes_many()) {
+        state_.in_list = true;
         if (row->trailing) state_.trailing = row;
     } else {
         ++state_.next_positional;
@@ -340,10 +416,10 @@ cmdline::expected<void, Error> Scanner::step(std::string_view word, std::size_t 
             case WordKind::short_cluster: {
                 if (takes_as_positional(word)) break;
                 auto read = on_short(word, w);
-                // The tip where the next positional would take the number but a
-                // digit short name claims it; elsewhere the plain error stands.
+                // The tip where the next positional would take the word: a number
+                // a digit short name claims, or any word its kind takes.
                 if (!read && read.error().kind == ErrorKind::unknown_argument && next_positional() &&
-                    takes_negative_number(*next_positional()->value_kind, word))
+                    (takes_negative_number(*next_positional()->value_kind, word) || positional_takes(word)))
                     return cmdline::unexpected(with_tip_as_value(std::move(read.error())));
                 return read;
             }

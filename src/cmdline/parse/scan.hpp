@@ -58,7 +58,8 @@ struct ScanState {
     std::size_t words_read = 0;        // words read since its name
     std::size_t next_positional = 0;   // index among its positional arguments
     bool options_ended = false;        // "--" was read
-    bool any_positional = false;       // a positional value was taken: no subcommand may follow
+    bool in_list = false;              // a positional list has taken a value
+    bool any_argument = false;         // an argument was given since the command's name
     const ArgRow* trailing = nullptr;  // the list that takes every later word
     const ArgRow* pending = nullptr;   // the option whose value is the next word
     // After the generated `help`: each word names a subcommand of the command
@@ -105,7 +106,12 @@ public:
     // The positional argument the next plain word fills, if any.
     const ArgRow* next_positional() const;
     // True when the next plain word is looked up as a subcommand name first.
-    bool subcommand_may_come_next() const;
+    bool subcommand_may_come_next() const { return subcommand_may_follow() && !state_.options_ended; }
+    // True when a subcommand's name would be looked up, "--" aside: the
+    // command has subcommands, no positional list is taking words (unless a
+    // subcommand takes precedence over it), and no argument was given where
+    // arguments conflict with subcommands.
+    bool subcommand_may_follow() const;
     // Where the next word would be a value (the pending option's, the
     // trailing list's, the next positional's); none where it cannot be one.
     std::optional<ValuePlace> next_value_place() const;
@@ -136,6 +142,11 @@ private:
     cmdline::expected<void, Error> store(MatchedValue& slot, const ArgRow& row, std::string_view value) const;
     cmdline::expected<void, Error> end_command(std::uint32_t command, Matches& matches, ArgScope scope);
     Error conflict(const ArgRow& row) const;
+    // A single-value argument given again: a conflict, unless its command
+    // lets the last one given win.
+    bool repeat_refused(const ArgRow& row) const { return !table_.command(row.command).args_override_self; }
+    // A subcommand's name where an argument given excludes subcommands.
+    Error subcommand_conflict(std::string_view word) const;
     // The row a name selects: the current command's, else a global one of
     // the commands above, nearest first; `lookup(command)` gives what the
     // name selects in one command. What `lookup` gives, no row when none.
@@ -153,6 +164,13 @@ private:
     }
     // True when the next positional takes `word`, which reads as an option, as its value.
     bool takes_as_positional(std::string_view word) const;
+    // True when the next positional's kind and checks would take `word` as
+    // its value: where it reads as an unknown option, "-- word" passes it.
+    bool positional_takes(std::string_view word) const;
+    // The closest long name of an option of a subcommand of the current
+    // command, as the suggestion "sub --name", where the command's own names
+    // gave none.
+    void suggest_below(Error& e, std::string_view name) const;
     // The results of the command, among the current one and those above, that `row` belongs to.
     Matches& results_of(const ArgRow& row) const;
     MatchedValue& slot_of(const ArgRow& row) const { return MatchesBuilder(results_of(row)).value_at(row.slot); }

@@ -3,6 +3,7 @@
 // a command's validation and its defaults.
 #include "cmdline/parse/validate.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "cmdline/definition/spelling.hpp"
@@ -68,11 +69,23 @@ cmdline::expected<void, Error> check_value(const TableView& table, const ArgRow&
     return cmdline::unexpected(std::move(e));
 }
 
+std::vector<std::uint32_t> given_rows(const TableView& table, std::uint32_t command, const Matches& matches) {
+    const CommandRow& c = table.command(command);
+    std::vector<std::uint32_t> out;
+    for (std::uint32_t r = c.first_row; r < c.first_row + c.arg_count; ++r) {
+        const std::size_t slot = table.row(r).slot;
+        if (slot < matches.values().size() && matches.values()[slot].source() == ValueSource::command_line)
+            out.push_back(r);
+    }
+    auto word_of = [&](std::uint32_t r) { return matches.values()[table.row(r).slot].origin.word; };
+    std::stable_sort(out.begin(), out.end(), [&](std::uint32_t a, std::uint32_t b) { return word_of(a) < word_of(b); });
+    return out;
+}
+
 cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t command, const Matches& matches,
                                     ArgScope scope) {
     // Results built from a command hold each argument at its slot.
     auto value_of = [&](std::uint32_t row) -> const MatchedValue& { return matches.values()[table.row(row).slot]; };
-    auto given = [&](std::uint32_t row) { return value_of(row).source() == ValueSource::command_line; };
     // On, from the command line, a variable or a file (which yield to the
     // sources above them before this): all count against the definition's
     // exclusions and for its groups; whatever is off is not given.
@@ -84,6 +97,9 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
         if (origin.source == ValueSource::file && origin.file != nullptr) error.file = location_text(*origin.file);
     };
     auto shown = [&](std::uint32_t row) { return std::string(table.text(table.row(row).display)); };
+    // The order arguments were given in: the command line's by word, then
+    // those a variable or a file gave (sorted stably, in the order listed).
+    auto before = [&](std::uint32_t a, std::uint32_t b) { return value_of(a).origin.word < value_of(b).origin.word; };
     // An exactly-one group's rule as its errors state it, the members named
     // as they are typed: "exactly one of --to, --file".
     auto rule_of = [&](const GroupRow& group) {
@@ -99,84 +115,126 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
         }
         return out;
     };
+    // An error naming `first` and listing `others`, which it excludes; its
+    // usage line names what was given but those.
+    auto conflict = [&](ErrorKind kind, std::uint32_t first, const std::vector<std::uint32_t>& others) {
+        Error error;
+        error.kind = kind;
+        error.argument = shown(first);
+        error.other = shown(others.front());
+        if (others.size() > 1) {
+            for (std::uint32_t o : others) error.listed.push_back(shown(o));
+        }
+        // The first one a variable or a file gave, naming its source.
+        for (std::uint32_t o : others) {
+            if (value_of(o).source() == ValueSource::command_line) continue;
+            name_source(error, o);
+            break;
+        }
+        for (std::uint32_t r : given_rows(table, command, matches)) {
+            if (std::find(others.begin(), others.end(), r) == others.end()) error.usage_rows.push_back(r);
+        }
+        return error;
+    };
     const CommandRow& c = table.command(command);
     const std::uint32_t first_row = c.first_row;
     const std::uint32_t end_row = c.first_row + c.arg_count;  // the command's own arguments
 
-    // Conflicts, in the order they are declared, between arguments actually given.
+    // Conflicts between arguments actually given: the one given first, with
+    // every one given that it excludes.
+    std::vector<std::uint32_t> on;
     for (std::uint32_t r = first_row; r < end_row; ++r) {
-        if (table.row(r).exclusion_count == 0 || !present(r)) continue;
-        for (const Exclusion& e : table.exclusions_of(table.row(r))) {
-            if (!e.declared_here || e.group != no_index || !present(e.other)) continue;
-            if (scope == ArgScope::global_only && !table.row(r).global && !table.row(e.other).global)
-                continue;
-            // The one a variable gave second, naming its variable.
-            const bool swap = given(e.other) && !given(r);
-            const std::uint32_t from_variable = swap ? r : e.other;
-            Error error;
-            error.kind = ErrorKind::argument_conflict;
-            error.argument = shown(swap ? e.other : r);
-            error.other = shown(from_variable);
-            name_source(error, from_variable);
-            return cmdline::unexpected(std::move(error));
-        }
+        if (present(r)) on.push_back(r);
     }
-    for (std::uint32_t r = first_row; r < end_row; ++r) {
+    std::stable_sort(on.begin(), on.end(), before);
+    for (std::uint32_t r : on) {
         const ArgRow& row = table.row(r);
-        if (row.required && !value_of(r).has_value() && covers(scope, row)) {
-            Error e;
-            e.kind = ErrorKind::missing_required_argument;
-            e.argument = shown(r);
-            return cmdline::unexpected(std::move(e));
+        if (row.exclusion_count == 0) continue;
+        // Of two that neither the command line gave, the one declaring the
+        // conflict is named first.
+        const bool typed = value_of(r).source() == ValueSource::command_line;
+        std::vector<std::uint32_t> others;
+        for (std::uint32_t o : on) {
+            bool excluded = false;
+            for (const Exclusion& e : table.exclusions_of(row)) {
+                if (e.other != o || e.group != no_index || (!typed && !e.declared_here)) continue;
+                if (scope == ArgScope::global_only && !row.global && !table.row(o).global) continue;
+                excluded = true;
+            }
+            if (excluded) others.push_back(o);
         }
+        if (!others.empty()) return cmdline::unexpected(conflict(ErrorKind::argument_conflict, r, others));
+    }
+    // A group with a global member is checked once that member can no
+    // longer be given: at the end of the words.
+    auto checked_now = [&](const GroupRow& group) {
+        bool has_global = false;
+        for (std::uint32_t m : table.members_of(group)) has_global = has_global || table.row(m).global;
+        if (scope == ArgScope::all_but_global && has_global) return false;
+        if (scope == ArgScope::global_only && !has_global) return false;
+        return true;
+    };
+    // Every required argument missing, and with them every required group,
+    // in usage order: options, groups, positionals. A subcommand chosen may
+    // lift them. A group alone missing is reported after the groups'
+    // conflicts.
+    const bool lifted = c.subcommand_negates_reqs && matches.subcommand() != nullptr;
+    std::vector<std::uint32_t> missing_options;
+    std::vector<std::uint32_t> missing_positionals;
+    std::vector<const GroupRow*> missing_groups;
+    for (std::uint32_t r = first_row; r < end_row && !lifted; ++r) {
+        const ArgRow& row = table.row(r);
+        if (row.required && !value_of(r).has_value() && covers(scope, row))
+            (row.kind == ArgForm::positional ? missing_positionals : missing_options).push_back(r);
     }
     for (const GroupRow& group : table.groups_of(command)) {
-        if (group.multiple && !group.required) continue;  // a name for a set: it constrains nothing
-        const auto members = table.members_of(group);
-        // A group with a global member is checked once that member can no
-        // longer be given: at the end of the words.
-        bool has_global = false;
-        for (std::uint32_t m : members) has_global = has_global || table.row(m).global;
-        if (scope == ArgScope::all_but_global && has_global) continue;
-        if (scope == ArgScope::global_only && !has_global) continue;
-        // Every source counts: a member the environment gave satisfies the
-        // group, as it satisfies a required argument, and two members given
-        // (on the command line or by the environment, which yields to the
-        // command line before this) exclude one another where the group says so.
-        std::uint32_t first = no_index;
-        for (std::uint32_t m : members) {
-            if (!present(m)) continue;
-            if (first == no_index) {
-                first = m;
-                continue;
-            }
-            if (!group.multiple) {
-                Error e;
-                e.kind = ErrorKind::group_conflict;
-                // The one the environment gave second, naming its variable.
-                const bool swap = given(m) && !given(first);
-                const std::uint32_t from_variable = swap ? first : m;
-                e.argument = shown(swap ? m : first);
-                e.other = shown(from_variable);
-                e.group = group.name;
-                e.expected = rule_of(group);
-                name_source(e, from_variable);
-                return cmdline::unexpected(std::move(e));
-            }
-        }
-        if (group.required && first == no_index) {
-            Error e;
-            e.kind = ErrorKind::missing_group_member;
-            e.group = group.name;
-            e.expected = rule_of(group);
-            for (std::uint32_t m : members) {
-                if (!e.argument.empty()) e.argument += ' ';
-                e.argument += shown(m);
-            }
-            return cmdline::unexpected(std::move(e));
-        }
+        if (lifted || !group.required || !checked_now(group)) continue;
+        bool any = false;
+        for (std::uint32_t m : table.members_of(group)) any = any || present(m);
+        if (!any) missing_groups.push_back(&group);
     }
-    return {};
+    auto missing = [&]() {
+        const std::size_t count = missing_options.size() + missing_positionals.size() + missing_groups.size();
+        Error e;
+        e.usage_rows = given_rows(table, command, matches);
+        for (std::uint32_t r : missing_options) e.listed.push_back(shown(r));
+        for (const GroupRow* group : missing_groups) e.listed.push_back(group_usage(table, *group));
+        for (std::uint32_t r : missing_positionals) e.listed.push_back(shown(r));
+        e.usage_rows.insert(e.usage_rows.end(), missing_options.begin(), missing_options.end());
+        e.usage_rows.insert(e.usage_rows.end(), missing_positionals.begin(), missing_positionals.end());
+        if (missing_options.empty() && missing_positionals.empty()) {
+            e.kind = ErrorKind::missing_group_member;
+            e.group = missing_groups.front()->name;
+            if (count == 1) e.expected = rule_of(*missing_groups.front());
+        } else {
+            e.kind = ErrorKind::missing_required_argument;
+        }
+        // With one missing, the message names it in its line.
+        e.argument = e.listed.front();
+        if (count == 1) e.listed.clear();
+        return e;
+    };
+    if (!missing_options.empty() || !missing_positionals.empty()) return cmdline::unexpected(missing());
+    // Every source counts: a member the environment gave satisfies the
+    // group, as it satisfies a required argument, and two members given
+    // (on the command line or by the environment, which yields to the
+    // command line before this) exclude one another where the group says so.
+    for (const GroupRow& group : table.groups_of(command)) {
+        if (group.multiple || !checked_now(group)) continue;
+        std::vector<std::uint32_t> members;
+        for (std::uint32_t m : table.members_of(group)) {
+            if (present(m)) members.push_back(m);
+        }
+        if (members.size() < 2) continue;
+        std::stable_sort(members.begin(), members.end(), before);
+        Error e = conflict(ErrorKind::group_conflict, members.front(),
+                           std::vector<std::uint32_t>(members.begin() + 1, members.end()));
+        e.group = group.name;
+        e.expected = rule_of(group);
+        return cmdline::unexpected(std::move(e));
+    }
+    if (missing_groups.empty()) return {};
+    return cmdline::unexpected(missing());
 }
 
 cmdline::expected<void, Error> fill_from_environment(const TableView& table, std::uint32_t command, Matches& matches,

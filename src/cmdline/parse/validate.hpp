@@ -10,6 +10,7 @@
 
 #include "cmdline/expected.hpp"
 #include <string_view>
+#include <vector>
 
 #include "cmdline/definition/command.hpp"
 #include "cmdline/definition/table.hpp"
@@ -24,8 +25,12 @@ namespace cmdline {
 cmdline::expected<void, Error> check_value(const TableView& table, const ArgRow& row, std::string_view text,
                                        ValueSource source);
 
-// Conflicts between given arguments, then missing required arguments (the
-// first in declaration order), then argument groups.
+// The command's own arguments given on the command line, as rows of the
+// table, in the order given: what the usage line of an error names.
+std::vector<std::uint32_t> given_rows(const TableView& table, std::uint32_t command, const Matches& matches);
+
+// Conflicts between given arguments, then those within argument groups,
+// then every missing required argument and required group at once.
 cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t command, const Matches& matches,
                                     ArgScope scope = ArgScope::all);
 

@@ -55,10 +55,12 @@ void Suggester::consider(std::string_view candidate) {
     const std::size_t longer = std::max(word_.size(), candidate.size());
     const std::size_t limit = std::clamp<std::size_t>(longer / 3, 1, 3);
     const std::size_t d = edit_distance(word_, candidate, limit);
-    if (d <= limit && d < best_distance_) {
+    if (d > limit || d > best_distance_) return;
+    if (d < best_distance_) {
         best_distance_ = d;
-        best_ = candidate;
+        closest_.clear();
     }
+    if (std::find(closest_.begin(), closest_.end(), candidate) == closest_.end()) closest_.push_back(candidate);
 }
 
 }  // namespace cmdline

@@ -52,6 +52,7 @@ public:
 
     cmdline::expected<void, Error> command(std::uint32_t command, const Matches& matches) {
         const std::size_t first_word = words_.size();
+        first_word_ = first_word;
         if (auto r = options(command, matches); !r) return r;
         auto positional_written = positionals(command, matches);
         if (!positional_written) return cmdline::unexpected(std::move(positional_written.error()));
@@ -64,10 +65,14 @@ public:
                 return cmdline::unexpected(make_error(std::move(e)));
             }
             const std::string_view name = table_.command(sub).name;
-            // The scan looks no subcommand up once a positional is taken.
-            if (*positional_written)
+            // The scan looks no subcommand up after "--", in a list that a
+            // subcommand does not end, or after an argument of a command
+            // whose arguments exclude subcommands.
+            if (options_ended_ || !subcommand_looked_up(command, words_.size() != first_word))
                 return cmdline::unexpected(
-                    unrepresentable_error(std::string(name), "a subcommand cannot follow positional values"));
+                    unrepresentable_error(std::string(name), *positional_written
+                                                                 ? "a subcommand cannot follow these positional values"
+                                                                 : "a subcommand cannot follow these arguments"));
             words_.emplace_back(name);
             Writer inner(table_, words_);
             return inner.command(sub, *chosen->matches);
@@ -79,6 +84,16 @@ public:
     }
 
 private:
+    // Whether the scan looks a subcommand's name up at this point of the
+    // command's words (the scan's rule, Scanner::subcommand_may_follow),
+    // `any_word` telling whether a word of the command was written.
+    bool subcommand_looked_up(std::uint32_t command, bool any_word) const {
+        const CommandRow& c = table_.command(command);
+        if (!c.has_subcommands || in_trailing_list_) return false;
+        if (list_written_ && !c.subcommand_precedence_over_arg) return false;
+        return !(any_word && c.args_conflicts_with_subcommands);
+    }
+
     Error unrepresentable(const ArgRow& row, std::string_view why) const {
         return unrepresentable_error(std::string(table_.text(row.display)), why);
     }
@@ -215,7 +230,6 @@ private:
             if (!found) return cmdline::unexpected(std::move(found.error()));
             if (*found && (*found)->source() == ValueSource::command_line) end = i + 1;
         }
-        const bool has_subcommands = table_.command(command).has_subcommands;
         bool written = false;
         bool after_list = false;
         for (std::size_t i = 0; i < end; ++i) {
@@ -229,15 +243,16 @@ private:
                 after_list = true;
                 for (std::string_view item : v->items) {
                     if (auto r =
-                            positional_word(command, row, row.value_kind->text_of(item), has_subcommands && !written);
+                            positional_word(command, row, row.value_kind->text_of(item), subcommand_looked_up(command, words_.size() != first_word_));
                         !r)
                         return cmdline::unexpected(std::move(r.error()));
                     written = true;
+                    list_written_ = true;
                     if (row.trailing) in_trailing_list_ = true;
                 }
             } else {
                 if (auto r =
-                        positional_word(command, row, row.value_kind->text_of(v->text), has_subcommands && !written);
+                        positional_word(command, row, row.value_kind->text_of(v->text), subcommand_looked_up(command, words_.size() != first_word_));
                     !r)
                     return cmdline::unexpected(std::move(r.error()));
                 written = true;
@@ -263,6 +278,8 @@ private:
     std::vector<std::string>& words_;
     bool options_ended_ = false;
     bool in_trailing_list_ = false;
+    bool list_written_ = false;  // a positional list of the command took words
+    std::size_t first_word_ = 0;  // where the command's words start
 };
 
 }  // namespace
