@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <variant>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "cmdline/frontend/report.hpp"
 #include "cmdline/help/help.hpp"
 #include "cmdline/parse.hpp"
+#include "cmdline/record/record.hpp"
 #include "cmdline/unparse/unparse.hpp"
 
 namespace {
@@ -118,6 +122,33 @@ constexpr Command no_precedence = Command("prec").args<list_args>().subcommands<
 constexpr Arg text_args[] = {Arg::positional("some")};
 constexpr Command myprog_subs[] = {Command("test")};
 constexpr Command myprog = Command("myprog").args<text_args>().subcommands<myprog_subs>();
+
+// The settings in the record layer: a command's own in its info, those about
+// its subcommands in its nested field's policy.
+struct Leaf {
+    static constexpr cmdline::CommandInfo info{"leaf", "A subcommand"};
+    static constexpr auto fields() { return std::tuple{}; }
+    bool operator==(const Leaf&) const = default;
+};
+using LeafCommands = cmdline::RecordSet<Leaf>;
+struct Branch {
+    static constexpr cmdline::CommandInfo info{.name = "branch", .about = "Settings", .args_override_self = true};
+    // Required unless a subcommand is chosen: absent then.
+    std::optional<std::string> target;
+    std::optional<std::string> label;
+    std::optional<LeafCommands::Variant> command;
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&Branch::target, cmdline::positional<"target">().required()),
+                          cmdline::field(&Branch::label, cmdline::option<"label">()),
+                          cmdline::nested(&Branch::command, "command",
+                                          cmdline::NestedPolicy{.subcommand_required = false,
+                                                                .help_when_empty = false,
+                                                                .args_conflicts_with_subcommands = true})};
+    }
+    bool operator==(const Branch&) const = default;
+};
+using BranchCommands = cmdline::RecordSet<Branch>;
+constexpr Command records = Command("records").subcommands<cmdline::command_table<BranchCommands::Variant>>();
 
 // ---- helpers ---------------------------------------------------------------------
 
@@ -305,6 +336,19 @@ TEST(Messages, AnUnknownOptionAPositionalCouldTakeGetsTheTipToPassItAsAValue) {
 
 // ---- the settings ----------------------------------------------------------------
 
+// The words completion offers after `before`.
+std::vector<std::string> offered(const Command& root, std::initializer_list<std::string_view> before,
+                                 std::string_view typed = "") {
+    const std::vector<std::string_view> words(before.begin(), before.end());
+    std::vector<std::string> out;
+    for (const auto& c : cmdline::complete(root, words, typed).candidates) out.push_back(c.word);
+    return out;
+}
+
+bool offers(const std::vector<std::string>& words, std::string_view word) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
 TEST(Settings, ArgsOverrideSelfKeepsTheLastValueWhereARepeatIsOtherwiseAConflict) {
     const Matches m = accept(repeat_last, {"--name", "a", "-q", "--name=b", "--quiet", "-n", "c"});
     EXPECT_EQ(m.get<std::string>("name"), "c");
@@ -315,6 +359,9 @@ TEST(Settings, ArgsOverrideSelfKeepsTheLastValueWhereARepeatIsOtherwiseAConflict
         {&repeat, {"-q", "-q"}, ErrorKind::argument_conflict, "the argument '--quiet' cannot be used multiple times",
          "Usage: repeat [OPTIONS]"},
     });
+    // Completion offers a given option again only where it may be repeated.
+    EXPECT_TRUE(offers(offered(repeat_last, {"--name", "a"}, "--"), "--name"));
+    EXPECT_FALSE(offers(offered(repeat, {"--name", "a"}, "--"), "--name"));
 }
 
 TEST(Settings, ArgsConflictsWithSubcommandsRefusesASubcommandAfterAnArgument) {
@@ -332,16 +379,30 @@ TEST(Settings, ArgsConflictsWithSubcommandsRefusesASubcommandAfterAnArgument) {
          "the subcommand 'sub1' cannot be used with '--place <PLACE>'", "Usage: test [OPTIONS]\n       test <COMMAND>"},
     });
     // Completion offers no subcommand once an argument is given.
-    const auto offered = [](const Command& root, std::initializer_list<std::string_view> before) {
-        const std::vector<std::string_view> words(before.begin(), before.end());
-        std::vector<std::string> out;
-        for (const auto& c : cmdline::complete(root, words, "").candidates) out.push_back(c.word);
-        return out;
+    EXPECT_TRUE(offers(offered(place, {}), "sub1"));
+    EXPECT_FALSE(offers(offered(place, {"-p", "x"}), "sub1"));
+    EXPECT_TRUE(offers(offered(place_free, {"-p", "x"}), "sub1"));
+}
+
+TEST(Settings, RecordsDeclareTheSettingsInTheirInfoAndNestedPolicy) {
+    const auto read = [](std::initializer_list<std::string_view> words) {
+        return BranchCommands::from_matches(accept(records, words));
     };
-    const std::vector<std::string> fresh = offered(place, {});
-    EXPECT_NE(std::find(fresh.begin(), fresh.end(), "sub1"), fresh.end());
-    const std::vector<std::string> after = offered(place, {"-p", "x"});
-    EXPECT_EQ(std::find(after.begin(), after.end(), "sub1"), after.end());
+    const auto labelled = read({"branch", "t", "--label", "a", "--label", "b"});
+    ASSERT_TRUE(labelled) << labelled.error().message;
+    EXPECT_EQ(std::get<Branch>(*labelled).label, "b");
+    // The subcommand lifts the required target, and no argument may come before it.
+    const auto chosen = read({"branch", "leaf"});
+    ASSERT_TRUE(chosen) << chosen.error().message;
+    EXPECT_EQ(std::get<Branch>(*chosen), (Branch{std::nullopt, std::nullopt, Leaf{}}));
+    // Where the target may still stand, the name is its value.
+    EXPECT_EQ(accept(records, {"branch", "--label", "a", "leaf"}).subcommand()->matches->get<std::string>("target"),
+              "leaf");
+    check_cases({
+        {&records, {"branch", "--label", "a", "t", "leaf"}, ErrorKind::argument_conflict,
+         "the subcommand 'leaf' cannot be used with:\n  --label <LABEL>\n  <TARGET>",
+         "Usage: records branch [OPTIONS] <TARGET>\n       records branch <COMMAND>"},
+    });
 }
 
 TEST(Settings, SubcommandNegatesReqsLiftsTheParentsRequirements) {
@@ -363,6 +424,11 @@ TEST(Settings, ASubcommandFollowsAPositionalAndEndsAListOnlyWhenItTakesPrecedenc
     const Matches taken = accept(myprog, {"teat", "test"});
     EXPECT_EQ(taken.get<std::string>("some"), "teat");
     EXPECT_EQ(taken.subcommand_name(), "test");
+    EXPECT_TRUE(offers(offered(myprog, {"teat"}), "test"));
+    // Written back as it was read.
+    const auto back = cmdline::unparse(myprog, taken);
+    ASSERT_TRUE(back) << back.error().message;
+    EXPECT_EQ(*back, (std::vector<std::string>{"myprog", "teat", "test"}));
 
     const auto items = [](const Matches& m) {
         const auto listed = m.items("items");
@@ -374,6 +440,19 @@ TEST(Settings, ASubcommandFollowsAPositionalAndEndsAListOnlyWhenItTakesPrecedenc
     const Matches joined = accept(no_precedence, {"a", "b", "sub1"});
     EXPECT_EQ(items(joined), (std::vector<std::string_view>{"a", "b", "sub1"}));
     EXPECT_EQ(joined.subcommand(), nullptr);
+    EXPECT_TRUE(offers(offered(precedence, {"a"}), "sub1"));
+    EXPECT_FALSE(offers(offered(no_precedence, {"a"}), "sub1"));
+    // The way back: a list's words and then a subcommand only where it takes precedence.
+    const auto ended_back = cmdline::unparse(precedence, ended);
+    ASSERT_TRUE(ended_back) << ended_back.error().message;
+    EXPECT_EQ(*ended_back, (std::vector<std::string>{"prec", "a", "b", "sub1"}));
+    const cmdline::Table table(no_precedence);
+    auto reparsed = cmdline::parse_raw(table, std::vector<std::string_view>{"prec", "a"});
+    ASSERT_TRUE(reparsed);
+    reparsed->set_subcommand("sub1", Matches());
+    const auto refused = cmdline::unparse(no_precedence, *reparsed);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, ErrorKind::unrepresentable_value);
 
     check_cases({
         // A word after the positional that names no subcommand is one too many.

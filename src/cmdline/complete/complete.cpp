@@ -66,11 +66,11 @@ void add_subcommand_names(const TableView& table, std::uint32_t command, std::st
 }
 
 // True when the parse would reject `row` if it were given now: it was given
-// already (and is not a list), or an argument it excludes (a conflict,
+// already (and is not a list, nor of a command where the last one given wins), or an argument it excludes (a conflict,
 // whichever of the two declared it, or a group allowing only one) is on.
 bool excluded(const TableView& table, const Matches& matches, const ArgRow& row) {
     if (row.generated != Generated::none) return false;
-    if (given(matches, row.id)) return !row.repeatable();
+    if (given(matches, row.id)) return !row.repeatable() && !table.command(row.command).args_override_self;
     return table.excluded_by(row, [&](const ArgRow& other) { return matches.is_on(other.id); });
 }
 

@@ -210,6 +210,8 @@ struct CommandInfo {
     // Every list of the record takes all later words once it has started
     // (see Arg::trailing), rather than collecting values among options.
     bool trailing_lists = false;
+    // A single-value argument given again keeps its last value (Command::args_override_self).
+    bool args_override_self = false;
 };
 
 
@@ -225,6 +227,10 @@ struct ArgField {
 struct NestedPolicy {
     bool subcommand_required = true;  // words but no subcommand is an error
     bool help_when_empty = true;      // nothing after the command's name answers with its help
+    // The settings of Command of the same names.
+    bool args_conflicts_with_subcommands = false;
+    bool subcommand_negates_reqs = false;
+    bool subcommand_precedence_over_arg = false;
 };
 
 // A field holding the chosen subcommand: a RecordSet's variant, or a type
@@ -740,7 +746,11 @@ inline constexpr CommandTable<Variant> command_table = make_command_table<Varian
 template <Record R>
 constexpr Command make_command() {
     constexpr CommandInfo info = info_of<R>;
-    Command command = Command(info.name).about(info.about).long_about(info.long_about).hidden(info.hidden);
+    Command command = Command(info.name)
+                          .about(info.about)
+                          .long_about(info.long_about)
+                          .hidden(info.hidden)
+                          .args_override_self(info.args_override_self);
     command = command.args<arg_table<R>>();
     if constexpr (requires { R::aliases; }) command = command.aliases<R::aliases>();
     if constexpr (group_table<R>.size() > 0) command = command.groups<group_table<R>>();
@@ -752,7 +762,10 @@ constexpr Command make_command() {
                     using T = std::remove_cvref_t<decltype(std::declval<R&>().*(one.member))>;
                     command = command.subcommands<command_table<typename nested_variant<T>::type>>()
                                   .subcommand_required(one.policy.subcommand_required)
-                                  .help_when_empty(one.policy.help_when_empty);
+                                  .help_when_empty(one.policy.help_when_empty)
+                                  .args_conflicts_with_subcommands(one.policy.args_conflicts_with_subcommands)
+                                  .subcommand_negates_reqs(one.policy.subcommand_negates_reqs)
+                                  .subcommand_precedence_over_arg(one.policy.subcommand_precedence_over_arg);
                 }
             };
             (nest(f), ...);
