@@ -91,6 +91,9 @@ constexpr Command dym_subs[] = {
 constexpr Arg dym_args[] = {Arg::positional("word"), Arg::flag("force").long_name("force")};
 constexpr Command dym = Command("dym").args<dym_args>().subcommands<dym_subs>();
 constexpr Command dym_bare = Command("dym").subcommands<dym_subs>();
+constexpr cmdline::KindWord speeds[] = {{"fast", ""}, {"last", ""}, {"slow", ""}};
+constexpr Arg speed_args[] = {Arg::option("speed").long_name("speed").value_kind(cmdline::one_of<speeds>)};
+constexpr Command speed = Command("speed").args<speed_args>();
 constexpr Arg counted_args[] = {Arg::positional("n").value_type(kinds::u32)};
 constexpr Command counted = Command("counted").args<counted_args>();
 
@@ -312,6 +315,10 @@ TEST(Messages, SuggestionsOfferEveryNameAsCloseAndOptionsOfSubcommands) {
         // A close name of the command's own wins over one below it.
         {&dym, {"--forc"}, ErrorKind::unknown_argument,
          "unexpected argument '--forc' found\n\n  tip: a similar argument exists: '--force'", "Usage: dym [OPTIONS] [WORD] [COMMAND]"},
+        {&speed, {"--speed", "vast"}, ErrorKind::value_validation,
+         "invalid value 'vast' for '--speed <SPEED>': expected one of fast, last, slow\n\n"
+         "  tip: some similar values exist: 'fast', 'last'",
+         ""},
         {&dym_bare, {"--nothing-like-it"}, ErrorKind::unknown_argument,
          "unexpected argument '--nothing-like-it' found", "Usage: dym [COMMAND]"},
     });

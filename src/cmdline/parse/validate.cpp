@@ -13,11 +13,17 @@
 namespace cmdline {
 namespace {
 
-// The word of an enumeration closest to `value`.
-std::string similar_word(const ValueKind& kind, std::string_view value) {
+// The words of an enumeration closest to `value`, as the error's tip offers them.
+void suggest_words(Error& e, const ValueKind& kind, std::string_view value) {
     Suggester suggester(value);
     for (const KindWord& w : kind.words) suggester.consider(w.word);
-    return std::string(suggester.best());
+    for (std::string_view word : suggester.closest()) {
+        if (e.suggestion.empty()) {
+            e.suggestion = word;
+        } else {
+            e.other_suggestions.emplace_back(word);
+        }
+    }
 }
 
 bool covers(ArgScope scope, const ArgRow& row) {
@@ -65,7 +71,7 @@ cmdline::expected<void, Error> check_value(const TableView& table, const ArgRow&
     } else {
         e.reason = std::move(why);
     }
-    if (kind.enumeration) e.suggestion = similar_word(kind, value);
+    if (kind.enumeration) suggest_words(e, kind, value);
     return cmdline::unexpected(std::move(e));
 }
 
@@ -141,9 +147,20 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
     const std::uint32_t end_row = c.first_row + c.arg_count;  // the command's own arguments
 
     // Conflicts between arguments actually given: the one given first, with
-    // every one given that it excludes.
+    // every one given that it excludes. Whether there is one at all is
+    // asked first, so that a command line without one allocates nothing.
+    auto excludes_now = [&](const ArgRow& row, const Exclusion& e) {
+        return e.group == no_index && present(e.other) &&
+               !(scope == ArgScope::global_only && !row.global && !table.row(e.other).global);
+    };
+    bool any_conflict = false;
+    for (std::uint32_t r = first_row; r < end_row && !any_conflict; ++r) {
+        const ArgRow& row = table.row(r);
+        if (row.exclusion_count == 0 || !present(r)) continue;
+        for (const Exclusion& e : table.exclusions_of(row)) any_conflict = any_conflict || excludes_now(row, e);
+    }
     std::vector<std::uint32_t> on;
-    for (std::uint32_t r = first_row; r < end_row; ++r) {
+    for (std::uint32_t r = first_row; r < end_row && any_conflict; ++r) {
         if (present(r)) on.push_back(r);
     }
     std::stable_sort(on.begin(), on.end(), before);
@@ -157,9 +174,7 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
         for (std::uint32_t o : on) {
             bool excluded = false;
             for (const Exclusion& e : table.exclusions_of(row)) {
-                if (e.other != o || e.group != no_index || (!typed && !e.declared_here)) continue;
-                if (scope == ArgScope::global_only && !row.global && !table.row(o).global) continue;
-                excluded = true;
+                if (e.other == o && excludes_now(row, e) && (typed || e.declared_here)) excluded = true;
             }
             if (excluded) others.push_back(o);
         }
@@ -221,6 +236,9 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
     // command line before this) exclude one another where the group says so.
     for (const GroupRow& group : table.groups_of(command)) {
         if (group.multiple || !checked_now(group)) continue;
+        std::size_t on_count = 0;
+        for (std::uint32_t m : table.members_of(group)) on_count += present(m) ? 1 : 0;
+        if (on_count < 2) continue;
         std::vector<std::uint32_t> members;
         for (std::uint32_t m : table.members_of(group)) {
             if (present(m)) members.push_back(m);
