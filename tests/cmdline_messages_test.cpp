@@ -17,6 +17,7 @@
 #include "cmdline/definition/check.hpp"
 #include "cmdline/frontend/report.hpp"
 #include "cmdline/help/help.hpp"
+#include "cmdline/help/man.hpp"
 #include "cmdline/parse.hpp"
 #include "cmdline/record/record.hpp"
 #include "cmdline/unparse/unparse.hpp"
@@ -287,6 +288,13 @@ TEST(Messages, UsageLinesShowOptionsOnlyWhereOneMayBeLeftOutAndAGroupOnce) {
          }) {
         EXPECT_EQ(usage_of(*c.root), c.usage);
     }
+}
+
+TEST(Messages, AManualPageBreaksAUsageOfTwoLinesWhereItsTextBreaks) {
+    cmdline::ManPage details;
+    details.date = "2024-01-01";
+    const std::string page = cmdline::render_man_page(place, details);
+    EXPECT_NE(page.find("\\fBtest\\fR [OPTIONS]\n.br\n\\fBtest\\fR <COMMAND>\n"), std::string::npos) << page;
 }
 
 TEST(Messages, AValueErrorShowsNoUsageLineAndOtherErrorsTheirOwn) {

@@ -98,10 +98,21 @@ std::string escaped(std::string_view text) {
     return out;
 }
 
-// The usage line with the command path in bold.
+// The usage line with the command path in bold; where the subcommand has a
+// line of its own, each line so, broken where the text breaks it.
 std::string usage_roff(const UsageModel& usage) {
-    const std::string line = usage_line(usage);
-    return bold(usage.path) + escaped(std::string_view(line).substr(usage.path.size()));
+    const std::string text = usage_line(usage);
+    constexpr std::string_view apart = "\n       ";
+    std::string out;
+    std::string_view rest = text;
+    while (true) {
+        const std::size_t end = rest.find(apart);
+        const std::string_view line = rest.substr(0, end);
+        out += bold(usage.path) + escaped(line.substr(usage.path.size()));
+        if (end == std::string_view::npos) return out;
+        out += "\n.br\n";
+        rest.remove_prefix(end + apart.size());
+    }
 }
 
 // Names in bold, the value name in italics.
