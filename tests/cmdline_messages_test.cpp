@@ -111,6 +111,10 @@ constexpr Command leaf[] = {Command("sub1"), Command("sub2")};
 constexpr Arg place_args[] = {Arg::option("place").long_name("place").short_name('p')};
 constexpr Command place = Command("test").args<place_args>().subcommands<leaf>().args_conflicts_with_subcommands();
 constexpr Command place_free = Command("test").args<place_args>().subcommands<leaf>();
+// A global of the root given below is not the subcommand's own argument.
+constexpr Arg global_args[] = {Arg::flag("verbose").long_name("verbose").short_name('v').global()};
+constexpr Command global_subs[] = {place};
+constexpr Command global_root = Command("root").args<global_args>().subcommands<global_subs>();
 constexpr Arg pickles_args[] = {Arg::positional("arg1").required(), Arg::positional("arg2")};
 constexpr Command pickles =
     Command("pickles").args<pickles_args>().subcommands<leaf>().args_conflicts_with_subcommands();
@@ -383,6 +387,7 @@ TEST(Settings, ArgsConflictsWithSubcommandsRefusesASubcommandAfterAnArgument) {
     EXPECT_EQ(accept(place, {"sub1"}).subcommand_name(), "sub1");
     EXPECT_EQ(accept(place, {"-p", "x"}).get<std::string>("place"), "x");
     EXPECT_EQ(accept(place_free, {"-p", "x", "sub1"}).subcommand_name(), "sub1");
+    EXPECT_EQ(accept(global_root, {"test", "-v", "sub1"}).subcommand()->matches->subcommand_name(), "sub1");
     // A positional that may still stand takes the name as its value.
     const Matches m = accept(pickles, {"pickles", "sub1"});
     EXPECT_EQ(m.get<std::string>("arg2"), "sub1");

@@ -191,7 +191,7 @@ cmdline::expected<void, Error> Scanner::store(MatchedValue& slot, const ArgRow& 
 }
 
 cmdline::expected<void, Error> Scanner::on_flag(const ArgRow& row) {
-    state_.any_argument = true;
+    note_given(row);
     MatchedValue& slot = slot_of(row);
     if (row.action == Action::count) {
         // A count past what its kind holds, or past what the argument's checks
@@ -214,7 +214,7 @@ cmdline::expected<void, Error> Scanner::on_flag(const ArgRow& row) {
 }
 
 cmdline::expected<void, Error> Scanner::on_option(const ArgRow& row, std::optional<std::string_view> attached) {
-    state_.any_argument = true;
+    note_given(row);
     MatchedValue& slot = slot_of(row);
     if (slot.source() == ValueSource::command_line && !row.takes_many() && repeat_refused(row))
         return cmdline::unexpected(conflict(row));
@@ -270,7 +270,7 @@ cmdline::expected<void, Error> Scanner::on_long(std::string_view word, const Cla
         return cmdline::unexpected(fail(std::move(e)));
     }
     if (found.negation) {
-        state_.any_argument = true;
+        note_given(row);
         slot_of(row).assign_number(here(), 0);
         return {};
     }

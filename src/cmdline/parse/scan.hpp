@@ -59,7 +59,7 @@ struct ScanState {
     std::size_t next_positional = 0;   // index among its positional arguments
     bool options_ended = false;        // "--" was read
     bool in_list = false;              // a positional list has taken a value
-    bool any_argument = false;         // an argument was given since the command's name
+    bool any_argument = false;         // an argument of its own was given since the command's name
     const ArgRow* trailing = nullptr;  // the list that takes every later word
     const ArgRow* pending = nullptr;   // the option whose value is the next word
     // After the generated `help`: each word names a subcommand of the command
@@ -145,6 +145,8 @@ private:
     // A single-value argument given again: a conflict, unless its command
     // lets the last one given win.
     bool repeat_refused(const ArgRow& row) const { return !table_.command(row.command).args_override_self; }
+    // A global of a command above is not the command's own.
+    void note_given(const ArgRow& row) { state_.any_argument = state_.any_argument || row.command == state_.command_index; }
     // A subcommand's name where an argument given excludes subcommands.
     Error subcommand_conflict(std::string_view word) const;
     // The row a name selects: the current command's, else a global one of
