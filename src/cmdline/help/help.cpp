@@ -330,8 +330,8 @@ void prepare_for_display(Error& error, const TableView& table, const HelpStyle& 
         case ErrorKind::argument_conflict:
         case ErrorKind::group_conflict:
         case ErrorKind::unknown_argument:
-            error.usage = render_usage(error.usage_rows.empty() ? build_usage_model(table, target, invocation)
-                                                               : build_usage_model(table, target, invocation, error.usage_rows),
+            error.usage = render_usage(error.lists.usage_rows().empty() ? build_usage_model(table, target, invocation)
+                                                               : build_usage_model(table, target, invocation, error.lists.usage_rows()),
                                        style);
             break;
     }

@@ -10,7 +10,7 @@ namespace {
 // "some similar arguments exist: '--all', '--ask'".
 void append_tip(std::string& out, std::string_view what, const Error& e) {
     if (e.suggestion.empty()) return;
-    if (e.other_suggestions.empty()) {
+    if (e.lists.listed().empty()) {
         out += "\n\n  tip: a similar ";
         out += what;
         out += " exists: '";
@@ -22,7 +22,7 @@ void append_tip(std::string& out, std::string_view what, const Error& e) {
     out += what;
     out += "s exist: '";
     out += e.suggestion;
-    for (const std::string& other : e.other_suggestions) {
+    for (const std::string& other : e.lists.listed()) {
         out += "', '";
         out += other;
     }
@@ -61,14 +61,14 @@ void append_conflict(std::string& out, const Error& e, std::string_view why = {}
         out += '\'';
     }
     out += " cannot be used with";
-    if (e.listed.size() > 1) {
+    if (e.lists.listed().size() > 1) {
         if (!why.empty()) {
             out += " (";
             out += why;
             out += ')';
         }
         out += ':';
-        append_listed(out, e.listed);
+        append_listed(out, e.lists.listed());
         return;
     }
     out += " '";
@@ -109,6 +109,48 @@ void append_did_you_mean(std::string& out, std::string_view suggestion) {
 
 }  // namespace
 
+namespace {
+const ErrorLists& no_lists() {
+    static const ErrorLists none;
+    return none;
+}
+}  // namespace
+
+ErrorListsBox::ErrorListsBox(const ErrorListsBox& other)
+    : lists_(other.lists_ != nullptr ? new ErrorLists(*other.lists_) : nullptr) {}
+
+ErrorListsBox& ErrorListsBox::operator=(const ErrorListsBox& other) {
+    if (this == &other) return *this;
+    ErrorListsBox copy(other);
+    return *this = std::move(copy);
+}
+
+ErrorListsBox& ErrorListsBox::operator=(ErrorListsBox&& other) noexcept {
+    if (this == &other) return *this;
+    if (lists_ != nullptr) release();
+    lists_ = other.lists_;
+    other.lists_ = nullptr;
+    return *this;
+}
+
+void ErrorListsBox::release() {
+    delete lists_;
+    lists_ = nullptr;
+}
+
+const std::vector<std::string>& ErrorListsBox::listed() const {
+    return lists_ != nullptr ? lists_->listed : no_lists().listed;
+}
+
+const std::vector<std::uint32_t>& ErrorListsBox::usage_rows() const {
+    return lists_ != nullptr ? lists_->usage_rows : no_lists().usage_rows;
+}
+
+ErrorLists& ErrorListsBox::edit() {
+    if (lists_ == nullptr) lists_ = new ErrorLists();
+    return *lists_;
+}
+
 std::string_view to_string(ErrorKind kind) {
     for (const ErrorKindName& entry : error_kind_names) {
         if (entry.kind == kind) return entry.name;
@@ -122,9 +164,9 @@ std::string format_message(const Error& e) {
     std::string out;
     switch (e.kind) {
         case ErrorKind::missing_required_argument:
-            if (e.listed.size() > 1) {
+            if (e.lists.listed().size() > 1) {
                 out = "the following required arguments were not provided:";
-                append_listed(out, e.listed);
+                append_listed(out, e.lists.listed());
                 break;
             }
             out = "the following required argument was not provided: ";
@@ -181,7 +223,7 @@ std::string format_message(const Error& e) {
                 why += e.group;
                 why += '\'';
             }
-            if (e.listed.size() > 1) {
+            if (e.lists.listed().size() > 1) {
                 append_conflict(out, e, why);
                 append_environment(out, e);
                 break;
@@ -194,9 +236,9 @@ std::string format_message(const Error& e) {
             break;
         }
         case ErrorKind::missing_group_member:
-            if (e.listed.size() > 1) {
+            if (e.lists.listed().size() > 1) {
                 out = "the following required arguments were not provided:";
-                append_listed(out, e.listed);
+                append_listed(out, e.lists.listed());
                 break;
             }
             if (!e.expected.empty()) {

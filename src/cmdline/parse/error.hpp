@@ -97,6 +97,44 @@ std::string_view to_string(ErrorKind kind);
 // its generated `help` subcommand.
 using CommandPath = std::vector<std::uint32_t>;
 
+// The lists a few errors hold, kept apart from the error so that one the
+// conversion of results may return stays as small as it was.
+struct ErrorLists {
+    // What a message lists: every missing required argument, or every given
+    // argument that `argument` excludes, one per line in usage form ("<ID>",
+    // "--to <TO>", "<BASE|--delete>"), where with one entry the message names
+    // it in its line, as `argument` (missing) or `other` (a conflict) does;
+    // or, beside a `suggestion`, the names as close as it, in the order offered.
+    std::vector<std::string> listed;
+    // Rows of the resolved table (TableView::row) that the usage line of an
+    // error names beside its command's required arguments: the arguments
+    // given, and those found missing. Read by prepare_for_display.
+    std::vector<std::uint32_t> usage_rows;
+};
+
+// ErrorLists held by a pointer, copied whole: empty lists cost no
+// allocation, and an error's copies and destruction stay a call away.
+class ErrorListsBox {
+public:
+    ErrorListsBox() = default;
+    ErrorListsBox(const ErrorListsBox& other);
+    ErrorListsBox(ErrorListsBox&& other) noexcept : lists_(other.lists_) { other.lists_ = nullptr; }
+    ErrorListsBox& operator=(const ErrorListsBox& other);
+    ErrorListsBox& operator=(ErrorListsBox&& other) noexcept;
+    ~ErrorListsBox() {
+        if (lists_ != nullptr) release();
+    }
+
+    const std::vector<std::string>& listed() const;
+    const std::vector<std::uint32_t>& usage_rows() const;
+    // For writing: made on first use.
+    ErrorLists& edit();
+
+private:
+    void release();
+    ErrorLists* lists_ = nullptr;
+};
+
 struct Error {
     ErrorKind kind{};
     std::string message;
@@ -122,16 +160,7 @@ struct Error {
     std::string file;        // the file a value or key at fault stands in, with its line and column
                              // ("~/.config/notes/config.toml:3:9"); for an unknown key, `word` is
                              // the key and `argument` its table ("[list]", empty at the top)
-    // What a message lists, one per line, in usage form ("<ID>", "--to <TO>",
-    // "<base|--delete>"): every missing required argument, or every given
-    // argument that `argument` excludes. With one entry the message names it
-    // in its line, as `argument` (missing) or `other` (a conflict) does.
-    std::vector<std::string> listed;
-    std::vector<std::string> other_suggestions;  // names as close as `suggestion`, in the order offered
-    // Rows of the resolved table (TableView::row) that the usage line of an
-    // error names beside its command's required arguments: the arguments
-    // given, and those found missing. Read by prepare_for_display.
-    std::vector<std::uint32_t> usage_rows;
+    ErrorListsBox lists;  // what a message lists, and the rows its usage line names
     bool in_default = false;        // the value at fault is a default text of the definition
     bool after_terminator = false;  // the word came after "--"
     bool suggests_as_value = false; // the suggestion passes the word as a value, rather than naming a close one

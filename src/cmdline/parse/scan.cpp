@@ -15,14 +15,13 @@ namespace {
 // The closest names a suggester kept, as an error's tip offers them, each after `prefix`.
 void suggest(Error& e, const Suggester& suggester, std::string_view prefix = {}) {
     e.suggestion.clear();
-    e.other_suggestions.clear();
     for (std::string_view name : suggester.closest()) {
         std::string spelled(prefix);
         spelled += name;
         if (e.suggestion.empty()) {
             e.suggestion = std::move(spelled);
         } else {
-            e.other_suggestions.push_back(std::move(spelled));
+            e.lists.edit().listed.push_back(std::move(spelled));
         }
     }
 }
@@ -62,8 +61,8 @@ Error Scanner::fail_at(Error facts, const ScanPath& path) const {
 
 Error Scanner::fail(Error facts) const {
     // An unknown option's usage line shows what was given.
-    if (facts.kind == ErrorKind::unknown_argument && facts.usage_rows.empty())
-        facts.usage_rows = given_rows(table_, state_.command_index, *state_.matches);
+    if (facts.kind == ErrorKind::unknown_argument && facts.lists.usage_rows().empty())
+        facts.lists.edit().usage_rows = given_rows(table_, state_.command_index, *state_.matches);
     return fail_at(std::move(facts), state_.path);
 }
 
@@ -87,13 +86,6 @@ const ArgRow* Scanner::next_positional() const {
     return &table_.row(positionals[state_.next_positional]);
 }
 
-bool Scanner::subcommand_may_follow() const {
-    const CommandRow& c = table_.command(state_.command_index);
-    if (c.name_count == 0) return false;
-    if (state_.in_list && !c.subcommand_precedence_over_arg) return false;
-    return !(state_.any_argument && c.args_conflicts_with_subcommands);
-}
-
 Error Scanner::subcommand_conflict(std::string_view word) const {
     Error e;
     e.kind = ErrorKind::argument_conflict;
@@ -101,8 +93,8 @@ Error Scanner::subcommand_conflict(std::string_view word) const {
     e.subcommand_conflict = true;
     // Its usage line is the command's, which shows the two ways apart.
     for (std::uint32_t r : given_rows(table_, state_.command_index, *state_.matches))
-        e.listed.emplace_back(table_.text(table_.row(r).display));
-    if (!e.listed.empty()) e.other = e.listed.front();
+        e.lists.edit().listed.emplace_back(table_.text(table_.row(r).display));
+    if (!e.lists.listed().empty()) e.other = e.lists.listed().front();
     return fail(std::move(e));
 }
 

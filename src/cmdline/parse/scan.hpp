@@ -111,7 +111,12 @@ public:
     // command has subcommands, no positional list is taking words (unless a
     // subcommand takes precedence over it), and no argument was given where
     // arguments conflict with subcommands.
-    bool subcommand_may_follow() const;
+    bool subcommand_may_follow() const {
+        const CommandRow& c = table_.command(state_.command_index);
+        if (c.name_count == 0) return false;
+        if (state_.in_list && !c.subcommand_precedence_over_arg) return false;
+        return !(state_.any_argument && c.args_conflicts_with_subcommands);
+    }
     // Where the next word would be a value (the pending option's, the
     // trailing list's, the next positional's); none where it cannot be one.
     std::optional<ValuePlace> next_value_place() const;

@@ -21,7 +21,7 @@ void suggest_words(Error& e, const ValueKind& kind, std::string_view value) {
         if (e.suggestion.empty()) {
             e.suggestion = word;
         } else {
-            e.other_suggestions.emplace_back(word);
+            e.lists.edit().listed.emplace_back(word);
         }
     }
 }
@@ -88,8 +88,49 @@ std::vector<std::uint32_t> given_rows(const TableView& table, std::uint32_t comm
     return out;
 }
 
+namespace {
+
+// A group with a global member is checked once that member can no longer
+// be given: at the end of the words.
+bool checked_now(const TableView& table, const GroupRow& group, ArgScope scope) {
+    bool has_global = false;
+    for (std::uint32_t m : table.members_of(group)) has_global = has_global || table.row(m).global;
+    if (scope == ArgScope::all_but_global && has_global) return false;
+    if (scope == ArgScope::global_only && !has_global) return false;
+    return true;
+}
+
+// Whether validation finds anything to report: the cheap question a command
+// line that is right asks alone, so that only a wrong one pays for the
+// order and the lists of its report.
+bool any_fault(const TableView& table, std::uint32_t command, const Matches& matches, ArgScope scope) {
+    const auto present = [&](std::uint32_t r) { return matches.values()[table.row(r).slot].is_on(); };
+    const CommandRow& c = table.command(command);
+    const bool lifted = c.subcommand_negates_reqs && matches.subcommand() != nullptr;
+    for (std::uint32_t r = c.first_row; r < c.first_row + c.arg_count; ++r) {
+        const ArgRow& row = table.row(r);
+        if (row.required && !lifted && !matches.values()[row.slot].has_value() && covers(scope, row)) return true;
+        if (row.exclusion_count == 0 || !present(r)) continue;
+        for (const Exclusion& e : table.exclusions_of(row)) {
+            if (e.group == no_index && present(e.other) &&
+                !(scope == ArgScope::global_only && !row.global && !table.row(e.other).global))
+                return true;
+        }
+    }
+    for (const GroupRow& group : table.groups_of(command)) {
+        if ((group.multiple && !group.required) || !checked_now(table, group, scope)) continue;
+        std::size_t on = 0;
+        for (std::uint32_t m : table.members_of(group)) on += present(m) ? 1 : 0;
+        if ((!group.multiple && on > 1) || (group.required && !lifted && on == 0)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t command, const Matches& matches,
                                     ArgScope scope) {
+    if (!any_fault(table, command, matches, scope)) return {};
     // Results built from a command hold each argument at its slot.
     auto value_of = [&](std::uint32_t row) -> const MatchedValue& { return matches.values()[table.row(row).slot]; };
     // On, from the command line, a variable or a file (which yield to the
@@ -129,7 +170,7 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
         error.argument = shown(first);
         error.other = shown(others.front());
         if (others.size() > 1) {
-            for (std::uint32_t o : others) error.listed.push_back(shown(o));
+            for (std::uint32_t o : others) error.lists.edit().listed.push_back(shown(o));
         }
         // The first one a variable or a file gave, naming its source.
         for (std::uint32_t o : others) {
@@ -138,7 +179,7 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
             break;
         }
         for (std::uint32_t r : given_rows(table, command, matches)) {
-            if (std::find(others.begin(), others.end(), r) == others.end()) error.usage_rows.push_back(r);
+            if (std::find(others.begin(), others.end(), r) == others.end()) error.lists.edit().usage_rows.push_back(r);
         }
         return error;
     };
@@ -180,15 +221,6 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
         }
         if (!others.empty()) return cmdline::unexpected(conflict(ErrorKind::argument_conflict, r, others));
     }
-    // A group with a global member is checked once that member can no
-    // longer be given: at the end of the words.
-    auto checked_now = [&](const GroupRow& group) {
-        bool has_global = false;
-        for (std::uint32_t m : table.members_of(group)) has_global = has_global || table.row(m).global;
-        if (scope == ArgScope::all_but_global && has_global) return false;
-        if (scope == ArgScope::global_only && !has_global) return false;
-        return true;
-    };
     // Every required argument missing, and with them every required group,
     // in usage order: options, groups, positionals. A subcommand chosen may
     // lift them. A group alone missing is reported after the groups'
@@ -203,7 +235,7 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
             (row.kind == ArgForm::positional ? missing_positionals : missing_options).push_back(r);
     }
     for (const GroupRow& group : table.groups_of(command)) {
-        if (lifted || !group.required || !checked_now(group)) continue;
+        if (lifted || !group.required || !checked_now(table, group, scope)) continue;
         bool any = false;
         for (std::uint32_t m : table.members_of(group)) any = any || present(m);
         if (!any) missing_groups.push_back(&group);
@@ -211,12 +243,13 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
     auto missing = [&]() {
         const std::size_t count = missing_options.size() + missing_positionals.size() + missing_groups.size();
         Error e;
-        e.usage_rows = given_rows(table, command, matches);
-        for (std::uint32_t r : missing_options) e.listed.push_back(shown(r));
-        for (const GroupRow* group : missing_groups) e.listed.push_back(group_usage(table, *group));
-        for (std::uint32_t r : missing_positionals) e.listed.push_back(shown(r));
-        e.usage_rows.insert(e.usage_rows.end(), missing_options.begin(), missing_options.end());
-        e.usage_rows.insert(e.usage_rows.end(), missing_positionals.begin(), missing_positionals.end());
+        ErrorLists& lists = e.lists.edit();
+        lists.usage_rows = given_rows(table, command, matches);
+        for (std::uint32_t r : missing_options) lists.listed.push_back(shown(r));
+        for (const GroupRow* group : missing_groups) lists.listed.push_back(group_usage(table, *group));
+        for (std::uint32_t r : missing_positionals) lists.listed.push_back(shown(r));
+        lists.usage_rows.insert(lists.usage_rows.end(), missing_options.begin(), missing_options.end());
+        lists.usage_rows.insert(lists.usage_rows.end(), missing_positionals.begin(), missing_positionals.end());
         if (missing_options.empty() && missing_positionals.empty()) {
             e.kind = ErrorKind::missing_group_member;
             e.group = missing_groups.front()->name;
@@ -225,8 +258,8 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
             e.kind = ErrorKind::missing_required_argument;
         }
         // With one missing, the message names it in its line.
-        e.argument = e.listed.front();
-        if (count == 1) e.listed.clear();
+        e.argument = lists.listed.front();
+        if (count == 1) lists.listed.clear();
         return e;
     };
     if (!missing_options.empty() || !missing_positionals.empty()) return cmdline::unexpected(missing());
@@ -235,7 +268,7 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
     // (on the command line or by the environment, which yields to the
     // command line before this) exclude one another where the group says so.
     for (const GroupRow& group : table.groups_of(command)) {
-        if (group.multiple || !checked_now(group)) continue;
+        if (group.multiple || !checked_now(table, group, scope)) continue;
         std::size_t on_count = 0;
         for (std::uint32_t m : table.members_of(group)) on_count += present(m) ? 1 : 0;
         if (on_count < 2) continue;
