@@ -398,6 +398,13 @@ TEST(Settings, ArgsConflictsWithSubcommandsRefusesASubcommandAfterAnArgument) {
         {&place, {"--place", "id", "sub1"}, ErrorKind::argument_conflict,
          "the subcommand 'sub1' cannot be used with '--place <PLACE>'", "Usage: test [OPTIONS]\n       test <COMMAND>"},
     });
+    // The way back cannot write an argument and a subcommand where they conflict.
+    Matches both;
+    both.set_text("place", "x").set_subcommand("sub1", Matches());
+    const auto refused = cmdline::unparse(place, both);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, ErrorKind::unrepresentable_value);
+    EXPECT_EQ(cmdline::unparse(place_free, both), (std::vector<std::string>{"test", "--place=x", "sub1"}));
     // Completion offers no subcommand once an argument is given.
     EXPECT_TRUE(offers(offered(place, {}), "sub1"));
     EXPECT_FALSE(offers(offered(place, {"-p", "x"}), "sub1"));
