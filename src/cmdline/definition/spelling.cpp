@@ -37,16 +37,16 @@ std::string group_usage(const TableView& table, const GroupRow& group) {
         const ArgRow& member = table.row(m);
         if (!first) out += '|';
         first = false;
-        out += table.text(member.kind == ArgForm::positional ? member.value_name : member.display);
+        out += table.text(member.form == ArgForm::positional ? member.shown_value_name : member.display);
     }
     out += '>';
     return out;
 }
 
 std::string required_usage(const TableView& table, const ArgRow& row) {
-    if (row.kind != ArgForm::positional || row.required) return std::string(table.text(row.display));
+    if (row.form != ArgForm::positional || row.required) return std::string(table.text(row.display));
     std::string out = "<";
-    out += table.text(row.value_name);
+    out += table.text(row.shown_value_name);
     out += '>';
     if (row.takes_many()) out += "...";
     return out;

@@ -106,7 +106,7 @@ bool checked_now(const TableView& table, const GroupRow& group, ArgScope scope) 
 bool any_fault(const TableView& table, std::uint32_t command, const Matches& matches, ArgScope scope) {
     const auto present = [&](std::uint32_t r) { return matches.values()[table.row(r).slot].is_on(); };
     const CommandRow& c = table.command(command);
-    const bool lifted = c.subcommand_negates_reqs && matches.subcommand() != nullptr;
+    const bool lifted = c.subcommand_lifts_requirements() && matches.subcommand() != nullptr;
     for (std::uint32_t r = c.first_row; r < c.first_row + c.arg_count; ++r) {
         const ArgRow& row = table.row(r);
         if (row.required && !lifted && !matches.values()[row.slot].has_value() && covers(scope, row)) return true;
@@ -225,14 +225,14 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
     // in usage order: options, groups, positionals. A subcommand chosen may
     // lift them. A group alone missing is reported after the groups'
     // conflicts.
-    const bool lifted = c.subcommand_negates_reqs && matches.subcommand() != nullptr;
+    const bool lifted = c.subcommand_lifts_requirements() && matches.subcommand() != nullptr;
     std::vector<std::uint32_t> missing_options;
     std::vector<std::uint32_t> missing_positionals;
     std::vector<const GroupRow*> missing_groups;
     for (std::uint32_t r = first_row; r < end_row && !lifted; ++r) {
         const ArgRow& row = table.row(r);
         if (row.required && !value_of(r).has_value() && covers(scope, row))
-            (row.kind == ArgForm::positional ? missing_positionals : missing_options).push_back(r);
+            (row.form == ArgForm::positional ? missing_positionals : missing_options).push_back(r);
     }
     for (const GroupRow& group : table.groups_of(command)) {
         if (lifted || !group.required || !checked_now(table, group, scope)) continue;
@@ -320,7 +320,7 @@ cmdline::expected<void, Error> fill_defaults(const TableView& table, std::uint32
     for (const ArgRow& row : table.rows_of(command).first(table.command(command).arg_count)) {
         MatchedValue& slot = values.value_at(row.slot);
         if (slot.has_value() || (scope != ArgScope::all && !covers(scope, row))) continue;
-        if (row.kind == ArgForm::flag) {
+        if (row.form == ArgForm::flag) {
             // A negatable flag may be on unless cleared.
             slot.assign_number({ValueSource::default_value}, row.default_number());
         } else if (row.has_default()) {
