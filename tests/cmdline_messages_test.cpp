@@ -305,6 +305,8 @@ TEST(Messages, AValueErrorShowsNoUsageLineAndOtherErrorsTheirOwn) {
     check_cases({
         {&needs, {"--port", "http"}, ErrorKind::value_validation,
          "invalid value 'http' for '--port <PORT>': expected an unsigned integer from 0 to 65535", ""},
+        {&needs, {"--port"}, ErrorKind::missing_value, "a value is required for '--port <PORT>' but none was supplied",
+         ""},
         // Nothing given: the command's whole usage.
         {&dym_bare, {"--subcmarg"}, ErrorKind::unknown_argument,
          "unexpected argument '--subcmarg' found\n\n  tip: 'subcmd --subcmdarg' exists", "Usage: dym [COMMAND]"},

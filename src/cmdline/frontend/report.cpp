@@ -19,7 +19,7 @@ std::string error_text(const Error& error, bool styled) {
     ensure_newline(out);
     // A value at fault is about that value: its report shows no usage line
     // (the error still carries one, for a caller's own display).
-    const bool about_a_value = error.kind == ErrorKind::value_validation || error.kind == ErrorKind::invalid_utf8;
+    const bool about_a_value = is_about_a_value(error.kind);
     if (!error.usage.empty() && !about_a_value) {
         out += '\n';
         out += error.usage;

@@ -174,6 +174,13 @@ struct Error {
     }
 };
 
+// True for an error about one value (refused, not UTF-8, or missing after
+// its option): its report shows no usage line, as the usage says nothing of
+// what a value must be.
+constexpr bool is_about_a_value(ErrorKind kind) {
+    return kind == ErrorKind::value_validation || kind == ErrorKind::invalid_utf8 || kind == ErrorKind::missing_value;
+}
+
 // The message of an error, formatted from its kind and facts. Help and
 // version requests are answered by rendered texts instead (see help.hpp).
 std::string format_message(const Error& error);
