@@ -95,6 +95,8 @@ constexpr Command dym_bare = Command("dym").subcommands<dym_subs>();
 constexpr cmdline::KindWord speeds[] = {{"fast", ""}, {"last", ""}, {"slow", ""}};
 constexpr Arg speed_args[] = {Arg::option("speed").long_name("speed").value_kind(cmdline::one_of<speeds>)};
 constexpr Command speed = Command("speed").args<speed_args>();
+constexpr Arg close_args[] = {Arg::flag("fast").long_name("fast"), Arg::flag("last").long_name("last")};
+constexpr Command close_names = Command("close").args<close_args>();
 constexpr Arg counted_args[] = {Arg::positional("n").value_type(kinds::u32)};
 constexpr Command counted = Command("counted").args<counted_args>();
 
@@ -329,6 +331,9 @@ TEST(Messages, SuggestionsOfferEveryNameAsCloseAndOptionsOfSubcommands) {
         // A close name of the command's own wins over one below it.
         {&dym, {"--forc"}, ErrorKind::unknown_argument,
          "unexpected argument '--forc' found\n\n  tip: a similar argument exists: '--force'", "Usage: dym [OPTIONS] [WORD] [COMMAND]"},
+        {&close_names, {"--vast"}, ErrorKind::unknown_argument,
+         "unexpected argument '--vast' found\n\n  tip: some similar arguments exist: '--fast', '--last'",
+         "Usage: close [OPTIONS]"},
         {&speed, {"--speed", "vast"}, ErrorKind::value_validation,
          "invalid value 'vast' for '--speed <SPEED>': expected one of fast, last, slow\n\n"
          "  tip: some similar values exist: 'fast', 'last'",
