@@ -163,31 +163,8 @@ public:
         }
         return false;
     }
-    // Among the defined subcommands only; the generated `help` is a command
-    // of the resolved table (definition/table.hpp).
-    constexpr const Command* find_subcommand(std::string_view word) const {
-        for (const Command& sub : subcommands()) {
-            if (sub.answers_to(word)) return &sub;
-        }
-        return nullptr;
-    }
-    // As find_arg, without a pointer: usable in the constant evaluations of
-    // sanitizer builds, where GCC cannot compare an element's address with null.
-    constexpr bool has_arg(std::string_view id) const {
-        for (const Arg& a : args_) {
-            if (a.id() == id) return true;
-        }
-        return false;
-    }
-    constexpr const Arg* find_arg(std::string_view id) const {
-        for (const Arg& a : args_) {
-            if (a.id() == id) return &a;
-        }
-        return nullptr;
-    }
 
 private:
-
     CommandFacts facts_;
     std::span<const Arg> args_;
     std::span<const Alias> aliases_;
