@@ -51,7 +51,7 @@ FrontEndVariables front_end_variables(std::string_view program) {
     std::size_t length = 0;
     for (char c : program) prefix[length++] = variable_name_char(c);
     prefix[length++] = '_';
-    // The value of `entry` (past "NAME_") when it sets `which` to something.
+    // The value `rest` (an entry past "NAME_") gives `which`, when it sets it to something.
     const auto value_of = [](const char* rest, EngineVariable which) -> const char* {
         const std::string_view suffix = variable_suffix(which);
         if (std::strncmp(rest, suffix.data(), suffix.size()) != 0 || rest[suffix.size()] != '=') return nullptr;
