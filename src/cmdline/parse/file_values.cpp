@@ -79,9 +79,14 @@ std::string file_key(const TableView& table, const ArgRow& row) {
     return key;
 }
 
-std::optional<Error> check_file_item(const TableView& table, const ArgRow& row, const FileItem& item) {
-    auto checked = check_value(table, row, item.text, ValueSource::file);
-    if (checked) return std::nullopt;
+std::optional<Error> check_file_item(const TableView& table, const ArgRow& row, FileItem& item) {
+    ValueCell cell{item.text, item.value, {ValueSource::file, ValueOrigin::no_word, item.origin}};
+    const bool typed = item.text.empty() && !item.value.is(Scalar::Of::none);
+    auto checked = typed ? check_given(table, row, cell, ValueSource::file) : check_value(table, row, cell, ValueSource::file);
+    if (checked) {
+        item.value = cell.value;
+        return std::nullopt;
+    }
     Error e = std::move(checked.error());
     e.argument = item.origin->key;
     e.file = location_text(*item.origin);
@@ -108,12 +113,14 @@ cmdline::expected<void, Error> fill_from_files(const TableView& table, std::uint
         if (slot.has_value() || table.excluded_by(row, given_above)) continue;
         // A reader of the engine's checks each value as it reads it; one of
         // a tool's own may not, and a value is never taken unchecked.
-        for (const FileItem& item : value->checked ? std::span<const FileItem>() : std::span(value->items)) {
-            if (auto e = check_file_item(table, row, item)) return cmdline::unexpected(std::move(*e));
+        for (FileItem item : value->items) {
+            if (!value->checked) {
+                if (auto e = check_file_item(table, row, item)) return cmdline::unexpected(std::move(*e));
+            }
+            slot.assign({item.text, item.value, {ValueSource::file, ValueOrigin::no_word, item.origin}});
         }
-        for (const FileItem& item : value->items) slot.assign({ValueSource::file, ValueOrigin::no_word, item.origin}, item.text);
         // An empty list is a value too: the file says there is none.
-        slot.origin = {ValueSource::file, ValueOrigin::no_word, value->origin};
+        slot.cell.origin = {ValueSource::file, ValueOrigin::no_word, value->origin};
         if (auto storage = files.weak_from_this().lock()) values.hold(std::move(storage));
     }
     return {};

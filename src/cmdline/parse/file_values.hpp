@@ -39,8 +39,12 @@ struct FileOrigin {
 std::string location_text(const FileOrigin& origin);
 
 struct FileItem {
-    std::string_view text;  // as the command line would give it ("50", "true")
+    std::string_view text;  // as the command line would give it ("50", "true"); empty where `value` is typed
     const FileOrigin* origin = nullptr;
+    // What the value reads as: a reader that has typed values (a file's
+    // integers and booleans) fills it and gives no text; once checked,
+    // what the text read as.
+    Scalar value = {};
 };
 
 // What the files give one argument: for a list every item, else one.
@@ -115,9 +119,10 @@ std::string file_key(const TableView& table, const ArgRow& row);
 const ArgRow* config_files_row(const TableView& table);
 
 // Checks one value a file gives the argument at `row` as the same word
-// typed would be checked; an error names the key, file, line and column. A
-// reader checks every value it takes, whatever command runs.
-std::optional<Error> check_file_item(const TableView& table, const ArgRow& row, const FileItem& item);
+// typed would be checked, and keeps what it reads as in `item.value`; an
+// error names the key, file, line and column. A reader checks every value
+// it takes, whatever command runs.
+std::optional<Error> check_file_item(const TableView& table, const ArgRow& row, FileItem& item);
 
 // Gives each option or flag neither the command line nor the environment
 // gave the value the files give it, checked as a word would be; one that an

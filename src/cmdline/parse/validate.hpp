@@ -19,9 +19,13 @@
 
 namespace cmdline {
 
-// Checks `text` against the kind of the argument `row`; an error names the
-// kind's expectation (and a close word of an enumeration).
-cmdline::expected<void, Error> check_value(const TableView& table, const ArgRow& row, std::string_view text,
+// Reads `cell.raw` through the kind of the argument `row` into `cell.value`
+// and holds it to the argument's checks (read_value, value_check.hpp); an
+// error names the kind's expectation (and a close word of an enumeration).
+cmdline::expected<void, Error> check_value(const TableView& table, const ArgRow& row, ValueCell& cell,
+                                       ValueSource source);
+// The same for a cell whose scalar its source gave (check_given_value).
+cmdline::expected<void, Error> check_given(const TableView& table, const ArgRow& row, const ValueCell& cell,
                                        ValueSource source);
 
 // Conflicts between given arguments, then missing required arguments (the

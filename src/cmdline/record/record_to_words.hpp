@@ -55,12 +55,17 @@ namespace record_words_detail {
 template <class T>
 void write_field(const T& value, const ArgRow& row, MatchedValue& slot, TextStore& texts) {
     using Shape = field_shape<std::remove_cvref_t<T>>;
-    using Traits = value_traits<typename Shape::value_type>;
+    const auto keep = [&](std::string text) { return texts.keep(std::move(text)); };
+    const auto given = [&](const auto& v, ValueSource source) {
+        ValueCell cell = cell_of(v, keep);
+        cell.origin = {source};
+        return cell;
+    };
     if constexpr (Shape::list) {
-        for (const auto& item : value) slot.assign({ValueSource::command_line}, texts.keep(Traits::text(item)));
+        for (const auto& item : value) slot.assign(given(item, ValueSource::command_line));
     } else if constexpr (Shape::optional) {
         if (!value) return;
-        slot.assign({ValueSource::command_line}, texts.keep(Traits::text(*value)));
+        slot.assign(given(*value, ValueSource::command_line));
     } else {
         using Value = std::remove_cvref_t<T>;
         if constexpr (std::is_same_v<Value, bool> || std::is_unsigned_v<Value>) {
@@ -72,9 +77,19 @@ void write_field(const T& value, const ArgRow& row, MatchedValue& slot, TextStor
                 return;
             }
         }
-        const std::string_view text = texts.keep(Traits::text(value));
-        const bool as_default = row.has_default() && text == row.value_kind->text_of(row.default_text());
-        slot.assign({as_default ? ValueSource::default_value : ValueSource::command_line}, text);
+        // Compared as the default reads: a scalar by its value, a text (or a
+        // value of a tool's own type) as the canonical word.
+        ValueCell cell = given(value, ValueSource::command_line);
+        bool as_default = false;
+        if (row.has_default()) {
+            const std::optional<Scalar> default_value = row.value_kind->read(row.default_text());
+            if (cell.value.is(Scalar::Of::text) || !default_value)
+                as_default = row.value_kind->text_of(cell) == row.value_kind->text_of(row.default_text());
+            else
+                as_default = cell.value == *default_value;
+        }
+        if (as_default) cell.origin = {ValueSource::default_value};
+        slot.assign(cell);
     }
 }
 
@@ -95,7 +110,7 @@ inline cmdline::expected<void, Error> say_replaceable(const TableView& table, st
         if (v.source() == ValueSource::command_line) continue;
         if (outside_sources(table, row).empty() || table.excluded_by(row, on)) continue;
         if (v.has_value()) {
-            v.origin.source = ValueSource::command_line;
+            v.cell.origin.source = ValueSource::command_line;
             continue;
         }
         if (v.many()) return cmdline::unexpected(unsayable_value(table, row, "it is empty", "could give it values"));

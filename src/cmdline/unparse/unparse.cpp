@@ -89,7 +89,7 @@ private:
     static cmdline::expected<const MatchedValue*, Error> value_of(const Matches& matches, const ArgRow& row) {
         const MatchedValue* v = matches.find_at(row.slot, row.id);
         if (!v) return nullptr;
-        if (v->kind != row.value_kind || v->many() != row.takes_many()) {
+        if (!same_kind(*v->kind, *row.value_kind) || v->many() != row.takes_many()) {
             Error e;
             e.kind = ErrorKind::definition_mismatch;
             e.argument = row.id;
@@ -176,10 +176,10 @@ private:
             if (row.takes_many()) {
                 if (v->items.empty() && replaceable)
                     return cmdline::unexpected(unsayable_value(table_, row, "it is empty", "could give it values"));
-                for (std::string_view item : v->items) {
+                for (const ValueCell& item : v->items) {
                     if (auto r = option_word(row, row.value_kind->text_of(item)); !r) return r;
                 }
-            } else if (auto r = option_word(row, row.value_kind->text_of(v->text)); !r) {
+            } else if (auto r = option_word(row, row.value_kind->text_of(v->cell)); !r) {
                 return r;
             }
         }
@@ -227,7 +227,7 @@ private:
             if (after_list) return cmdline::unexpected(unrepresentable(row, "it comes after a list"));
             if (row.takes_many()) {
                 after_list = true;
-                for (std::string_view item : v->items) {
+                for (const ValueCell& item : v->items) {
                     if (auto r =
                             positional_word(command, row, row.value_kind->text_of(item), has_subcommands && !written);
                         !r)
@@ -237,7 +237,7 @@ private:
                 }
             } else {
                 if (auto r =
-                        positional_word(command, row, row.value_kind->text_of(v->text), has_subcommands && !written);
+                        positional_word(command, row, row.value_kind->text_of(v->cell), has_subcommands && !written);
                     !r)
                     return cmdline::unexpected(std::move(r.error()));
                 written = true;
