@@ -22,7 +22,7 @@
 #include "cmdline/help/markdown.hpp"
 #include "cmdline/parse.hpp"
 #include "cmdline/record/record.hpp"
-#include "cmdline/record/record_to_words.hpp"
+#include "cmdline/unparse/args_of.hpp"
 #include "cmdline/unparse/unparse.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "cmdline/definition/value_check.hpp"
-#include "cmdline/parse/file_values.hpp"
+#include "cmdline/definition/file_settings.hpp"
 
 namespace cmdline {
 namespace agent {

@@ -5,7 +5,7 @@
 
 #include "cmdline/definition/value_check.hpp"
 #include "cmdline/help/help_model.hpp"
-#include "cmdline/parse/file_values.hpp"
+#include "cmdline/definition/file_settings.hpp"
 #include "cmdline/text/utf8.hpp"
 
 namespace cmdline {

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cmdline/definition/file_settings.hpp"
 #include "cmdline/definition/table.hpp"
 #include "cmdline/parse/command_end.hpp"
 #include "cmdline/parse/environment.hpp"
@@ -91,32 +92,6 @@ struct FileRequest {
     std::shared_ptr<const FileValues> values;  // out: none when no file gave anything
     std::optional<Error> error;                // out: a file that could not be read or taken
 };
-
-// What a file must hold for an argument: the type its kind reads (TOML's
-// names), and an array of them for a list.
-enum class FileType : std::uint8_t {
-    boolean,  // a flag, or a value of the boolean kind
-    count,    // a counted flag: a non-negative integer
-    integer,  // an integer kind
-    number,   // a decimal kind: an integer or a float
-    string,   // text, paths, enumerations and a tool's own kinds
-};
-struct FileShape {
-    FileType type = FileType::string;
-    bool list = false;
-};
-FileShape file_shape(const ArgRow& row);
-// "an integer", "an array of strings": what a message or the manual says it takes.
-std::string file_shape_text(FileShape shape);
-
-// True when a file may set the argument at `row`: an option or flag of a
-// tool that reads files, other than `--config` itself.
-bool file_settable(const TableView& table, const ArgRow& row);
-// The key of such an argument as help and the manual name it: its id, after
-// the names of the subcommands down to its command ("list.limit").
-std::string file_key(const TableView& table, const ArgRow& row);
-// The row of the generated `--config`; null when the tool reads no files.
-const ArgRow* config_files_row(const TableView& table);
 
 // Checks one value a file gives the argument at `row` as the same word
 // typed would be checked, and keeps what it reads as in `item.value`; an

@@ -30,11 +30,10 @@ Matches::Matches(const TableView& table, std::uint32_t command) : checked_(true)
     const auto rows = table.rows_of(command).first(table.command(command).arg_count);
     values_.reserve(rows.size());
     for (const ArgRow& row : rows) {
-        MatchedValue v;
+        MatchedValue& v = values_.emplace_back();
         v.id = row.id;
         v.kind = row.value_kind;
         v.shape = shape_of(row);
-        values_.push_back(std::move(v));
     }
 }
 

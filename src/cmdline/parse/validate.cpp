@@ -46,6 +46,15 @@ Error refused(const TableView& table, const ArgRow& row, const ValueCell& cell, 
 
 cmdline::expected<void, Error> check_value(const TableView& table, const ArgRow& row, ValueCell& cell,
                                        ValueSource source) {
+    // The common case, a value its kind takes with nothing more asked of it,
+    // is read here; the rest (checks, the account of a refusal) there.
+    if (!row.checks.any()) {
+        ValueReading reading;
+        if (row.value_kind->fault_of(cell.raw, nullptr, &reading) == ValueFault::none) {
+            cell.value = reading.value;
+            return {};
+        }
+    }
     auto refusal = read_value(*row.value_kind, row.checks, cell);
     if (!refusal) return {};
     return cmdline::unexpected(refused(table, row, cell, source, std::move(*refusal)));
@@ -222,6 +231,16 @@ cmdline::expected<void, Error> end_of_command(const TableView& table, std::uint3
     }
     if (auto r = validate(table, command, matches, context.scope); !r) return r;
     return fill_defaults(table, command, matches, context.scope);
+}
+
+Error unsayable_value(const TableView& table, const ArgRow& row, std::string_view what, std::string_view could) {
+    std::string why(what);
+    why.append(", which no word can say, and ").append(outside_sources(table, row)).append(1, ' ').append(could);
+    Error e;
+    e.kind = ErrorKind::unrepresentable_value;
+    e.argument = std::string(table.text(row.display));
+    e.expected = why;
+    return make_error(std::move(e));
 }
 
 }  // namespace cmdline

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "cmdline/definition/command.hpp"
+#include "cmdline/definition/file_settings.hpp"
 #include "cmdline/definition/table.hpp"
 #include "cmdline/parse/command_end.hpp"
 #include "cmdline/parse/error.hpp"
@@ -46,5 +47,10 @@ cmdline::expected<void, Error> fill_defaults(const TableView& table, std::uint32
 // The three in turn: what ends a command's words in a strict parse.
 cmdline::expected<void, Error> end_of_command(const TableView& table, std::uint32_t command, Matches& matches,
                                           const CommandEndContext& context = {});
+
+// The unrepresentable_value error for a value of `row` that no word can say
+// (`what`: "its count is 0") while what outside_sources names `could`
+// replace it ("could set another"), had the words left it out.
+Error unsayable_value(const TableView& table, const ArgRow& row, std::string_view what, std::string_view could);
 
 }  // namespace cmdline

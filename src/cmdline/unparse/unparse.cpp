@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cmdline/definition/table.hpp"
-#include "cmdline/parse/file_values.hpp"
+#include "cmdline/definition/file_settings.hpp"
 #include "cmdline/parse/matches.hpp"
 #include "cmdline/parse/value_place.hpp"
 
@@ -26,19 +26,6 @@ Error unrepresentable_error(std::string argument, std::string_view why) {
 }
 
 }  // namespace
-
-std::string outside_sources(const TableView& table, const ArgRow& row) {
-    std::string out;
-    if (!row.env.empty()) out.append("the environment variable ").append(row.env);
-    if (file_settable(table, row)) out.append(out.empty() ? "" : " or ").append("a configuration file");
-    return out;
-}
-
-Error unsayable_value(const TableView& table, const ArgRow& row, std::string_view what, std::string_view could) {
-    std::string why(what);
-    why.append(", which no word can say, and ").append(outside_sources(table, row)).append(1, ' ').append(could);
-    return unrepresentable_error(std::string(table.text(row.display)), why);
-}
 
 namespace {
 
