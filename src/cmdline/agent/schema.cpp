@@ -140,7 +140,7 @@ std::optional<Value> default_value(const ArgRow& row) {
         if (!read || read->type != Type::number) return std::nullopt;
         return number(std::move(text));
     }
-    if (kind.identity.id == KindId::boolean) return boolean(row.default_text() == "true");
+    if (kind.identity.id == KindId::boolean) return boolean(read_boolean_word(row.default_text()).value_or(false));
     return string(row.default_text());
 }
 
