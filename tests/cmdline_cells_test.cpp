@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,13 @@ using Env = std::map<std::string, std::string, std::less<>>;
 
 bool even(std::uint32_t n) { return n % 2 == 0; }
 bool short_wait(const cells_test::Duration& d) { return d.seconds <= 600; }
+// A check that throws refuses the value as a false answer would.
+bool lucky(const cells_test::Duration& d) {
+#if defined(__cpp_exceptions)
+    if (d.seconds == 13) throw std::runtime_error("unlucky");
+#endif
+    return d.seconds != 13;
+}
 
 constexpr Arg job_args[] = {
     Arg::option("batch").long_name("batch").value_kind(kinds::u32).check(cmdline::check_of<even>, "an even number").env(
@@ -60,6 +68,10 @@ constexpr Arg job_args[] = {
         .long_name("wait")
         .value_kind(cmdline::kind_of<cells_test::Duration>())
         .check(cmdline::check_of<short_wait>, "at most ten minutes"),
+    Arg::option("pause")
+        .long_name("pause")
+        .value_kind(cmdline::kind_of<cells_test::Duration>())
+        .check(cmdline::check_of<lucky>, "a lucky duration"),
 };
 constexpr Command job = Command("job").args<job_args>();
 
@@ -86,6 +98,8 @@ TEST(Cells, ATypedCheckGetsTheValueItsKindRead) {
         {{"--wait", "2m"}, {}, "ok"},
         {{"--wait", "11m"}, {}, "expected at most ten minutes"},
         {{"--wait", "soon"}, {}, "expected a duration such as 5s or 2m"},
+        {{"--pause", "12s"}, {}, "ok"},
+        {{"--pause", "13s"}, {}, "expected a lucky duration"},
     };
     for (const Case& c : cases) {
         const std::string got = outcome(job, c.words, c.env);
