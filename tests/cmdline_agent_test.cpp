@@ -37,9 +37,9 @@ void dump(const cmdline::Matches& m, std::string& out) {
             case cmdline::ValueSource::file: out += "file:"; break;
             case cmdline::ValueSource::default_value: out += "default:"; break;
         }
-        if (v.holds_number()) out += std::to_string(v.number);
-        else if (v.many()) for (std::string_view item : v.items) out += "[" + std::string(item) + "]";
-        else out += v.text;
+        if (v.holds_number()) out += std::to_string(v.number());
+        else if (v.many()) for (const cmdline::ValueCell& item : v.items) out += "[" + cmdline::shown_word(*v.kind, item) + "]";
+        else out += cmdline::shown_word(*v.kind, v.cell);
         out += ' ';
     }
     if (const cmdline::SubcommandMatch* sub = m.subcommand()) {
@@ -181,9 +181,9 @@ TEST(AgentCall, EachValueRecordsTheCallAndItsPointer) {
     ASSERT_TRUE(r) << r.error().message;
     EXPECT_EQ(r->find("repo")->source(), cmdline::ValueSource::environment);
     const cmdline::Matches& add = *r->subcommand()->matches->subcommand()->matches;
-    EXPECT_EQ(cmdline::origin_text(add.find("name")->origin), "call:/name");
-    EXPECT_EQ(add.find("name")->origin.call->source, "stdin");
-    EXPECT_EQ(cmdline::origin_text(add.find("tag")->origin), "call:/tag");
+    EXPECT_EQ(cmdline::origin_text(add.find("name")->cell.origin), "call:/name");
+    EXPECT_EQ(add.find("name")->cell.origin.call->source, "stdin");
+    EXPECT_EQ(cmdline::origin_text(add.find("tag")->cell.origin), "call:/tag");
 }
 
 TEST(AgentSchema, RelaxesWhatAVariableMeetsWithoutShowingIt) {

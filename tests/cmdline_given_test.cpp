@@ -51,10 +51,10 @@ struct Case {
 };
 
 std::string value_text(const cmdline::MatchedValue& v) {
-    if (v.holds_number()) return std::to_string(v.number);
-    if (!v.many()) return std::string(v.text);
+    if (v.holds_number()) return std::to_string(v.number());
+    if (!v.many()) return cmdline::shown_word(*v.kind, v.cell);
     std::string out = "[";
-    for (std::string_view item : v.items) out.append(out.size() > 1 ? "," : "").append(item);
+    for (const cmdline::ValueCell& item : v.items) out.append(out.size() > 1 ? "," : "").append(cmdline::shown_word(*v.kind, item));
     return out + "]";
 }
 

@@ -144,7 +144,7 @@ TEST(Negatable, ANegationIsFoundWhereASubcommandOrAFileCouldStand) {
         const cmdline::Matches& build = *m->subcommand()->matches;
         EXPECT_EQ(build.flag("cache").value(), c.cache) << testing::PrintToString(c.words);
         const cmdline::MatchedValue* file = build.find("file");
-        EXPECT_EQ(file && file->has_value() ? std::string_view(file->text) : "", c.file) << testing::PrintToString(c.words);
+        EXPECT_EQ(file && file->has_value() ? std::string_view(file->cell.raw) : "", c.file) << testing::PrintToString(c.words);
     }
 }
 

@@ -16,7 +16,7 @@
 
 #include "cmdline/parse.hpp"
 #include "cmdline/record/record.hpp"
-#include "cmdline/record/record_to_words.hpp"
+#include "cmdline/unparse/args_of.hpp"
 #include "support/given_files.hpp"
 
 namespace store {

@@ -14,7 +14,7 @@
 #include "cmdline/parse.hpp"
 #include "cmdline/record/record.hpp"
 #include "cmdline/record/record_choice.hpp"
-#include "cmdline/record/record_to_words.hpp"
+#include "cmdline/unparse/args_of.hpp"
 
 namespace shelf {
 

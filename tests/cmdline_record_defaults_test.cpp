@@ -26,7 +26,7 @@
 #include "cmdline/record/exact_double.hpp"
 #include "cmdline/record/record.hpp"
 #include "cmdline/record/record_origins.hpp"
-#include "cmdline/record/record_to_words.hpp"
+#include "cmdline/unparse/args_of.hpp"
 #include "cmdline/text/numbers.hpp"
 #include "support/definition_lookup.hpp"
 

@@ -28,5 +28,6 @@
 #include "cmdline/record/record_json.hpp"
 #include "cmdline/record/record_origins.hpp"
 #include "cmdline/record/record_to_words.hpp"
+#include "cmdline/unparse/args_of.hpp"
 #include "cmdline/text/numbers.hpp"
 #include "cmdline/unparse/shell_quote.hpp"

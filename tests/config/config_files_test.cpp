@@ -95,10 +95,10 @@ TEST_F(ConfigFiles, EachValueComesFromTheHighestSourceThatGivesIt) {
         EXPECT_EQ(shown(*v), c.value);
         EXPECT_EQ(v->source(), c.source);
         if (c.source == ValueSource::file) {
-            ASSERT_NE(v->origin.file, nullptr);
-            EXPECT_EQ(v->origin.file->file, "~/xdg/tool/config.toml");
-            EXPECT_EQ(v->origin.file->line, c.line);
-            EXPECT_EQ(v->origin.file->column, c.column);
+            ASSERT_NE(v->cell.origin.file, nullptr);
+            EXPECT_EQ(v->cell.origin.file->file, "~/xdg/tool/config.toml");
+            EXPECT_EQ(v->cell.origin.file->line, c.line);
+            EXPECT_EQ(v->cell.origin.file->column, c.column);
         }
         // The way back: the words parse to the same values in the same environment and files.
         auto words = cmdline::unparse(table, *parsed);
@@ -134,8 +134,8 @@ TEST_F(ConfigFiles, LaterFilesWinOverEarlierOnes) {
     variables_["TOOL_CONFIG"] = third;
     auto parsed = parse({"list"});
     ASSERT_TRUE(parsed);
-    EXPECT_EQ(find(*parsed, "limit")->origin.file->line, 3u);
-    EXPECT_EQ(find(*parsed, "limit")->origin.file->file, "~/third.toml");
+    EXPECT_EQ(find(*parsed, "limit")->cell.origin.file->line, 3u);
+    EXPECT_EQ(find(*parsed, "limit")->cell.origin.file->file, "~/third.toml");
 }
 
 TEST_F(ConfigFiles, WithoutAHomeOrWithARelativeXdgDirectoryTheUsualFileIsLookedForElsewhere) {
@@ -174,7 +174,7 @@ TEST_F(ConfigFiles, AMissingUsualFileUnderHomeIsNoError) {
         }
         auto parsed = parse({"list"});
         ASSERT_TRUE(parsed) << parsed.error().message;
-        EXPECT_EQ(cmdline::origin_text(find(*parsed, "limit")->origin), c.source);
+        EXPECT_EQ(cmdline::origin_text(find(*parsed, "limit")->cell.origin), c.source);
     }
 }
 
@@ -412,7 +412,7 @@ TEST_F(ConfigFiles, EveryByteFromAFileOrItsPathIsEscapedInMessages) {
 std::string outcome(const cmdline::expected<cmdline::Matches, cmdline::Error>& parsed, std::string_view id) {
     if (!parsed) return "error: " + std::string(cmdline::to_string(parsed.error().kind));
     const cmdline::MatchedValue* v = find(*parsed, id);
-    return v == nullptr ? "none" : v->kind->text_of(v->text);
+    return v == nullptr ? "none" : v->kind->text_of(v->cell);
 }
 
 TEST_F(ConfigFiles, AFilesValueIsTakenOrRefusedAsTheSameWordTyped) {

@@ -27,7 +27,7 @@ struct Count {
         const cmdline::SubcommandMatch* chosen = matches.subcommand();
         if (chosen == nullptr) return cmdline::unexpected(cmdline::missing_subcommand_error());
         const cmdline::MatchedValue* n = chosen->matches->find("n");
-        const auto value = cmdline::parse_unsigned(n->text, 4294967295u);
+        const auto value = cmdline::parse_unsigned(n->cell.raw, 4294967295u);
         if (!value || *value == 0) return cmdline::unexpected(cmdline::unrecognised_subcommand_error("zero"));
         return Count{static_cast<std::uint32_t>(*value)};
     }

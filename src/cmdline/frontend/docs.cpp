@@ -14,7 +14,7 @@
 #include "cmdline/help/help_model.hpp"
 #include "cmdline/help/man.hpp"
 #include "cmdline/help/markdown.hpp"
-#include "cmdline/parse/file_values.hpp"
+#include "cmdline/definition/file_settings.hpp"
 #include "cmdline/text/utf8.hpp"
 
 namespace cmdline {

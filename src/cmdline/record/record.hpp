@@ -794,10 +794,10 @@ std::optional<Error> read(T& out, std::size_t index, const Field& field, const M
         out.clear();
         if (v) {
             out.reserve(v->items.size());
-            for (std::string_view item : v->items) {
-                auto parsed = value_traits<Value>::parse(item);
-                if (!parsed) return unreadable(id);
-                out.push_back(std::move(*parsed));
+            for (const ValueCell& item : v->items) {
+                auto value = cell_value<Value>(item);
+                if (!value) return unreadable(id);
+                out.push_back(std::move(*value));
             }
         }
     } else if constexpr (Shape::optional) {

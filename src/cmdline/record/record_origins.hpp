@@ -40,7 +40,7 @@ ValueOrigin origin_of(const Matches& parsed, T R::*member) {
         using F = std::remove_cvref_t<decltype(field)>;
         if constexpr (is_arg_field<F>::value && std::is_same_v<decltype(field.member), T R::*>) {
             if (field.member == member) {
-                if (const MatchedValue* v = results.find_at(index, field.name())) out = v->origin;
+                if (const MatchedValue* v = results.find_at(index, field.name())) out = v->cell.origin;
                 return false;
             }
         }
