@@ -102,5 +102,5 @@ struct Bk {
         cmdline::nested(&Bk::command, "command"));
 };
 
+// Checked, and its table built, by the compiler where main asks for cmdline::tool<root>().
 constexpr cmdline::Command root = cmdline::make_command<Bk>().version("0.3.0");
-static_assert(cmdline::count_defects(root) == 0);

@@ -11,7 +11,7 @@
 constexpr cmdline::Command root = cmdline::Command("hungry").about("Asks for more memory than there is");
 
 int main(int argc, char** argv) {
-    return cmdline::run(cmdline::Tool{root}, argc, argv, [](const cmdline::Matches&) {
+    return cmdline::run(cmdline::tool<root>(), argc, argv, [](const cmdline::Matches&) {
         std::vector<char> huge(std::size_t{1} << 62);
         std::printf("%d\n", static_cast<int>(huge[0]));
         return 0;

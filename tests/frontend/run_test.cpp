@@ -34,7 +34,7 @@ struct Count {
 };
 
 int run(std::vector<const char*> argv, auto&& fn) {
-    return cmdline::run<Count>({root}, static_cast<int>(argv.size()), argv.data(), fn);
+    return cmdline::run<Count>(cmdline::tool<root>(), static_cast<int>(argv.size()), argv.data(), fn);
 }
 
 TEST(Run, TheToolGetsItsCommandAndItsStatusIsTheProgramsOwn) {
@@ -44,7 +44,7 @@ TEST(Run, TheToolGetsItsCommandAndItsStatusIsTheProgramsOwn) {
 
     // The results themselves, for a tool without records.
     const char* argv[] = {"counter", "count", "5"};
-    EXPECT_EQ(cmdline::run({root}, 3, argv, [](const cmdline::Matches& m) {
+    EXPECT_EQ(cmdline::run(cmdline::tool<root>(), 3, argv, [](const cmdline::Matches& m) {
                   return m.subcommand() != nullptr && m.subcommand()->name == "count" ? 0 : 9;
               }),
               0);
@@ -82,7 +82,7 @@ TEST(Run, RejectionsFromTheParseTheConversionOrTheToolAreReportedAlike) {
 TEST(Run, AToolWithoutTheAgentInterfaceIgnoresItsVariables) {
     static constexpr Command quiet = Command("counter").subcommands<tool_subcommands>().agent_interface(false);
     const auto run_quiet = [](std::vector<const char*> argv, int& seen) {
-        return cmdline::run<Count>({quiet}, static_cast<int>(argv.size()), argv.data(),
+        return cmdline::run<Count>(cmdline::tool<quiet>(), static_cast<int>(argv.size()), argv.data(),
                                    [&](const Count& c) { seen = static_cast<int>(c.n); return 0; });
     };
     int seen = -1;
