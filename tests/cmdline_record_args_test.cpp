@@ -337,7 +337,6 @@ using Commands = cmdline::RecordSet<Copy, Check>;
 constexpr cmdline::Command root = cmdline::Command("copier")
                                       .subcommands<cmdline::command_table<Commands::Variant>>()
                                       .config_files(test_support::read_given_files);
-static_assert(cmdline::is_sound(root));
 constexpr auto table = cmdline::resolve<root>();
 
 }  // namespace copier

@@ -96,7 +96,7 @@ struct Traps {
 };
 
 constexpr cmdline::Command traps = cmdline::make_command<Traps>();
-static_assert(cmdline::count_defects(traps) == 0);
+static_assert(cmdline::is_sound<traps>());
 
 cmdline::expected<Traps, cmdline::Error> parse(std::vector<std::string_view> words) {
     words.insert(words.begin(), "traps");

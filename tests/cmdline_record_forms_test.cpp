@@ -85,7 +85,7 @@ struct Tool {
 };
 
 constexpr cmdline::Command tool = cmdline::make_command<Tool>();
-static_assert(cmdline::count_defects(tool) == 0);
+static_assert(cmdline::is_sound<tool>());
 static_assert(cmdline::Record<Sync> && cmdline::Record<SyncFn> && cmdline::Record<Empty>);
 static_assert(cmdline::field_count<Empty> == 0 && cmdline::make_command<Empty>().args().empty());
 

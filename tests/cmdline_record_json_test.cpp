@@ -415,7 +415,7 @@ struct Root {
 };
 
 constexpr cmdline::Command root = cmdline::make_command<Root>();
-static_assert(cmdline::count_defects(root) == 0);
+static_assert(cmdline::is_sound<root>());
 
 TEST(RecordJson, NestedSubcommandsAreFlattenedUnderTheirNames) {
     struct Row {

@@ -74,7 +74,7 @@ struct Cache {
 using Commands = cmdline::RecordSet<Fetch, Cache>;
 constexpr cmdline::Command tool =
     cmdline::Command("tool").subcommands<cmdline::command_table<Commands::Variant>>();
-static_assert(cmdline::count_defects(tool) == 0);
+static_assert(cmdline::is_sound<tool>());
 
 // Types the layer does not know are refused where the field is written.
 static_assert(cmdline::FieldType<std::optional<std::uint32_t>>);

@@ -89,7 +89,7 @@ int usage_error(const std::string& message) {
 template <class Fn>
 decltype(auto) with_table(const Tool& tool, Fn&& fn) {
     if (!tool.table().commands().empty()) return fn(tool.table());
-    const Table table(tool.root());
+    const Table table = tool.resolved();
     return fn(table.view());
 }
 
@@ -124,10 +124,12 @@ int answer_generation(const Tool& tool, const std::string& variable, std::string
                            " without arguments to print the document, or unset " + variable);
     if (kind == "schema" && tool.root().has_agent_interface())
         return print_output(with_table(tool, [](const TableView& table) { return schema_json(table, Environment::process()); }));
-    auto document = generate_document(kind, tool.root(),
-                                      standard_sections(tool.root(), tool.own_sections() ? tool.own_sections()()
-                                                                                     : std::vector<ReferenceSection>{}),
-                                      page_date());
+    auto document = with_table(tool, [&](const TableView& table) {
+        return generate_document(kind, tool.root(), table,
+                                 standard_sections(table, tool.own_sections() ? tool.own_sections()()
+                                                                              : std::vector<ReferenceSection>{}),
+                                 page_date());
+    });
     if (!document) return usage_error(document.error());
     return print_output(*document);
 }
@@ -208,6 +210,8 @@ cmdline::expected<Matches, int> begin(const Tool& tool, std::span<const std::str
         return std::move(*matches);
     });
 }
+
+Table resolve_at_start(const Command& root) { return Table(root); }
 
 int report(const Tool& tool, Error error) {
     return with_table(tool, [&](const TableView& table) { return report_against(table, std::move(error)); });

@@ -74,9 +74,16 @@ namespace cmdline {
 // which refuses a defective root, the compiler's first error naming the
 // defect); a root built at run time is resolved when the program starts
 // (cmdline::Tool(root)).
+class Tool;
+namespace frontend_detail {
+Table resolve_at_start(const Command& root);
+}  // namespace frontend_detail
+
 class Tool {
 public:
-    explicit constexpr Tool(Command root) : root_(std::move(root)) {}
+    // Only this form reaches the resolution at run time, so that a tool of a
+    // constant root does not carry it.
+    explicit constexpr Tool(Command root) : root_(std::move(root)), resolve_(&frontend_detail::resolve_at_start) {}
 
     template <const Command& Root>
     friend constexpr Tool tool();
@@ -84,6 +91,8 @@ public:
     constexpr const Command& root() const { return root_; }
     // Empty for a root built at run time: the front end resolves it.
     constexpr TableView table() const { return table_; }
+    // The root resolved now, for a root built at run time.
+    Table resolved() const { return resolve_(root_); }
 
     // Sections of the tool's own for its manual page and reference (what it
     // reads from files, its examples), after the shared Exit status and
@@ -109,6 +118,7 @@ private:
 
     Command root_;
     TableView table_{};
+    Table (*resolve_)(const Command& root) = nullptr;
     std::vector<ReferenceSection> (*own_sections_)() = nullptr;
     std::string (*output_schema_)(std::string_view path) = nullptr;
 };
