@@ -168,7 +168,7 @@ TEST(RecordForms, HandBuiltResultsOfThePathKindAreRead) {
     sync.set_path("source", "s").set_path("dest", "d").set_u64("jobs", 1);
     root.set_subcommand("sync", std::move(sync));
     // jobs is read as u16, so a u64 entry is a mismatch, named.
-    auto wrong = Commands::from_matches(root);
+    auto wrong = cmdline::convert<Commands>(root);
     ASSERT_FALSE(wrong);
     EXPECT_EQ(wrong.error().kind, cmdline::ErrorKind::definition_mismatch);
     EXPECT_EQ(wrong.error().argument, "jobs");
@@ -181,7 +181,7 @@ TEST(RecordForms, HandBuiltResultsOfThePathKindAreRead) {
         else sync2.set_text("source", "s");
         sync2.set_path("dest", "d").set<std::uint16_t>("jobs", 1).set_flag("dry_run", false);
         root2.set_subcommand("sync", std::move(sync2));
-        auto read = Commands::from_matches(root2);
+        auto read = cmdline::convert<Commands>(root2);
         ASSERT_TRUE(read) << read.error().message;
         EXPECT_EQ(std::get<Sync>(*read).source, "s");
     }

@@ -95,7 +95,7 @@ struct Bk {
     static constexpr cmdline::CommandInfo info{"bk", "Back up directories into a repository"};
     std::uint32_t verbose = 0;
     std::string repo;
-    Commands::Variant command;
+    Commands command;
     static constexpr auto fields = cmdline::fields(
         field(&Bk::verbose, flag<"verbose">().short_name('v').global().help("More output, repeatable")),
         field(&Bk::repo, option<"repo">().required().short_name('r').global().env("BK_REPO").help("The repository")),

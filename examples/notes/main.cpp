@@ -91,12 +91,12 @@ constexpr cmdline::Command root = cmdline::Command("notes")
                                       .about("Keep short notes from the command line")
                                       .version("0.1.0")
                                       .help_when_empty()
-                                      .subcommands<cmdline::command_table<Commands::Variant>>()
+                                      .subcommands<Commands::commands>()
                                       // Settings from ~/.config/notes/config.toml, NOTES_CONFIG and --config.
                                       .config_files(cmdline::toml_files);
 
 // What the tool would do, as one line.
-std::string describe(const Commands::Variant& command) {
+std::string describe(const Commands& command) {
     struct Describe {
         std::string operator()(const Add& a) const {
             std::string out = "add";
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     // Help, version, errors, completion (NOTES_COMPLETE) and the manual
     // (NOTES_GENERATE) are the library's; the tool gets its command.
     return cmdline::run<notes::Commands>(cmdline::tool<notes::root>(), argc, argv,
-                                         [](const notes::Commands::Variant& command) {
+                                         [](const notes::Commands& command) {
         return cmdline::print_output(notes::describe(command) + '\n');
     });
 }

@@ -22,7 +22,7 @@ cmdline::expected<Cli, ParseError> Cli::from_matches(const cmdline::Matches& mat
     if (!chosen || !Commands::is_command_name(chosen->name)) return cli;
     // Converted where it stands: a move of the command's variant would cost a
     // dispatch and a copy of each record's members.
-    if (auto error = Commands::convert_into(cli->command.emplace(), matches)) cli = cmdline::unexpected(std::move(*error));
+    if (auto error = cmdline::convert_into(cli->command.emplace(), matches)) cli = cmdline::unexpected(std::move(*error));
     return cli;
 }
 

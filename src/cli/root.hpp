@@ -38,7 +38,7 @@ inline constexpr cmdline::Command root_command = [] {
                                 .version(program_version)
                                 .help_when_empty()
                                 .groups<root_detail::groups>();
-    return Commands::define_subcommands(root);
+    return root.subcommands<Commands::commands>();
 }();
 
 // root_command's resolved table, built by the compiler: what the parse and

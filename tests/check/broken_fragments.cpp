@@ -241,7 +241,7 @@ struct Push {
     }
 };
 using Commands = cmdline::RecordSet<Push>;
-constexpr Command root = Command("x").subcommands<cmdline::command_table<Commands::Variant>>();
+constexpr Command root = Command("x").subcommands<Commands::commands>();
 #elif defined(BROKEN_duplicate_tool_name)  // defect: duplicate_tool_name subject: "b"
 constexpr Command below[] = {Command("b")};
 constexpr Command subs[] = {Command("a_b"), Command("a").subcommands<below>()};

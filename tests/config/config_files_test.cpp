@@ -549,7 +549,7 @@ struct ListRecord {
 TEST_F(ConfigFiles, ARecordsFieldsTellWhereTheirValuesCameFrom) {
     using Commands = cmdline::RecordSet<ListRecord>;
     static constexpr Command records_root =
-        Command("tool").subcommands<cmdline::command_table<Commands::Variant>>().config_files(cmdline::toml_files);
+        Command("tool").subcommands<Commands::commands>().config_files(cmdline::toml_files);
     static constexpr auto records_table = cmdline::resolve<records_root>();
     write("[list]\n\nlimit = 50\n");
     const std::string_view words[] = {"tool", "list", "--all"};
@@ -558,7 +558,7 @@ TEST_F(ConfigFiles, ARecordsFieldsTellWhereTheirValuesCameFrom) {
     ASSERT_TRUE(parsed) << parsed.error().message;
     EXPECT_EQ(cmdline::origin_text(cmdline::origin_of(*parsed, &ListRecord::limit)), "~/xdg/tool/config.toml:3:9");
     EXPECT_EQ(cmdline::origin_text(cmdline::origin_of(*parsed, &ListRecord::all)), "word 2 of the command line");
-    auto record = Commands::from_matches(*parsed);
+    auto record = cmdline::convert<Commands>(*parsed);
     ASSERT_TRUE(record);
     EXPECT_EQ(std::get<ListRecord>(*record).limit, 50u);
 }

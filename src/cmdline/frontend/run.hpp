@@ -26,8 +26,8 @@
 //
 // The tool is handed the parse results (`run(tool, ...)`, a callable taking
 // `const Matches&`) or what `Converted::from_matches(matches)` makes of them
-// (`run<Converted>`, e.g. a RecordSet: its variant), or the record itself for
-// a record type (`cmdline::convert`), with the parse results as a second
+// (`run<Converted>`), or what cmdline::convert makes of them for a record
+// or a RecordSet (the record, or the set holding the chosen one), with the parse results as a second
 // argument when it takes them; a conversion error is reported like any
 // rejected command line. The callable returns the exit
 // status, or cmdline::expected<int, Error> to reject the command line itself.
@@ -174,7 +174,7 @@ int run(const Tool& tool, int argc, const char* const* argv, Fn&& fn) {
             return frontend_detail::status_of(tool, std::invoke(std::forward<Fn>(fn), std::as_const(*matches)));
         } else {
             auto converted = [&] {
-                if constexpr (Record<Converted>) return convert<Converted>(*matches);
+                if constexpr (Record<Converted> || RecordSetType<Converted>) return convert<Converted>(*matches);
                 else return Converted::from_matches(*matches);
             }();
             if (!converted) return frontend_detail::report(tool, std::move(converted.error()));

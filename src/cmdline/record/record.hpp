@@ -33,8 +33,8 @@
 // add `static constexpr cmdline::Alias aliases[]`.
 //
 // A closed set of records becomes the subcommands of a command with
-// `RecordSet<A, B, ...>`: its variant, its constant command table and the
-// conversion of a parent's results into the chosen variant.
+// `RecordSet<A, B, ...>`: the variant of its records, its constant command
+// table and the conversion of a parent's results into the chosen record.
 #pragma once
 
 #include <array>
@@ -717,11 +717,11 @@ template <class T> struct is_optional : std::false_type {};
 template <class T> struct is_optional<std::optional<T>> : std::true_type {};
 
 // The variant a (present) nested field's value holds: the value itself, or
-// its `value` member for a record set's wrapper.
+// the variant a record set is.
 template <class T>
 constexpr const auto& chosen_variant(const T& nested) {
     if constexpr (is_variant<T>::value) return nested;
-    else return nested.value;
+    else return nested.variant();
 }
 template <class T> struct optional_value { using type = T; };
 template <class T> struct optional_value<std::optional<T>> { using type = T; };
@@ -993,16 +993,64 @@ cmdline::expected<Variant, Error> convert_chosen(const Matches& matches) {
     return out;
 }
 
-// A closed set of records as the subcommands of a command.
+// A closed set of records: the subcommands of a command (`commands`, in set
+// order) and, as a value, the record chosen among them. It is the variant of
+// its records, so std::visit, std::get and std::holds_alternative take it; a
+// tool may name its set and its records:
+//
+//   using Commands = cmdline::RecordSet<Add, List>;
+//   struct Commands : cmdline::RecordSet<Add, List> {   // or, with names of its own
+//       using RecordSet::RecordSet;
+//       using Add = notes::Add;                          // Commands::Add
+//   };
+//
+// cmdline::convert<Commands>(parent_results) builds the chosen record:
+// missing_subcommand without one, unrecognised_subcommand for a name none of
+// the records has.
 template <Record... Records>
-struct RecordSet {
+struct RecordSet : std::variant<Records...> {
     using Variant = std::variant<Records...>;
-    static constexpr const CommandTable<Variant>& commands() { return command_table<Variant>; }
-    // The subcommand chosen in a parent's results, as a variant.
-    static cmdline::expected<Variant, Error> from_matches(const Matches& parent) {
-        return convert_chosen<Variant>(parent);
-    }
+    using Variant::Variant;
+    RecordSet() = default;
+    constexpr RecordSet(Variant chosen) : Variant(std::move(chosen)) {}
+
+    // The records' commands, as a command's subcommands: `.subcommands<Commands::commands>()`.
+    static constexpr const CommandTable<Variant>& commands = command_table<Variant>;
+
+    // True when `name` is one of the records' command names (exact, byte-wise).
     static bool is_command_name(std::string_view name) { return is_command_name_in<Variant>(name); }
+
+    constexpr const Variant& variant() const { return *this; }
+    constexpr Variant& variant() { return *this; }
+    template <class T>
+    bool is() const {
+        return std::holds_alternative<T>(variant());
+    }
+    template <class T>
+    const T* get_if() const {
+        return std::get_if<T>(&variant());
+    }
+    // Compared as its variant is (the standard's comparisons take it).
 };
+
+template <class T>
+concept RecordSetType = requires(T& set) {
+    typename T::Variant;
+    { set.variant() } -> std::same_as<typename T::Variant&>;
+};
+
+// The chosen record of a set, built where it stands in `set`.
+template <RecordSetType Set>
+std::optional<Error> convert_into(Set& set, const Matches& parent) {
+    return convert_chosen_into(set.variant(), parent);
+}
+
+// The set's chosen record, from a parent's results.
+template <RecordSetType Set>
+cmdline::expected<Set, Error> convert(const Matches& parent) {
+    cmdline::expected<Set, Error> out(cmdline::in_place);
+    if (std::optional<Error> error = convert_into(*out, parent)) out = cmdline::unexpected(std::move(*error));
+    return out;
+}
 
 }  // namespace cmdline
