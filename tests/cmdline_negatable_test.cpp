@@ -247,16 +247,19 @@ struct Show {
     static constexpr cmdline::CommandInfo info{"show", "Show things"};
     bool colour = true;  // on unless cleared
     bool verbose = false;
-    static constexpr auto fields =
-        cmdline::fields(cmdline::field(&Show::colour, cmdline::flag<"colour">().negatable().help("Colour")),
-                        cmdline::field(&Show::verbose, cmdline::flag<"verbose">()));
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&Show::colour, cmdline::flag<"colour">().negatable().help("Colour")),
+                          cmdline::field(&Show::verbose, cmdline::flag<"verbose">())};
+    }
     bool operator==(const Show&) const = default;
 };
 
 struct Wrap {
     static constexpr cmdline::CommandInfo info{"wrap", "Wrap lines"};
     bool wrap = false;
-    static constexpr auto fields = cmdline::fields(cmdline::field(&Wrap::wrap, cmdline::flag<"wrap">().env("SHOW_WRAP")));
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&Wrap::wrap, cmdline::flag<"wrap">().env("SHOW_WRAP"))};
+    }
     bool operator==(const Wrap&) const = default;
 };
 

@@ -30,13 +30,14 @@ struct Sync {
     std::string dest = "backup";  // a path with a default from its initialiser
     std::uint16_t jobs = 4;
     bool dry_run = false;
-    static constexpr auto fields = cmdline::fields(
-        field(&Sync::source, positional<"source">().value_kind(path_kind).required()),
-        field(&Sync::extra, positional<"extra">().value_kind(path_kind)),
-        field(&Sync::log, option<"log">().value_kind(path_kind)),
-        field(&Sync::dest, option<"dest">().value_kind(path_kind)),
-        field(&Sync::jobs, option<"jobs">().short_name('j')),
-        field(&Sync::dry_run, flag<"dry_run">().short_name('n')));
+    static constexpr auto fields() {
+        return std::tuple{field(&Sync::source, positional<"source">().value_kind(path_kind).required()),
+                          field(&Sync::extra, positional<"extra">().value_kind(path_kind)),
+                          field(&Sync::log, option<"log">().value_kind(path_kind)),
+                          field(&Sync::dest, option<"dest">().value_kind(path_kind)),
+                          field(&Sync::jobs, option<"jobs">().short_name('j')),
+                          field(&Sync::dry_run, flag<"dry_run">().short_name('n'))};
+    }
     bool operator==(const Sync&) const = default;
 };
 
@@ -64,13 +65,13 @@ struct SyncFn {
 struct Stop {
     static constexpr cmdline::CommandInfo info{"stop", "Stop"};
     std::optional<std::string> reason;  // the text kind
-    static constexpr auto fields = cmdline::fields(field(&Stop::reason, option<"reason">()));
+    static constexpr auto fields() { return std::tuple{field(&Stop::reason, option<"reason">())}; }
     bool operator==(const Stop&) const = default;
 };
 
 struct Empty {
     static constexpr cmdline::CommandInfo info{"empty", "No fields"};
-    static constexpr auto fields = cmdline::fields();
+    static constexpr auto fields() { return std::tuple{}; }
 };
 
 using Commands = cmdline::RecordSet<Sync, Stop>;
@@ -80,8 +81,9 @@ struct Tool {
     static constexpr cmdline::CommandInfo info{"tool", "A tool"};
     bool quiet = false;
     Commands::Variant command;
-    static constexpr auto fields = cmdline::fields(field(&Tool::quiet, flag<"quiet">().global()),
-                                                   cmdline::nested(&Tool::command, "command"));
+    static constexpr auto fields() {
+        return std::tuple{field(&Tool::quiet, flag<"quiet">().global()), cmdline::nested(&Tool::command, "command")};
+    }
 };
 
 constexpr cmdline::Command tool = cmdline::make_command<Tool>();

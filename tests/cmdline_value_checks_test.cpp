@@ -307,9 +307,10 @@ struct Fetch {
     static constexpr cmdline::CommandInfo info{"fetch", "Fetch packages"};
     std::uint32_t jobs = 4;
     std::optional<Offset> shift;
-    static constexpr auto fields =
-        cmdline::fields(cmdline::field(&Fetch::jobs, cmdline::option<"jobs">().short_name('j').range(1, 64)),
-                        cmdline::field(&Fetch::shift, cmdline::option<"shift">().short_name('s')));
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&Fetch::jobs, cmdline::option<"jobs">().short_name('j').range(1, 64)),
+                          cmdline::field(&Fetch::shift, cmdline::option<"shift">().short_name('s'))};
+    }
     bool operator==(const Fetch&) const = default;
 };
 

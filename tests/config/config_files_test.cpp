@@ -541,9 +541,10 @@ struct ListRecord {
     static constexpr cmdline::CommandInfo info{"list", "List"};
     std::uint32_t limit = 20;
     bool all = false;
-    static constexpr auto fields = cmdline::fields(
-        cmdline::field(&ListRecord::limit, cmdline::option<"limit">().env("TOOL_LIMIT")),
-        cmdline::field(&ListRecord::all, cmdline::flag<"all">()));
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&ListRecord::limit, cmdline::option<"limit">().env("TOOL_LIMIT")),
+                          cmdline::field(&ListRecord::all, cmdline::flag<"all">())};
+    }
 };
 
 TEST_F(ConfigFiles, ARecordsFieldsTellWhereTheirValuesCameFrom) {

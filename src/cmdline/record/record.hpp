@@ -8,15 +8,15 @@
 //       std::string text;
 //       std::optional<std::uint32_t> priority;
 //       bool pinned = false;
-//       static constexpr auto fields = cmdline::fields(
-//           cmdline::field(&Add::text, cmdline::positional<"text">().required()),
-//           cmdline::field(&Add::priority, cmdline::option<"priority">().short_name('p')),
-//           cmdline::field(&Add::pinned, cmdline::flag<"pinned">()));
+//       static constexpr auto fields() {
+//           return std::tuple{
+//               cmdline::field(&Add::text, cmdline::positional<"text">().required()),
+//               cmdline::field(&Add::priority, cmdline::option<"priority">().short_name('p')),
+//               cmdline::field(&Add::pinned, cmdline::flag<"pinned">()),
+//           };
+//       }
 //       bool operator==(const Add&) const = default;
 //   };
-//
-// The fields may also come from a function, `static constexpr auto fields()
-// { return std::tuple{...}; }`; both forms are read alike.
 //
 // A field names its member and the argument that fills it. The argument's
 // value kind and list action come from the member's type, so they cannot
@@ -283,40 +283,33 @@ template <class R, class T> struct is_arg_field<ArgField<R, T>> : std::true_type
 template <class F> struct is_nested_field : std::false_type {};
 template <class R, class T> struct is_nested_field<NestedField<R, T>> : std::true_type {};
 
-// A record's fields, in order, as a static data member:
-//   static constexpr auto fields = cmdline::fields(cmdline::field(&Add::text, ...), ...);
-// Member pointers of a class still being defined are constant, so the
-// record's own members can be named there.
-template <class... F>
-constexpr std::tuple<F...> fields(F... each) {
-    static_assert(((is_arg_field<F>::value || is_nested_field<F>::value) && ...),
-                  "cmdline::fields takes cmdline::field(...) and cmdline::nested(...) only");
-    return std::tuple<F...>{each...};
-}
-
 // ---- records -----------------------------------------------------------------------
 
-namespace record_detail {
-template <class R>
-concept fields_function = requires { R::fields(); };
-template <class R>
-concept fields_member = requires { std::tuple_size<std::remove_cvref_t<decltype(R::fields)>>::value; };
-}  // namespace record_detail
-
+// A record: its command's info and its fields, in order, from a function
+// (`static constexpr auto fields() { return std::tuple{...}; }`), which may
+// name the record's members and anything declared after it.
 template <class R>
 concept Record = requires {
     { R::info } -> std::convertible_to<CommandInfo>;
-} && (record_detail::fields_function<R> || record_detail::fields_member<R>);
+    R::fields();
+};
 
 template <Record R>
 inline constexpr CommandInfo info_of = R::info;
 
-// The record's fields as one constant tuple, whichever form declares them;
-// every walk of a record's fields reads this.
+template <class... F>
+constexpr bool only_fields(const std::tuple<F...>*) {
+    return ((is_arg_field<F>::value || is_nested_field<F>::value) && ...);
+}
+
+// The record's fields as one constant tuple; every walk of a record's
+// fields reads this.
 template <Record R>
 inline constexpr auto fields_of = [] {
-    if constexpr (record_detail::fields_function<R>) return R::fields();
-    else return R::fields;
+    constexpr auto fields = R::fields();
+    static_assert(only_fields(static_cast<const std::remove_cvref_t<decltype(fields)>*>(nullptr)),
+                  "a record's fields() returns a std::tuple of cmdline::field(...) and cmdline::nested(...)");
+    return fields;
 }();
 
 template <Record R>
