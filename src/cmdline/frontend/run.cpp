@@ -23,6 +23,14 @@
 #include "cmdline/text/utf8.hpp"
 
 namespace cmdline::frontend_detail {
+
+struct AgentAnswers {
+    int (*mcp)(const Tool& tool, std::string_view mode, std::span<const std::string_view> args);
+    cmdline::expected<Matches, int> (*call)(const Tool& tool, std::string_view value,
+                                            std::span<const std::string_view> args);
+    std::string (*schema)(const TableView& table);
+};
+
 namespace {
 
 // The values of <NAME>_COMPLETE and <NAME>_GENERATE when set and not empty,
@@ -122,8 +130,8 @@ int answer_generation(const Tool& tool, const std::string& variable, std::string
     if (args.size() > 1)
         return usage_error(variable + " is set: run " + std::string(tool.root().name()) +
                            " without arguments to print the document, or unset " + variable);
-    if (kind == "schema" && tool.root().has_agent_interface())
-        return print_output(with_table(tool, [](const TableView& table) { return schema_json(table, Environment::process()); }));
+    if (kind == "schema" && tool.root().has_agent_interface() && tool.agent() != nullptr)
+        return print_output(with_table(tool, [&](const TableView& table) { return tool.agent()->schema(table); }));
     auto document = with_table(tool, [&](const TableView& table) {
         return generate_document(kind, tool.root(), table,
                                  standard_sections(table, tool.own_sections() ? tool.own_sections()()
@@ -191,7 +199,11 @@ cmdline::expected<Matches, int> answer_call(const Tool& tool, std::string_view v
     });
 }
 
+std::string schema_of(const TableView& table) { return schema_json(table, Environment::process()); }
+
 }  // namespace
+
+const AgentAnswers agent_answers{&answer_mcp, &answer_call, &schema_of};
 
 cmdline::expected<Matches, int> begin(const Tool& tool, std::span<const std::string_view> args) {
     const std::string_view program = tool.root().name();
@@ -200,9 +212,9 @@ cmdline::expected<Matches, int> begin(const Tool& tool, std::span<const std::str
         return cmdline::unexpected(answer_completion(tool, completion_variable(program), variables.complete, args));
     if (variables.generate != nullptr)
         return cmdline::unexpected(answer_generation(tool, generation_variable(program), variables.generate, args));
-    if (!tool.root().has_agent_interface()) variables.call = variables.mcp = nullptr;
-    if (variables.mcp != nullptr) return cmdline::unexpected(answer_mcp(tool, variables.mcp, args));
-    if (variables.call != nullptr) return answer_call(tool, variables.call, args);
+    if (!tool.root().has_agent_interface() || tool.agent() == nullptr) variables.call = variables.mcp = nullptr;
+    if (variables.mcp != nullptr) return cmdline::unexpected(tool.agent()->mcp(tool, variables.mcp, args));
+    if (variables.call != nullptr) return tool.agent()->call(tool, variables.call, args);
     // A rejected command line is reported against the table it was parsed with.
     return with_table(tool, [&](const TableView& table) -> cmdline::expected<Matches, int> {
         auto matches = parse_raw(table, args);

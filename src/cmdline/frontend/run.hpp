@@ -77,13 +77,19 @@ namespace cmdline {
 class Tool;
 namespace frontend_detail {
 Table resolve_at_start(const Command& root);
+// The agent interface's answers (a JSON call, the MCP server, the schema),
+// reached only through a tool whose root has the interface, so that a tool
+// without it does not carry them.
+struct AgentAnswers;
+extern const AgentAnswers agent_answers;
 }  // namespace frontend_detail
 
 class Tool {
 public:
     // Only this form reaches the resolution at run time, so that a tool of a
     // constant root does not carry it.
-    explicit constexpr Tool(Command root) : root_(std::move(root)), resolve_(&frontend_detail::resolve_at_start) {}
+    explicit constexpr Tool(Command root)
+        : root_(std::move(root)), resolve_(&frontend_detail::resolve_at_start), agent_(&frontend_detail::agent_answers) {}
 
     template <const Command& Root>
     friend constexpr Tool tool();
@@ -93,6 +99,8 @@ public:
     constexpr TableView table() const { return table_; }
     // The root resolved now, for a root built at run time.
     Table resolved() const { return resolve_(root_); }
+    // Null when the root answers no agents.
+    constexpr const frontend_detail::AgentAnswers* agent() const { return agent_; }
 
     // Sections of the tool's own for its manual page and reference (what it
     // reads from files, its examples), after the shared Exit status and
@@ -119,6 +127,7 @@ private:
     Command root_;
     TableView table_{};
     Table (*resolve_)(const Command& root) = nullptr;
+    const frontend_detail::AgentAnswers* agent_ = nullptr;
     std::vector<ReferenceSection> (*own_sections_)() = nullptr;
     std::string (*output_schema_)(std::string_view path) = nullptr;
 };
@@ -126,7 +135,9 @@ private:
 // The tool of a constant root, with the table the compiler built for it.
 template <const Command& Root>
 constexpr Tool tool() {
-    return Tool(Root, constant_table<Root>.view());
+    Tool out(Root, constant_table<Root>.view());
+    if constexpr (Root.has_agent_interface()) out.agent_ = &frontend_detail::agent_answers;
+    return out;
 }
 
 // Says that the action prints its record as one JSON object (cmdline::to_json)
