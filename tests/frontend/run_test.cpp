@@ -50,6 +50,31 @@ TEST(Run, TheToolGetsItsCommandAndItsStatusIsTheProgramsOwn) {
               0);
 }
 
+// A constant root's tool carries the table the compiler built, the one object
+// every reader of that root shares; a root built at run time is resolved
+// when the program runs, and answers as a constant one does.
+static_assert(cmdline::tool<root>().table().commands().data() == cmdline::constant_table<root>.view().commands().data());
+
+TEST(Run, ARootBuiltAtRunTimeIsResolvedWhenItRuns) {
+    static constexpr Command totals[] = {Command("total").args<count_args>()};
+    // Chosen when the program runs, so that no compiler could resolve it.
+    const bool totalling = std::getenv("COUNTER_NEVER_SET_BY_ANYONE") == nullptr;
+    const cmdline::Tool built(totalling ? Command("counter").subcommands<totals>() : root);
+    EXPECT_TRUE(built.table().commands().empty());
+
+    const char* argv[] = {"counter", "total", "5"};
+    EXPECT_EQ(cmdline::run(built, 3, argv, [](const cmdline::Matches& m) {
+                  return m.subcommand() != nullptr && m.subcommand()->name == "total" ? 0 : 9;
+              }),
+              0);
+    const char* constant_words[] = {"counter", "count", "5"};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(cmdline::run(built, 3, constant_words, [](const cmdline::Matches&) { return 0; }), 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("error: ", 0), 0u) << err;
+    EXPECT_NE(err.find("Usage: counter"), std::string::npos) << err;
+}
+
 TEST(Run, RejectionsFromTheParseTheConversionOrTheToolAreReportedAlike) {
     struct Case {
         std::vector<const char*> argv;
