@@ -19,7 +19,7 @@ const cmdline::Tool& tool() { return grammar; }
 cmdline::expected<Cli, ParseError> Cli::from_matches(const cmdline::Matches& matches) {
     const cmdline::SubcommandMatch* chosen = matches.subcommand();
     cmdline::expected<Cli, ParseError> cli(std::in_place);
-    if (!chosen || !Commands::is_command_name(chosen->name)) return cli;
+    if (!chosen || !Commands::is_command_name(*chosen)) return cli;
     // Converted where it stands: a move of the command's variant would cost a
     // dispatch and a copy of each record's members.
     if (auto error = cmdline::convert_into(cli->command.emplace(), matches)) cli = cmdline::unexpected(std::move(*error));

@@ -1012,6 +1012,13 @@ struct RecordSet : std::variant<Records...> {
 
     // True when `name` is one of the records' command names (exact, byte-wise).
     static bool is_command_name(std::string_view name) { return is_command_name_in<Variant>(name); }
+    // True when the subcommand chosen in a parent's results is one of the
+    // records: the one at the position the parse recorded, else by name (for
+    // results built by hand), as the conversion finds it.
+    static bool is_command_name(const SubcommandMatch& chosen) {
+        if (chosen.index < std::variant_size_v<Variant> && commands[chosen.index].name() == chosen.name) return true;
+        return is_command_name(chosen.name);
+    }
 
     constexpr const Variant& variant() const { return *this; }
     constexpr Variant& variant() { return *this; }
