@@ -110,6 +110,31 @@ TEST(NamedRecordSet, AMissingOrUnknownSubcommandIsAnError) {
     EXPECT_TRUE(Actions::is_command_name("count"));
     EXPECT_FALSE(Actions::is_command_name("Count"));
     EXPECT_FALSE(Actions::is_command_name("coun"));
+
+    // A chosen subcommand is one of the set's by the position the parse
+    // recorded, else by its name; a position naming another record is not
+    // taken for the one chosen.
+    struct Chosen {
+        std::string_view name;
+        std::uint32_t index;
+        bool known;
+    };
+    const Chosen chosen[] = {
+        {"count", 1, true},
+        {"count", cmdline::SubcommandMatch::unknown_index, true},
+        {"count", 0, true},
+        {"shred", 0, false},
+        {"shred", 7, false},
+    };
+    for (const Chosen& c : chosen) {
+        cmdline::SubcommandMatch match;
+        match.name = c.name;
+        match.index = c.index;
+        EXPECT_EQ(Actions::is_command_name(match), c.known) << c.name << " at " << c.index;
+    }
+    const auto parsed = parse({"count"});
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_TRUE(Actions::is_command_name(*parsed->subcommand()));
 }
 
 TEST(NamedRecordSet, WritesBackToTheWordsThatChoseIt) {

@@ -63,6 +63,15 @@
 
 namespace cmdline {
 
+namespace frontend_detail {
+Table resolve_at_start(const Command& root);
+// The agent interface's answers (a JSON call, the MCP server, the schema),
+// reached only through a tool whose root has the interface, so that a tool
+// without it does not carry them.
+struct AgentAnswers;
+extern const AgentAnswers agent_answers;
+}  // namespace frontend_detail
+
 // A tool's definition as the front end reads it: its root and the root's
 // resolved table, which only come together here, so that no table of another
 // definition can be handed in with it.
@@ -74,16 +83,6 @@ namespace cmdline {
 // which refuses a defective root, the compiler's first error naming the
 // defect); a root built at run time is resolved when the program starts
 // (cmdline::Tool(root)).
-class Tool;
-namespace frontend_detail {
-Table resolve_at_start(const Command& root);
-// The agent interface's answers (a JSON call, the MCP server, the schema),
-// reached only through a tool whose root has the interface, so that a tool
-// without it does not carry them.
-struct AgentAnswers;
-extern const AgentAnswers agent_answers;
-}  // namespace frontend_detail
-
 class Tool {
 public:
     // Only this form reaches the resolution at run time, so that a tool of a
