@@ -202,7 +202,7 @@ Arg make_arg(Bytes& in, std::size_t index, std::size_t count, Conflicts conflict
         if (in.chance(100)) a = a.short_name(short_names[in.pick(std::size(short_names))]);
     }
     if (!a.is_positional() || a.action() != Action::append) {
-        if (a.kind() != cmdline::ArgForm::flag && in.chance(60))
+        if (a.form() != cmdline::ArgForm::flag && in.chance(60))
             a = a.default_text(defaults[in.pick(std::size(defaults))]);
         if (in.chance(60)) a = a.required();
     }
@@ -212,7 +212,7 @@ Arg make_arg(Bytes& in, std::size_t index, std::size_t count, Conflicts conflict
         a = a.conflicts_with(ids[in.pick(std::size(ids))]);
     }
     if (!a.is_positional() && in.chance(70)) a = a.global();
-    if (in.chance(a.kind() == cmdline::ArgForm::option ? 70 : 25)) a = a.env(env_names[in.pick(std::size(env_names))]);
+    if (in.chance(a.form() == cmdline::ArgForm::option ? 70 : 25)) a = a.env(env_names[in.pick(std::size(env_names))]);
     return a;
 }
 

@@ -88,11 +88,11 @@ Completion options_of(const TableView& table, std::uint32_t command, const Match
         table.for_each_long_name(row, [&](LongName name) { offer_word(row, table.spelling_of(name)); });
     };
     for (const ArgRow& row : table.rows_of(command)) {
-        if (row.kind != ArgForm::positional && !excluded(table, matches, row)) offer(row);
+        if (row.form != ArgForm::positional && !excluded(table, matches, row)) offer(row);
     }
     for (const ScanFrame& frame : ancestors) {
         for (const ArgRow& row : table.rows_of(frame.index)) {
-            if (row.reaches_below() && row.kind != ArgForm::positional &&
+            if (row.reaches_below() && row.form != ArgForm::positional &&
                 !excluded(table, *frame.matches, row))
                 offer(row);
         }

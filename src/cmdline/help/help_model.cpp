@@ -37,17 +37,14 @@ std::string_view without_trailing_blanks(std::string_view text) {
 
 ArgumentHelp argument_help(const TableView& table, const ArgRow& row) {
     ArgumentHelp out;
+    static_cast<ArgFacts&>(out) = row;
+    out.help = without_trailing_blanks(row.help);
     out.generated = row.generated;
     out.display_name = table.text(row.display);
-    out.short_name = row.short_name;
-    out.long_name = row.long_name;
-    out.value_name = table.text(row.value_name);
-    out.help = without_trailing_blanks(row.help);
+    out.shown_value_name = table.text(row.shown_value_name);
     out.default_text = row.default_text();
-    out.shows_default = row.has_default() && (row.kind != ArgForm::flag || row.negatable);
-    out.negatable = row.negatable;
+    out.shows_default = row.has_default() && (row.form != ArgForm::flag || row.negatable);
     if (row.value_kind->enumeration) out.possible_values = row.value_kind->words;
-    out.env = row.env;
     if (file_settable(table, row)) out.config_key = toml_key_path(table, row).value_or(std::string());
     out.range = range_note(row.checks.range);
     if (row.checks.own != nullptr) out.expects = row.checks.own_expected;
@@ -60,7 +57,7 @@ void append_globals(const TableView& table, std::uint32_t command, std::vector<A
     const CommandRow& c = table.command(command);
     append_globals(table, c.parent, out);
     for (const ArgRow& row : table.rows_of(command).first(c.arg_count)) {
-        if (row.kind != ArgForm::positional && row.global) out.push_back(argument_help(table, row));
+        if (row.form != ArgForm::positional && row.global) out.push_back(argument_help(table, row));
     }
 }
 
@@ -76,7 +73,7 @@ bool listed_command(const TableView& table, std::uint32_t command) {
 }
 
 OptionTag option_tag(const ArgumentHelp& argument) {
-    return OptionTag{argument.short_name, argument.long_name, argument.value_name, argument.negatable};
+    return OptionTag{argument.short_name, argument.long_name, argument.shown_value_name, argument.negatable};
 }
 
 std::vector<std::string> argument_note_pieces(const ArgumentHelp& argument) {
@@ -112,12 +109,12 @@ UsageModel build_usage_model(const TableView& table, std::uint32_t command, std:
     usage.path = path;
     // The generated flags go without saying in a usage line.
     for (const ArgRow& row : table.rows_of(command).first(c.arg_count)) {
-        if (row.kind == ArgForm::positional) {
+        if (row.form == ArgForm::positional) {
             usage.positionals.emplace_back(table.text(row.display));
             continue;
         }
         usage.has_options = true;
-        if (row.kind == ArgForm::option && row.required) usage.required_options.emplace_back(table.text(row.display));
+        if (row.form == ArgForm::option && row.required) usage.required_options.emplace_back(table.text(row.display));
     }
     for (const GroupRow& group : table.groups_of(command)) {
         if (!group.required) continue;
@@ -155,7 +152,7 @@ HelpModel build_help_model(const TableView& table, std::uint32_t command, std::s
 
     // Own arguments in definition order, then the generated flags in the form this command keeps.
     for (const ArgRow& row : table.rows_of(command)) {
-        if (row.kind == ArgForm::positional) {
+        if (row.form == ArgForm::positional) {
             model.positionals.push_back(argument_help(table, row));
         } else {
             model.options.push_back(argument_help(table, row));
