@@ -101,8 +101,8 @@ public:
     // environment variable, if set, before its default.
     constexpr Self env(std::string_view variable) const { return with([&](ArgFacts& f) { f.env = variable; }); }
     // Declared on one argument, a conflict binds both ways. Past
-    // ArgConflicts::max the argument is marked overflowed, and the
-    // definition check reports it, rather than a conflict being dropped unseen.
+    // ArgIds::max the argument is marked overflowed, and the definition
+    // check reports it, rather than a conflict being dropped unseen.
     constexpr Self conflicts_with(std::string_view other) const {
         return with([&](ArgFacts& f) { f.conflicts.add(other); });
     }

@@ -42,10 +42,10 @@ enum class Action : std::uint8_t {
     count,     // a counted flag: how many times it was given ("-vvv" is 3)
 };
 
-// The ids an argument declares it conflicts with, in the order declared.
-// Past `max` the list is marked overflowed, and the definition check reports
-// it, rather than a conflict being dropped unseen.
-struct ArgConflicts {
+// A short list of argument ids an argument names (those it conflicts with),
+// in the order declared. Past `max` the list is marked overflowed, and the
+// definition check reports it, rather than an id being dropped unseen.
+struct ArgIds {
     static constexpr std::size_t max = 4;
     std::array<std::string_view, max> ids{};
     std::uint8_t count = 0;
@@ -64,24 +64,25 @@ struct ArgConflicts {
 
 struct ArgFacts {
     std::string_view id;
-    ArgForm form = ArgForm::positional;
-    std::string_view long_name;  // as typed after "--"; empty when none
-    char short_name = 0;         // 0 when none
+    std::string_view long_name;   // as typed after "--"; empty when none
     std::string_view value_name;  // as declared; empty when none (help then shows the id in upper case)
     const ValueKind* value_kind = &kinds::text;  // what its values must look like and read as
     ValueChecks checks;                          // what they must be beyond that: a range, a check
+    std::string_view stated_default;
+    DefaultReader default_reader = nullptr;  // a default read when the program runs
+    std::string_view env;  // the environment variable it falls back to; empty when none
+    ArgIds conflicts;  // declared on one argument, a conflict binds both ways
+    std::string_view help;
+    ValueCompleter completer = nullptr;
+    // The small facts last, together.
+    ArgForm form = ArgForm::positional;
+    char short_name = 0;  // 0 when none
     Action action = Action::set;
     bool required = false;
     bool has_stated_default = false;  // a default known when the definition was written
-    std::string_view stated_default;
-    DefaultReader default_reader = nullptr;  // a default read when the program runs
     bool trailing = false;   // a list positional that takes every word after its first
     bool global = false;     // accepted below its command too; its value stays its command's
     bool negatable = false;  // a flag cleared by "--no-" and its long name
-    std::string_view env;    // the environment variable it falls back to; empty when none
-    ArgConflicts conflicts;
-    std::string_view help;
-    ValueCompleter completer = nullptr;
 
     constexpr bool is_positional() const { return form == ArgForm::positional; }
     constexpr bool takes_value() const { return form != ArgForm::flag; }
