@@ -319,22 +319,26 @@ struct OutPack {
     std::optional<std::string> name;
     std::vector<std::string> files;
     double ratio = 0.5;
-    static constexpr auto fields = cmdline::fields(cmdline::field(&OutPack::level, cmdline::option<"level">()),
-                                                   cmdline::field(&OutPack::name, cmdline::option<"name">()),
-                                                   cmdline::field(&OutPack::files, cmdline::positional<"files">()),
-                                                   cmdline::field(&OutPack::ratio, cmdline::option<"ratio">()));
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&OutPack::level, cmdline::option<"level">()),
+                          cmdline::field(&OutPack::name, cmdline::option<"name">()),
+                          cmdline::field(&OutPack::files, cmdline::positional<"files">()),
+                          cmdline::field(&OutPack::ratio, cmdline::option<"ratio">())};
+    }
 };
 struct OutStop {
     static constexpr cmdline::CommandInfo info{"stop", "Stop"};
     bool now = false;
-    static constexpr auto fields = cmdline::fields(cmdline::field(&OutStop::now, cmdline::flag<"now">()));
+    static constexpr auto fields() { return std::tuple{cmdline::field(&OutStop::now, cmdline::flag<"now">())}; }
 };
 struct OutRoot {
     static constexpr cmdline::CommandInfo info{"out", "Out"};
     std::uint32_t verbose = 0;
     cmdline::RecordSet<OutPack, OutStop>::Variant command;
-    static constexpr auto fields = cmdline::fields(cmdline::field(&OutRoot::verbose, cmdline::flag<"verbose">()),
-                                                   cmdline::nested(&OutRoot::command, "command"));
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&OutRoot::verbose, cmdline::flag<"verbose">()),
+                          cmdline::nested(&OutRoot::command, "command")};
+    }
 };
 
 TEST(AgentOutputSchema, DescribesWhatToJsonWritesForEachPath) {

@@ -40,7 +40,7 @@ constexpr Arg export_args[] = {
 constexpr Command show_commands[] = {Command("show").args<show_args>(),
                                      Command("export").args<export_args>().groups<export_groups>()};
 constexpr Command tool = Command("tool").subcommands<show_commands>().config_files(test_support::read_given_files);
-static_assert(cmdline::count_defects(tool) == 0);
+static_assert(cmdline::is_sound<tool>());
 constexpr auto table = cmdline::resolve<tool>();
 
 struct Case {

@@ -308,7 +308,7 @@ constexpr Arg paint_args[] = {
     Arg::option("mode").long_name("mode").value_kind(cmdline::one_of<modes>).default_text("safe"),
 };
 constexpr cmdline::Command paint_command = cmdline::Command("paint").args<paint_args>();
-static_assert(cmdline::count_defects(paint_command) == 0);
+static_assert(cmdline::is_sound<paint_command>());
 
 TEST(Kinds, ErrorsNameWhatTheKindExpects) {
     struct Case {

@@ -56,7 +56,7 @@ constexpr Arg tool_args[] = {
     Arg::option("tag").long_name("tag").action(cmdline::Action::append).global(),
 };
 constexpr cmdline::Command tool = cmdline::Command("tool").args<tool_args>().subcommands<run_commands>();
-static_assert(cmdline::count_defects(tool) == 0);
+static_assert(cmdline::is_sound<tool>());
 
 struct Parsed {
     cmdline::expected<cmdline::Matches, cmdline::Error> matches;
@@ -583,7 +583,7 @@ struct Keep {
 };
 
 constexpr cmdline::Command keep = cmdline::make_command<Keep>();
-static_assert(cmdline::count_defects(keep) == 0);
+static_assert(cmdline::is_sound<keep>());
 
 TEST(Shapes, RecordGroupsReportTheirMembers) {
     struct Case {

@@ -24,7 +24,6 @@
 #include "cmdline/frontend/run.hpp"
 #include "cmdline/parse.hpp"
 #include "cmdline/record/record.hpp"
-#include "cmdline/record/record_choice.hpp"
 #include "cmdline/record/record_json.hpp"
 #include "cmdline/record/record_origins.hpp"
 #include "cmdline/record/record_to_words.hpp"

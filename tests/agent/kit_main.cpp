@@ -34,7 +34,7 @@ void dump(const cmdline::Matches& m, std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return cmdline::run({kit::root, nullptr, kit::table}, argc, argv, [](const cmdline::Matches& m) {
+    return cmdline::run(cmdline::tool<kit::root>(), argc, argv, [](const cmdline::Matches& m) {
         std::string out;
         dump(m, out);
         if (const cmdline::SubcommandMatch* sub = m.subcommand(); sub != nullptr && sub->name == "wait") {

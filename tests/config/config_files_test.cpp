@@ -541,15 +541,16 @@ struct ListRecord {
     static constexpr cmdline::CommandInfo info{"list", "List"};
     std::uint32_t limit = 20;
     bool all = false;
-    static constexpr auto fields = cmdline::fields(
-        cmdline::field(&ListRecord::limit, cmdline::option<"limit">().env("TOOL_LIMIT")),
-        cmdline::field(&ListRecord::all, cmdline::flag<"all">()));
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&ListRecord::limit, cmdline::option<"limit">().env("TOOL_LIMIT")),
+                          cmdline::field(&ListRecord::all, cmdline::flag<"all">())};
+    }
 };
 
 TEST_F(ConfigFiles, ARecordsFieldsTellWhereTheirValuesCameFrom) {
     using Commands = cmdline::RecordSet<ListRecord>;
     static constexpr Command records_root =
-        Command("tool").subcommands<cmdline::command_table<Commands::Variant>>().config_files(cmdline::toml_files);
+        Command("tool").subcommands<Commands::commands>().config_files(cmdline::toml_files);
     static constexpr auto records_table = cmdline::resolve<records_root>();
     write("[list]\n\nlimit = 50\n");
     const std::string_view words[] = {"tool", "list", "--all"};
@@ -558,7 +559,7 @@ TEST_F(ConfigFiles, ARecordsFieldsTellWhereTheirValuesCameFrom) {
     ASSERT_TRUE(parsed) << parsed.error().message;
     EXPECT_EQ(cmdline::origin_text(cmdline::origin_of(*parsed, &ListRecord::limit)), "~/xdg/tool/config.toml:3:9");
     EXPECT_EQ(cmdline::origin_text(cmdline::origin_of(*parsed, &ListRecord::all)), "word 2 of the command line");
-    auto record = Commands::from_matches(*parsed);
+    auto record = cmdline::convert<Commands>(*parsed);
     ASSERT_TRUE(record);
     EXPECT_EQ(std::get<ListRecord>(*record).limit, 50u);
 }

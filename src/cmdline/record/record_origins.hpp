@@ -4,7 +4,7 @@
 // column) or the default. A record holds values only; its origins stay in
 // the parse results it was converted from, and are read here by member:
 //
-//   cmdline::run<Commands>(tool, argc, argv, [](const Commands::Variant& command, const cmdline::Matches& parsed) {
+//   cmdline::run<Commands>(cmdline::tool<root>(), argc, argv, [](const Commands::Variant& command, const cmdline::Matches& parsed) {
 //       const cmdline::ValueOrigin origin = cmdline::origin_of(parsed, &List::limit);
 //       ... cmdline::origin_text(origin)   // "~/.config/notes/config.toml:3:9"
 //   });

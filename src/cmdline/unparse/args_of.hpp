@@ -16,7 +16,7 @@ namespace cmdline {
 
 // The words of a command line running the root of `table` (element 0 its
 // name) with the record `chosen` holds as its subcommand. `chosen` is a
-// RecordSet's variant or a type holding one (RecordChoice), in a std::optional
+// RecordSet or its variant, in a std::optional
 // when the root may run without one (an empty one writes none). A tool whose
 // definition is a constant passes the table it resolved once. The results are
 // checked as args_of checks them, so the words that come back parse to the
