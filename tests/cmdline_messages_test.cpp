@@ -158,7 +158,7 @@ struct Branch {
     bool operator==(const Branch&) const = default;
 };
 using BranchCommands = cmdline::RecordSet<Branch>;
-constexpr Command records = Command("records").subcommands<cmdline::command_table<BranchCommands::Variant>>();
+constexpr Command records = Command("records").subcommands<BranchCommands::commands>();
 
 // ---- helpers ---------------------------------------------------------------------
 
@@ -420,7 +420,7 @@ TEST(Settings, ArgsConflictsWithSubcommandsRefusesASubcommandAfterAnArgument) {
 
 TEST(Settings, RecordsDeclareTheSettingsInTheirInfoAndNestedPolicy) {
     const auto read = [](std::initializer_list<std::string_view> words) {
-        return BranchCommands::from_matches(accept(records, words));
+        return cmdline::convert<BranchCommands>(accept(records, words));
     };
     const auto labelled = read({"branch", "t", "--label", "a", "--label", "b"});
     ASSERT_TRUE(labelled) << labelled.error().message;
@@ -448,10 +448,10 @@ TEST(Settings, SubcommandNegatesReqsLiftsTheParentsRequirements) {
          "the following required argument was not provided: <ARG>", "Usage: negates --flag <ARG>"},
     });
     // A required positional beside subcommands is sound only where a subcommand lifts it.
-    EXPECT_TRUE(cmdline::is_sound(negates));
-    EXPECT_TRUE(cmdline::is_sound(pickles));
+    static_assert(cmdline::count_defects(negates) == 0);
+    static_assert(cmdline::count_defects(pickles) == 0);
     constexpr Command plain = Command("plain").args<needed_args>().subcommands<leaf>();
-    EXPECT_FALSE(cmdline::is_sound(plain));
+    static_assert(cmdline::count_defects(plain) == 1);
 }
 
 TEST(Settings, ASubcommandFollowsAPositionalAndEndsAListOnlyWhenItTakesPrecedence) {
@@ -466,7 +466,11 @@ TEST(Settings, ASubcommandFollowsAPositionalAndEndsAListOnlyWhenItTakesPrecedenc
 
     const auto items = [](const Matches& m) {
         const auto listed = m.items("items");
-        return listed ? std::vector<std::string_view>(listed->begin(), listed->end()) : std::vector<std::string_view>{};
+        std::vector<std::string_view> out;
+        if (listed) {
+            for (const cmdline::ValueCell& item : *listed) out.push_back(item.raw);
+        }
+        return out;
     };
     const Matches ended = accept(precedence, {"a", "b", "sub1"});
     EXPECT_EQ(items(ended), (std::vector<std::string_view>{"a", "b"}));

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "cmdline/help/config_template.hpp"
-#include "cmdline/parse/file_values.hpp"
+#include "cmdline/definition/file_settings.hpp"
 
 namespace cmdline {
 

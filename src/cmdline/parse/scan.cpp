@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cmdline/definition/entries.hpp"
+#include "cmdline/definition/lexicon.hpp"
 #include "cmdline/parse/validate.hpp"
 #include "cmdline/text/suggest.hpp"
 
@@ -47,9 +48,9 @@ Error with_tip_as_value(Error e) {
 
 }  // namespace
 
-Scanner::Scanner(const TableView& table, Matches& root_matches, CommandEndStep command_end, const Environment* environment,
+Scanner::Scanner(const TableView& table, Matches& root_matches, CommandEndStep step, const Environment* environment,
                  const FileValues* files)
-    : table_(table), command_end_(command_end), environment_(environment), files_(files) {
+    : table_(table), command_end_(step), environment_(environment), files_(files) {
     state_.command_index = 0;
     state_.matches = &root_matches;
 }
@@ -153,7 +154,9 @@ bool Scanner::takes_as_positional(std::string_view word) const {
 
 bool Scanner::positional_takes(std::string_view word) const {
     const ArgRow* row = next_positional();
-    return row && check_value(table_, *row, word, ValueSource::command_line).has_value();
+    if (!row) return false;
+    ValueCell cell{word, {}, {}};
+    return check_value(table_, *row, cell, ValueSource::command_line).has_value();
 }
 
 void Scanner::suggest_below(Error& e, std::string_view name) const {
@@ -176,9 +179,10 @@ void Scanner::suggest_below(Error& e, std::string_view name) const {
 }
 
 cmdline::expected<void, Error> Scanner::store(MatchedValue& slot, const ArgRow& row, std::string_view value) const {
-    if (auto checked = check_value(table_, row, value, ValueSource::command_line); !checked)
+    ValueCell cell{value, {}, here()};
+    if (auto checked = check_value(table_, row, cell, ValueSource::command_line); !checked)
         return cmdline::unexpected(fail(std::move(checked.error())));
-    slot.assign(here(), value);
+    slot.assign(cell);
     return {};
 }
 
@@ -187,13 +191,18 @@ cmdline::expected<void, Error> Scanner::on_flag(const ArgRow& row) {
     MatchedValue& slot = slot_of(row);
     if (row.action == Action::count) {
         // A count past what its kind holds, or past what the argument's checks
-        // allow (at most 3 `-v`), is refused as that count's text would be.
-        if (slot.number >= count_limit(*row.value_kind) || row.checks.any()) {
-            const std::string next = slot.number == std::numeric_limits<std::uint64_t>::max()
-                                         ? std::string("18446744073709551616")
-                                         : std::to_string(slot.number + 1);
-            if (auto checked = check_value(table_, row, next, ValueSource::command_line); !checked)
-                return cmdline::unexpected(fail(std::move(checked.error())));
+        // allow (at most 3 `-v`), is refused as that count given would be.
+        if (slot.number() >= count_limit(*row.value_kind) || row.checks.any()) {
+            cmdline::expected<void, Error> checked;
+            if (slot.number() == std::numeric_limits<std::uint64_t>::max()) {
+                // One past what any count holds: no number says it, its word does.
+                ValueCell past{"18446744073709551616", {}, here()};
+                checked = check_value(table_, row, past, ValueSource::command_line);
+            } else {
+                checked = check_given(table_, row, ValueCell{{}, Scalar::of_unsigned(slot.number() + 1), here()},
+                                      ValueSource::command_line);
+            }
+            if (!checked) return cmdline::unexpected(fail(std::move(checked.error())));
         }
         slot.count_occurrence(here());
         return {};
@@ -247,7 +256,7 @@ cmdline::expected<void, Error> Scanner::on_long(std::string_view word, const Cla
         Error e;
         e.kind = ErrorKind::unknown_argument;
         e.word = word;
-        suggest(e, suggester, "--");
+        suggest(e, suggester, long_option_prefix);
         if (e.suggestion.empty()) suggest_below(e, w.name);
         if (e.suggestion.empty() && positional_takes(word)) e = with_tip_as_value(std::move(e));
         return cmdline::unexpected(fail(std::move(e)));
@@ -288,7 +297,7 @@ cmdline::expected<void, Error> Scanner::on_short(std::string_view word, const Cl
         std::optional<std::string_view> attached;
         if (i + 1 < letters.size()) {
             std::string_view rest = letters.substr(i + 1);
-            if (rest[0] == '=') rest.remove_prefix(1);
+            if (rest[0] == attached_value_separator) rest.remove_prefix(1);
             attached = rest;
         }
         return on_option(*found, attached);
@@ -318,7 +327,7 @@ cmdline::expected<void, Error> Scanner::enter(const SubcommandName& sub) {
     slot.name = table_.command(sub.command).name;
     slot.matches = std::make_unique<Matches>(table_, sub.command);
     slot.index = sub.position;
-    if (auto r = end_command(state_.command_index, *state_.matches, has_global_args ? ArgScope::all_but_global : ArgScope::all);
+    if (auto r = run_command_end(state_.command_index, *state_.matches, has_global_args ? ArgScope::all_but_global : ArgScope::all);
         !r)
         return r;
     if (frame_count_ < frames_.size()) frames_[frame_count_] = ScanFrame{state_.command_index, state_.matches};
@@ -392,7 +401,7 @@ cmdline::expected<void, Error> Scanner::step(std::string_view word, std::size_t 
             e.kind = ErrorKind::missing_value;
             e.argument = argument_text(table_, row);
             e.word = word;
-            e.suggestion = std::string(table_.text(row.typed)) + '=' + std::string(word);
+            e.suggestion = std::string(table_.text(row.typed)) + attached_value_separator + std::string(word);
             return cmdline::unexpected(fail(std::move(e)));
         }
         state_.pending = nullptr;
@@ -421,7 +430,7 @@ cmdline::expected<void, Error> Scanner::step(std::string_view word, std::size_t 
     return on_plain(word, words_after);
 }
 
-cmdline::expected<void, Error> Scanner::end_command(std::uint32_t command, Matches& matches, ArgScope scope) {
+cmdline::expected<void, Error> Scanner::run_command_end(std::uint32_t command, Matches& matches, ArgScope scope) {
     if (!command_end_) return {};
     if (auto r = command_end_(table_, command, matches, CommandEndContext{scope, environment_, files_}); !r)
         return cmdline::unexpected(fail(std::move(r.error())));
@@ -440,10 +449,10 @@ cmdline::expected<void, Error> Scanner::finish() {
         e.argument = argument_text(table_, *state_.pending);
         return cmdline::unexpected(fail(std::move(e)));
     }
-    if (auto r = end_command(state_.command_index, *state_.matches, ArgScope::all); !r) return r;
+    if (auto r = run_command_end(state_.command_index, *state_.matches, ArgScope::all); !r) return r;
     for (const ScanFrame& frame : ancestors()) {
         if (!table_.command(frame.index).any_global) continue;
-        if (auto r = end_command(frame.index, *frame.matches, ArgScope::global_only); !r) return r;
+        if (auto r = run_command_end(frame.index, *frame.matches, ArgScope::global_only); !r) return r;
     }
     if (command.subcommand_required) {
         Error e;

@@ -86,12 +86,12 @@ struct ScanFrame {
 class Scanner {
 public:
     // Results go into `root_matches`, which must have been built from the
-    // table's root. With no `command_end`, nothing is required of the words:
+    // table's root. With no command-end `step`, nothing is required of the words:
     // no checks at a command's end, no defaults, nothing asked of the end of
     // the words. The command-end step reads environment fallbacks from
     // `environment` (the process's when null), and values from
     // configuration files from `files` (none when null).
-    Scanner(const TableView& table, Matches& root_matches, CommandEndStep command_end = nullptr,
+    Scanner(const TableView& table, Matches& root_matches, CommandEndStep step = nullptr,
             const Environment* environment = nullptr, const FileValues* files = nullptr);
 
     // Reads one word. An error ends the scan.
@@ -145,7 +145,7 @@ private:
     cmdline::expected<void, Error> on_plain(std::string_view word, std::size_t words_after);
     cmdline::expected<void, Error> enter(const SubcommandName& sub);
     cmdline::expected<void, Error> store(MatchedValue& slot, const ArgRow& row, std::string_view value) const;
-    cmdline::expected<void, Error> end_command(std::uint32_t command, Matches& matches, ArgScope scope);
+    cmdline::expected<void, Error> run_command_end(std::uint32_t command, Matches& matches, ArgScope scope);
     Error conflict(const ArgRow& row) const;
     // A single-value argument given again: a conflict, unless its command
     // lets the last one given win.

@@ -13,16 +13,13 @@
 namespace cmdline {
 namespace {
 
-// The words of an enumeration closest to `value`, as the error's tip offers them.
-void suggest_words(Error& e, const ValueKind& kind, std::string_view value) {
+// The other words of an enumeration as close to `value` as the one a
+// refusal suggests, for the error's tip to offer them all.
+void suggest_as_close(Error& e, const ValueKind& kind, std::string_view value) {
     Suggester suggester(value);
     for (const KindWord& w : kind.words) suggester.consider(w.word);
     for (std::string_view word : suggester.closest()) {
-        if (e.suggestion.empty()) {
-            e.suggestion = word;
-        } else {
-            e.lists.edit().listed.emplace_back(word);
-        }
+        if (word != e.suggestion) e.lists.edit().listed.emplace_back(word);
     }
 }
 
@@ -37,42 +34,50 @@ bool covers(ArgScope scope, const ArgRow& row) {
 
 }  // namespace
 
-cmdline::expected<void, Error> check_value(const TableView& table, const ArgRow& row, std::string_view value,
-                                       ValueSource source) {
-    const ValueKind& kind = *row.value_kind;
-    std::string why;
-    const ValueFault fault = kind.fault_of(value, &why);
-    // A value its kind takes is held to the argument's checks.
-    std::optional<std::string> refused_by_checks;
-    if (fault == ValueFault::none) {
-        if (!row.checks.any()) return {};
-        refused_by_checks = check_fault(kind, row.checks, value);
-        if (!refused_by_checks) return {};
-    }
+namespace {
+
+Error refused(const TableView& table, const ArgRow& row, const ValueCell& cell, ValueSource source,
+              ValueRefusal refusal) {
     Error e;
-    e.word = value;
+    e.word = shown_word(*row.value_kind, cell);
     e.argument = table.text(row.display);
     if (source == ValueSource::environment) e.environment = row.env;
-    if (fault == ValueFault::not_utf8) {
+    if (refusal.not_utf8) {
         e.kind = ErrorKind::invalid_utf8;
-        return cmdline::unexpected(std::move(e));
+        return e;
     }
     e.kind = ErrorKind::value_validation;
     e.in_default = source == ValueSource::default_value;
-    if (refused_by_checks) {
-        e.expected = std::move(*refused_by_checks);
-        return cmdline::unexpected(std::move(e));
+    e.expected = std::move(refusal.expected);
+    e.reason = std::move(refusal.reason);
+    e.suggestion = std::move(refusal.suggestion);
+    if (!e.suggestion.empty() && row.value_kind->enumeration) suggest_as_close(e, *row.value_kind, cell.raw);
+    return e;
+}
+
+}  // namespace
+
+cmdline::expected<void, Error> check_value(const TableView& table, const ArgRow& row, ValueCell& cell,
+                                       ValueSource source) {
+    // The common case, a value its kind takes with nothing more asked of it,
+    // is read here; the rest (checks, the account of a refusal) there.
+    if (!row.checks.any()) {
+        ValueReading reading;
+        if (row.value_kind->fault_of(cell.raw, nullptr, &reading) == ValueFault::none) {
+            cell.value = reading.value;
+            return {};
+        }
     }
-    // A declared range names what the value may be, whatever the kind refused.
-    if (auto range = range_refusal(kind, row.checks.range, value)) {
-        e.expected = std::move(*range);
-    } else if (why.empty()) {
-        e.expected = expected_wording(kind);
-    } else {
-        e.reason = std::move(why);
-    }
-    if (kind.enumeration) suggest_words(e, kind, value);
-    return cmdline::unexpected(std::move(e));
+    auto refusal = read_value(*row.value_kind, row.checks, cell);
+    if (!refusal) return {};
+    return cmdline::unexpected(refused(table, row, cell, source, std::move(*refusal)));
+}
+
+cmdline::expected<void, Error> check_given(const TableView& table, const ArgRow& row, const ValueCell& cell,
+                                       ValueSource source) {
+    auto refusal = check_given_value(*row.value_kind, row.checks, cell);
+    if (!refusal) return {};
+    return cmdline::unexpected(refused(table, row, cell, source, std::move(*refusal)));
 }
 
 std::vector<std::uint32_t> given_rows(const TableView& table, std::uint32_t command, const Matches& matches) {
@@ -83,7 +88,7 @@ std::vector<std::uint32_t> given_rows(const TableView& table, std::uint32_t comm
         if (slot < matches.values().size() && matches.values()[slot].source() == ValueSource::command_line)
             out.push_back(r);
     }
-    auto word_of = [&](std::uint32_t r) { return matches.values()[table.row(r).slot].origin.word; };
+    auto word_of = [&](std::uint32_t r) { return matches.values()[table.row(r).slot].cell.origin.word; };
     std::stable_sort(out.begin(), out.end(), [&](std::uint32_t a, std::uint32_t b) { return word_of(a) < word_of(b); });
     return out;
 }
@@ -139,14 +144,14 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
     auto present = [&](std::uint32_t row) { return value_of(row).is_on(); };
     // Names where the value of `row` came from when not the command line.
     auto name_source = [&](Error& error, std::uint32_t row) {
-        const ValueOrigin& origin = value_of(row).origin;
+        const ValueOrigin& origin = value_of(row).cell.origin;
         if (origin.source == ValueSource::environment) error.environment = table.row(row).env;
         if (origin.source == ValueSource::file && origin.file != nullptr) error.file = location_text(*origin.file);
     };
     auto shown = [&](std::uint32_t row) { return std::string(table.text(table.row(row).display)); };
     // The order arguments were given in: the command line's by word, then
     // those a variable or a file gave (sorted stably, in the order listed).
-    auto before = [&](std::uint32_t a, std::uint32_t b) { return value_of(a).origin.word < value_of(b).origin.word; };
+    auto before = [&](std::uint32_t a, std::uint32_t b) { return value_of(a).cell.origin.word < value_of(b).cell.origin.word; };
     // An exactly-one group's rule as its errors state it, the members named
     // as they are typed: "exactly one of --to, --file".
     auto rule_of = [&](const GroupRow& group) {
@@ -308,8 +313,9 @@ cmdline::expected<void, Error> fill_from_environment(const TableView& table, std
         const std::optional<std::string_view> value = environment.get(row.env);
         // An empty variable is unset, as the engine's own variables are.
         if (!value || value->empty()) continue;
-        if (auto checked = check_value(table, row, *value, ValueSource::environment); !checked) return checked;
-        slot.assign({ValueSource::environment}, *value);
+        ValueCell cell{*value, {}, {ValueSource::environment}};
+        if (auto checked = check_value(table, row, cell, ValueSource::environment); !checked) return checked;
+        slot.assign(cell);
     }
     return {};
 }
@@ -324,22 +330,32 @@ cmdline::expected<void, Error> fill_defaults(const TableView& table, std::uint32
             // A negatable flag may be on unless cleared.
             slot.assign_number({ValueSource::default_value}, row.default_number());
         } else if (row.has_default()) {
-            if (auto checked = check_value(table, row, row.default_text(), ValueSource::default_value); !checked)
-                return checked;
-            slot.assign({ValueSource::default_value}, row.default_text());
+            ValueCell cell{row.default_text(), {}, {ValueSource::default_value}};
+            if (auto checked = check_value(table, row, cell, ValueSource::default_value); !checked) return checked;
+            slot.assign(cell);
         }
     }
     return {};
 }
 
-cmdline::expected<void, Error> end_of_command(const TableView& table, std::uint32_t command, Matches& matches,
-                                          const CommandEndContext& context) {
+cmdline::expected<void, Error> command_end(const TableView& table, std::uint32_t command, Matches& matches,
+                                           const CommandEndContext& context) {
     if (auto r = fill_from_environment(table, command, matches, context); !r) return r;
     if (context.files != nullptr) {
         if (auto r = fill_from_files(table, command, matches, *context.files, context.scope); !r) return r;
     }
     if (auto r = validate(table, command, matches, context.scope); !r) return r;
     return fill_defaults(table, command, matches, context.scope);
+}
+
+Error unsayable_value(const TableView& table, const ArgRow& row, std::string_view what, std::string_view could) {
+    std::string why(what);
+    why.append(", which no word can say, and ").append(outside_sources(table, row)).append(1, ' ').append(could);
+    Error e;
+    e.kind = ErrorKind::unrepresentable_value;
+    e.argument = std::string(table.text(row.display));
+    e.expected = why;
+    return make_error(std::move(e));
 }
 
 }  // namespace cmdline

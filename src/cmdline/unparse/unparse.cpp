@@ -9,8 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cmdline/definition/lexicon.hpp"
 #include "cmdline/definition/table.hpp"
-#include "cmdline/parse/file_values.hpp"
+#include "cmdline/definition/file_settings.hpp"
 #include "cmdline/parse/matches.hpp"
 #include "cmdline/parse/value_place.hpp"
 
@@ -26,19 +27,6 @@ Error unrepresentable_error(std::string argument, std::string_view why) {
 }
 
 }  // namespace
-
-std::string outside_sources(const TableView& table, const ArgRow& row) {
-    std::string out;
-    if (!row.env.empty()) out.append("the environment variable ").append(row.env);
-    if (file_settable(table, row)) out.append(out.empty() ? "" : " or ").append("a configuration file");
-    return out;
-}
-
-Error unsayable_value(const TableView& table, const ArgRow& row, std::string_view what, std::string_view could) {
-    std::string why(what);
-    why.append(", which no word can say, and ").append(outside_sources(table, row)).append(1, ' ').append(could);
-    return unrepresentable_error(std::string(table.text(row.display)), why);
-}
 
 namespace {
 
@@ -79,7 +67,7 @@ public:
         }
         // No words would answer with help; "--" is a word that sets nothing.
         if (words_.size() == first_word && table_.command(command).help_when_empty)
-            words_.emplace_back("--");
+            words_.emplace_back(terminator_word);
         return {};
     }
 
@@ -104,7 +92,7 @@ private:
     static cmdline::expected<const MatchedValue*, Error> value_of(const Matches& matches, const ArgRow& row) {
         const MatchedValue* v = matches.find_at(row.slot, row.id);
         if (!v) return nullptr;
-        if (v->kind != row.value_kind || v->many() != row.takes_many()) {
+        if (!same_kind(*v->kind, *row.value_kind) || v->many() != row.takes_many()) {
             Error e;
             e.kind = ErrorKind::definition_mismatch;
             e.argument = row.id;
@@ -121,7 +109,7 @@ private:
         const std::string_view typed = table_.text(row.typed);
         std::string word;
         word.reserve(typed.size() + 1 + value.size());
-        word.append(typed).append(1, '=').append(value);
+        word.append(typed).append(1, attached_value_separator).append(value);
         words_.push_back(std::move(word));
         return {};
     }
@@ -191,10 +179,10 @@ private:
             if (row.takes_many()) {
                 if (v->items.empty() && replaceable)
                     return cmdline::unexpected(unsayable_value(table_, row, "it is empty", "could give it values"));
-                for (std::string_view item : v->items) {
+                for (const ValueCell& item : v->items) {
                     if (auto r = option_word(row, row.value_kind->text_of(item)); !r) return r;
                 }
-            } else if (auto r = option_word(row, row.value_kind->text_of(v->text)); !r) {
+            } else if (auto r = option_word(row, row.value_kind->text_of(v->cell)); !r) {
                 return r;
             }
         }
@@ -212,7 +200,7 @@ private:
         if (!options_ended_ && !in_trailing_list_) {
             const ValuePlace place{command, row.value_kind, true, may_name_subcommand};
             if (!place.takes(table_, word)) {
-                words_.emplace_back("--");
+                words_.emplace_back(terminator_word);
                 options_ended_ = true;
             }
         }
@@ -241,7 +229,7 @@ private:
             if (after_list) return cmdline::unexpected(unrepresentable(row, "it comes after a list"));
             if (row.takes_many()) {
                 after_list = true;
-                for (std::string_view item : v->items) {
+                for (const ValueCell& item : v->items) {
                     if (auto r =
                             positional_word(command, row, row.value_kind->text_of(item), subcommand_looked_up(command, words_.size() != first_word_));
                         !r)
@@ -252,7 +240,7 @@ private:
                 }
             } else {
                 if (auto r =
-                        positional_word(command, row, row.value_kind->text_of(v->text), subcommand_looked_up(command, words_.size() != first_word_));
+                        positional_word(command, row, row.value_kind->text_of(v->cell), subcommand_looked_up(command, words_.size() != first_word_));
                     !r)
                     return cmdline::unexpected(std::move(r.error()));
                 written = true;
