@@ -12,6 +12,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "cmdline/definition/relations.hpp"
 #include "cmdline/definition/value_check.hpp"
 #include "cmdline/definition/value_kind.hpp"
 
@@ -39,8 +40,6 @@ enum class Action : std::uint8_t {
 
 class Arg {
 public:
-    static constexpr std::size_t max_conflicts = 4;
-
     // An empty positional; lets argument tables be built as arrays.
     constexpr Arg() : kind_(ArgForm::positional) {}
 
@@ -125,18 +124,58 @@ public:
     // An option not given on the command line takes its value from this
     // environment variable, if set, before its default.
     constexpr Arg env(std::string_view variable) const { Arg a = *this; a.env_ = variable; return a; }
-    // Declared on one argument, a conflict binds both ways. Past
-    // `max_conflicts` the table is marked overflowed, and the definition
-    // check reports it, rather than a conflict being dropped unseen.
-    constexpr Arg conflicts_with(std::string_view other) const {
+    // ---- relations (definition/relations.hpp) ----
+    // Declared on one argument, a conflict binds both ways; `other` may name
+    // a group (every member). Past a list's room the table is marked
+    // overflowed, and the definition check reports it, rather than a
+    // relation being dropped unseen.
+    constexpr Arg conflicts_with(std::string_view other) const { Arg a = *this; a.relations_.conflicts.add(other); return a; }
+    template <const auto& Table>
+    constexpr Arg conflicts_with_all() const { Arg a = *this; a.relations_.conflicts.add_table(Table); return a; }
+    // Given, it requires `other` (an argument or a group) too.
+    constexpr Arg needs(std::string_view other) const { Arg a = *this; a.relations_.needs.add({is_present, other}); return a; }
+    // Given with this value, it requires `other`.
+    constexpr Arg requires_if(ArgPredicate value, std::string_view other) const {
         Arg a = *this;
-        if (a.conflict_count_ < max_conflicts) {
-            a.conflicts_[a.conflict_count_++] = other;
-        } else {
-            a.conflicts_overflowed_ = true;
-        }
+        a.relations_.needs.add({value, other});
         return a;
     }
+    template <const auto& Table>
+    constexpr Arg requires_ifs() const { Arg a = *this; a.relations_.needs.add_table(Table); return a; }
+    // Required unless `other` is given; unless any, or all, of a table's.
+    constexpr Arg required_unless_present(std::string_view other) const {
+        Arg a = *this;
+        a.relations_.unless_any.add(other);
+        return a;
+    }
+    template <const auto& Table>
+    constexpr Arg required_unless_present_any() const { Arg a = *this; a.relations_.unless_any.add_table(Table); return a; }
+    template <const auto& Table>
+    constexpr Arg required_unless_present_all() const { Arg a = *this; a.relations_.unless_all = Table; return a; }
+    // Required when `other` holds `value`; when any, or all, of a table's hold.
+    constexpr Arg required_if_eq(std::string_view other, std::string_view value) const {
+        Arg a = *this;
+        a.relations_.if_eq_any.add({other, value});
+        return a;
+    }
+    template <const auto& Table>
+    constexpr Arg required_if_eq_any() const { Arg a = *this; a.relations_.if_eq_any.add_table(Table); return a; }
+    template <const auto& Table>
+    constexpr Arg required_if_eq_all() const { Arg a = *this; a.relations_.if_eq_all = Table; return a; }
+    // Given, no other argument of its command may be.
+    constexpr Arg exclusive(bool on = true) const { Arg a = *this; a.relations_.exclusive = on; return a; }
+    // Both given, the one given later wins and the other is as if not given.
+    constexpr Arg overrides_with(std::string_view other) const { Arg a = *this; a.relations_.overrides.add(other); return a; }
+    // Not given, its default is `value` when `other` answers `when` (a
+    // value, or cmdline::is_present); the first that holds wins, before
+    // the plain default.
+    constexpr Arg default_value_if(std::string_view other, ArgPredicate when, std::string_view value) const {
+        Arg a = *this;
+        a.relations_.defaults_if.add({other, when, value});
+        return a;
+    }
+    template <const auto& Table>
+    constexpr Arg default_values_if() const { Arg a = *this; a.relations_.defaults_if.add_table(Table); return a; }
     // For a list positional: once its first value is taken, every later word is one of its values.
     constexpr Arg trailing(bool on = true) const { Arg a = *this; a.trailing_ = on; return a; }
     constexpr Arg help(std::string_view text) const { Arg a = *this; a.help_ = text; return a; }
@@ -166,10 +205,8 @@ public:
     constexpr bool is_negatable() const { return negatable_; }
     // The environment variable the option falls back to; empty when none.
     constexpr std::string_view env() const { return env_; }
-    constexpr std::span<const std::string_view> conflicts() const {
-        return std::span<const std::string_view>(conflicts_.data(), conflict_count_);
-    }
-    constexpr bool conflicts_overflowed() const { return conflicts_overflowed_; }
+    constexpr const ArgRelations& relations() const { return relations_; }
+    constexpr const RelationList<std::string_view, 4>& conflicts() const { return relations_.conflicts; }
     constexpr bool is_trailing() const { return trailing_; }
     constexpr bool takes_value() const { return kind_ != ArgForm::flag; }
     constexpr std::string_view help() const { return help_; }
@@ -195,8 +232,7 @@ private:
     ValueCompleter completer_ = nullptr;
     DefaultReader default_reader_ = nullptr;
     std::string_view env_;
-    std::array<std::string_view, max_conflicts> conflicts_{};
-    std::uint8_t conflict_count_ = 0;
+    ArgRelations relations_;
     ArgForm kind_;
     const ValueKind* kind_of_value_ = &kinds::text;
     ValueChecks checks_;
@@ -205,18 +241,30 @@ private:
     bool required_ = false;
     bool has_default_ = false;
     bool trailing_ = false;
-    bool conflicts_overflowed_ = false;
     bool global_ = false;
     bool negatable_ = false;
 };
 
 // A named set of argument ids. `multiple` allows several members at once;
-// `required` demands at least one.
+// `required` demands at least one. Given (any member), a group may require
+// or exclude arguments or other groups, as an argument does.
 struct ArgGroup {
     std::string_view name;
     std::span<const std::string_view> members;
     bool multiple = true;
     bool required = false;
+    GroupRelations relations{};
+
+    constexpr ArgGroup needs(std::string_view other) const { ArgGroup g = *this; g.relations.needs.add(other); return g; }
+    template <const auto& Table>
+    constexpr ArgGroup requires_all() const { ArgGroup g = *this; g.relations.needs.add_table(Table); return g; }
+    constexpr ArgGroup conflicts_with(std::string_view other) const {
+        ArgGroup g = *this;
+        g.relations.conflicts.add(other);
+        return g;
+    }
+    template <const auto& Table>
+    constexpr ArgGroup conflicts_with_all() const { ArgGroup g = *this; g.relations.conflicts.add_table(Table); return g; }
 };
 
 // The three usual groups, over a constant table of ids.

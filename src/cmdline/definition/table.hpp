@@ -31,13 +31,14 @@ class StaticTable {
 public:
     constexpr TableView view() const {
         return TableView(TableParts<true>{commands_, rows_, exclusions_, groups_, members_, names_, name_order_, longs_,
-                                          shorts_, positionals_, chars_, long_keys_, name_keys_});
+                                          shorts_, positionals_, chars_, long_keys_, name_keys_,
+                                          relations_, terms_});
     }
     constexpr operator TableView() const { return view(); }
 
     constexpr TableParts<false> parts() {
         return {commands_, rows_,   exclusions_,  groups_, members_,    names_,     name_order_,
-                longs_,    shorts_, positionals_, chars_,  long_keys_, name_keys_};
+                longs_,    shorts_, positionals_, chars_,  long_keys_, name_keys_, relations_, terms_};
     }
 
 private:
@@ -54,6 +55,8 @@ private:
     std::array<std::uint32_t, S.shorts> shorts_{};
     std::array<std::uint32_t, S.positionals> positionals_{};
     std::array<char, S.chars> chars_{};
+    std::array<RelationRow, S.relations> relations_{};
+    std::array<RelationTerm, S.terms> terms_{};
 };
 
 // The table of a constant definition, built by the compiler.

@@ -7,6 +7,7 @@
 
 #include "cmdline/definition/spelling.hpp"
 #include "cmdline/parse/file_values.hpp"
+#include "cmdline/parse/relations.hpp"
 #include "cmdline/text/suggest.hpp"
 
 namespace cmdline {
@@ -176,7 +177,7 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
             return cmdline::unexpected(std::move(e));
         }
     }
-    return {};
+    return check_relations(table, command, matches, scope);
 }
 
 cmdline::expected<void, Error> fill_from_environment(const TableView& table, std::uint32_t command, Matches& matches,
@@ -214,6 +215,10 @@ cmdline::expected<void, Error> fill_defaults(const TableView& table, std::uint32
         if (row.kind == ArgForm::flag) {
             // A negatable flag may be on unless cleared.
             slot.assign_number({ValueSource::default_value}, row.default_number());
+        } else if (const auto conditional = conditional_default(table, row, matches)) {
+            if (auto checked = check_value(table, row, *conditional, ValueSource::default_value); !checked)
+                return checked;
+            slot.assign({ValueSource::default_value}, *conditional);
         } else if (row.has_default()) {
             if (auto checked = check_value(table, row, row.default_text(), ValueSource::default_value); !checked)
                 return checked;
@@ -229,6 +234,7 @@ cmdline::expected<void, Error> end_of_command(const TableView& table, std::uint3
     if (context.files != nullptr) {
         if (auto r = fill_from_files(table, command, matches, *context.files, context.scope); !r) return r;
     }
+    apply_overrides(table, command, matches, context.scope);
     if (auto r = validate(table, command, matches, context.scope); !r) return r;
     return fill_defaults(table, command, matches, context.scope);
 }

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: MIT
+#include "cmdline/parse/relations.hpp"
+
+#include <string>
+
+#include "cmdline/text/numbers.hpp"
+
+namespace cmdline {
+namespace {
+
+// Results of a parse hold each argument at its slot.
+const MatchedValue& value_of(const TableView& table, const Matches& matches, std::uint32_t row) {
+    return matches.values()[table.row(row).slot];
+}
+
+// An end is given when its argument, or any member of its group, is on.
+bool end_answers(const TableView& table, const Matches& matches, RelationEnd end, ArgPredicate when) {
+    bool any = false;
+    table.for_each_row(end, [&](const ArgRow& row) {
+        any = any || answers(value_of(table, matches, table.index_of(row)), when);
+    });
+    return any;
+}
+
+bool terms_hold(const TableView& table, const Matches& matches, const RelationRow& relation) {
+    for (const RelationTerm& term : table.terms_of(relation)) {
+        const bool holds = end_answers(table, matches, term.end, term.when);
+        if (relation.all && !holds) return false;
+        if (!relation.all && holds) return true;
+    }
+    return relation.all;
+}
+
+bool any_global(const TableView& table, RelationEnd end) {
+    bool global = false;
+    table.for_each_row(end, [&](const ArgRow& row) { global = global || row.global; });
+    return global;
+}
+
+// A relation is judged once every argument it concerns can no longer be
+// given: one touching a global argument at the end of the words.
+bool due(const TableView& table, const RelationRow& relation, ArgScope scope) {
+    if (scope == ArgScope::all) return true;
+    bool global = any_global(table, relation.subject);
+    for (const RelationTerm& term : table.terms_of(relation)) global = global || any_global(table, term.end);
+    return scope == ArgScope::global_only ? global : !global;
+}
+
+// How an end is named in a message: an argument as help shows it, a group
+// by its members, "<--a|--b>", as a usage line shows a required group.
+std::string shown(const TableView& table, RelationEnd end) {
+    if (!end.group) return std::string(table.text(table.row(end.index).display));
+    std::string out;
+    table.for_each_row(end, [&](const ArgRow& row) {
+        out += out.empty() ? "<" : "|";
+        out += table.text(row.display);
+    });
+    return out.empty() ? out : out + '>';
+}
+
+Error missing(const TableView& table, RelationEnd end) {
+    Error e;
+    e.kind = ErrorKind::missing_required_argument;
+    e.argument = shown(table, end);
+    return e;
+}
+
+void clear(MatchedValue& value) {
+    value.origin = {};
+    value.text = {};
+    value.items.clear();
+    value.number = 0;
+}
+
+}  // namespace
+
+bool answers(const MatchedValue& value, ArgPredicate when) {
+    if (!value.is_on()) return false;
+    if (when.present) return true;
+    switch (value.shape) {
+        case ValueShape::single: return value.text == when.value;
+        case ValueShape::list:
+            for (std::string_view item : value.items) {
+                if (item == when.value) return true;
+            }
+            return false;
+        case ValueShape::flag: return when.value == "true";
+        case ValueShape::count: return parse_unsigned(when.value, UINT64_MAX) == value.number;
+    }
+    return false;
+}
+
+void apply_overrides(const TableView& table, std::uint32_t command, Matches& matches, ArgScope scope) {
+    const MatchesBuilder values(matches);
+    for (const RelationRow& relation : table.relations_of(command)) {
+        if (relation.kind != RelationKind::overrides || !due(table, relation, scope)) continue;
+        const std::uint32_t other = table.terms_of(relation)[0].end.index;
+        MatchedValue& a = values.value_at(table.row(relation.subject.index).slot);
+        MatchedValue& b = values.value_at(table.row(other).slot);
+        if (!a.is_on() || !b.is_on()) continue;
+        const bool a_typed = a.source() == ValueSource::command_line;
+        const bool b_typed = b.source() == ValueSource::command_line;
+        if (a_typed != b_typed) {
+            clear(a_typed ? b : a);
+        } else if (a_typed && a.origin.word != ValueOrigin::no_word && b.origin.word != ValueOrigin::no_word) {
+            clear(a.origin.word < b.origin.word ? a : b);
+        }
+    }
+}
+
+cmdline::expected<void, Error> check_relations(const TableView& table, std::uint32_t command, const Matches& matches,
+                                               ArgScope scope) {
+    const auto relations = table.relations_of(command);
+    // A subject is excused by any one of its required_unless rows that holds.
+    auto excused = [&](std::uint32_t subject) {
+        for (const RelationRow& r : relations) {
+            if (r.kind == RelationKind::required_unless && !r.subject.group && r.subject.index == subject &&
+                terms_hold(table, matches, r))
+                return true;
+        }
+        return false;
+    };
+    for (const RelationRow& r : relations) {
+        if (!due(table, r, scope)) continue;
+        switch (r.kind) {
+            case RelationKind::needs:
+                if (!end_answers(table, matches, r.subject, r.when)) break;
+                for (const RelationTerm& term : table.terms_of(r)) {
+                    if (!end_answers(table, matches, term.end, is_present)) {
+                        Error e = missing(table, term.end);
+                        return cmdline::unexpected(std::move(e));
+                    }
+                }
+                break;
+            case RelationKind::required_unless:
+                if (value_of(table, matches, r.subject.index).has_value() || excused(r.subject.index)) break;
+                return cmdline::unexpected(missing(table, r.subject));
+            case RelationKind::required_if:
+                if (value_of(table, matches, r.subject.index).has_value() || !terms_hold(table, matches, r)) break;
+                return cmdline::unexpected(missing(table, r.subject));
+            case RelationKind::overrides:
+            case RelationKind::default_if: break;
+        }
+    }
+    return {};
+}
+
+std::optional<std::string_view> conditional_default(const TableView& table, const ArgRow& row, const Matches& matches) {
+    const std::uint32_t index = table.index_of(row);
+    for (const RelationRow& r : table.relations_of(row.command)) {
+        if (r.kind == RelationKind::default_if && r.subject.index == index && terms_hold(table, matches, r))
+            return r.value;
+    }
+    return std::nullopt;
+}
+
+}  // namespace cmdline

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// The relations of a command's arguments beyond exclusions, as the parse
+// keeps them (the rows: definition/relations.hpp): which of two arguments
+// that override each other stays, what an argument given requires, when an
+// argument is required after all, and the default a condition gives. Every
+// source whose value is on counts (MatchedValue::is_on), the command line,
+// a variable, a file or a JSON call alike; the command line wins where two
+// sources meet in an override.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "cmdline/definition/table.hpp"
+#include "cmdline/expected.hpp"
+#include "cmdline/parse/command_end.hpp"
+#include "cmdline/parse/error.hpp"
+#include "cmdline/parse/matches.hpp"
+
+namespace cmdline {
+
+// Of two arguments that override each other and are both on, the one given
+// later on the command line stays, and one from the command line stays
+// over one from a variable or a file; the other is left as if not given
+// (its default still applies). Two given by fallbacks alone both stay.
+void apply_overrides(const TableView& table, std::uint32_t command, Matches& matches, ArgScope scope = ArgScope::all);
+
+// Every requirement the relations add, in definition order: an argument
+// given (with the value a `requires_if` names) without what it requires, and
+// one that `required_unless_present` or `required_if_eq` makes required but
+// is missing: a missing-required-argument error naming it.
+cmdline::expected<void, Error> check_relations(const TableView& table, std::uint32_t command, const Matches& matches,
+                                               ArgScope scope = ArgScope::all);
+
+// The default a `default_value_if` of `row` gives, the first whose
+// condition holds; none when none does.
+std::optional<std::string_view> conditional_default(const TableView& table, const ArgRow& row, const Matches& matches);
+
+// Whether the value answers a relation's predicate: on, or holding the text
+// (a list holding it among its items, a flag "true" when on).
+bool answers(const MatchedValue& value, ArgPredicate when);
+
+}  // namespace cmdline

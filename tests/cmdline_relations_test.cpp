@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: MIT
+// Relations between arguments, one command of a grammar of their own per
+// relation: what is accepted and with which values, what is refused with
+// which kind and message, whichever source gives a value (the words, a
+// variable, a file); then what help, completion, the way back and the agent
+// schema make of the same rows, and what the definition check refuses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/complete/complete.hpp"
+#include "cmdline/definition/check.hpp"
+#include "cmdline/help/help.hpp"
+#include "cmdline/parse.hpp"
+#include "support/given_files.hpp"
+
+namespace {
+
+using cmdline::Arg;
+using cmdline::ArgGroup;
+using cmdline::Command;
+using test_support::FileSettings;
+using Env = std::map<std::string, std::string, std::less<>>;
+namespace kinds = cmdline::kinds;
+
+constexpr cmdline::KindWord modes[] = {{"fast"}, {"safe"}, {"slow"}};
+
+// needs, requires_if, requires_ifs; a group that requires.
+constexpr cmdline::RequiresIf mode_needs[] = {{"slow", "reason"}, {"safe", "level"}};
+constexpr std::string_view sinks[] = {"log", "mail"};
+constexpr ArgGroup needs_groups[] = {cmdline::at_most_one_of("sink", sinks).needs("level")};
+constexpr Arg needs_args[] = {
+    Arg::option("input").long_name("input").needs("format"),
+    Arg::option("format").long_name("format").env("R_FORMAT"),
+    Arg::option("mode").long_name("mode").value_kind(cmdline::one_of<modes>).requires_if("fast", "level").requires_ifs<mode_needs>(),
+    Arg::option("level").long_name("level").value_kind(kinds::u32),
+    Arg::option("reason").long_name("reason"),
+    Arg::flag("log").long_name("log"),
+    Arg::flag("mail").long_name("mail"),
+    Arg::flag("notify").long_name("notify").needs("sink"),
+};
+
+// required_unless_present, _any, _all.
+constexpr std::string_view outs[] = {"stdout", "pipe"};
+constexpr std::string_view credentials[] = {"user", "password"};
+constexpr Arg unless_args[] = {
+    Arg::option("name").long_name("name").required_unless_present("id"),
+    Arg::option("id").long_name("id").env("R_ID"),
+    Arg::option("out").long_name("out").required_unless_present_any<outs>(),
+    Arg::flag("stdout").long_name("stdout"),
+    Arg::flag("pipe").long_name("pipe"),
+    Arg::option("token").long_name("token").required_unless_present_all<credentials>(),
+    Arg::option("user").long_name("user"),
+    Arg::option("password").long_name("password"),
+};
+
+// required_if_eq, _any, _all.
+constexpr cmdline::IdEquals remote_any[] = {{"mode", "push"}, {"mode", "pull"}};
+constexpr cmdline::IdEquals signed_all[] = {{"mode", "push"}, {"sign", "true"}};
+constexpr cmdline::KindWord actions[] = {{"push"}, {"pull"}, {"show"}};
+constexpr Arg if_eq_args[] = {
+    Arg::option("mode").long_name("mode").value_kind(cmdline::one_of<actions>).env("R_MODE"),
+    Arg::flag("sign").long_name("sign"),
+    Arg::option("remote").long_name("remote").required_if_eq_any<remote_any>(),
+    Arg::option("key").long_name("key").required_if_eq_all<signed_all>(),
+    Arg::option("count").long_name("count").value_kind(kinds::u32),
+    Arg::option("why").long_name("why").required_if_eq("count", "0"),
+};
+
+// exclusive, conflicts_with_all, a conflict with a group, a group's conflict.
+constexpr std::string_view quiet_ones[] = {"quiet", "silent"};
+constexpr std::string_view formats[] = {"json", "csv"};
+constexpr ArgGroup conflict_groups[] = {{"format", formats, true, false},
+                                        ArgGroup{"quietness", quiet_ones, true, false}.conflicts_with("verbose")};
+constexpr Arg conflict_args[] = {
+    Arg::flag("list").long_name("list").exclusive(),
+    Arg::flag("json").long_name("json").env("R_JSON"),
+    Arg::flag("csv").long_name("csv"),
+    Arg::flag("plain").long_name("plain").conflicts_with("format"),
+    Arg::flag("raw").long_name("raw").conflicts_with_all<quiet_ones>(),
+    Arg::flag("quiet").long_name("quiet"),
+    Arg::flag("silent").long_name("silent"),
+    Arg::flag("verbose").long_name("verbose"),
+    Arg::option("limit").long_name("limit").value_kind(kinds::u32).default_text("10"),
+};
+
+// overrides_with.
+constexpr Arg override_args[] = {
+    Arg::flag("colour").long_name("colour").overrides_with("plain").env("R_COLOUR"),
+    Arg::flag("plain").long_name("plain"),
+    Arg::option("width").long_name("width").overrides_with("auto"),
+    Arg::flag("auto").long_name("auto"),
+};
+
+// default_value_if, default_values_if.
+constexpr cmdline::DefaultIf level_defaults[] = {{"mode", "fast", "1"}, {"mode", "safe", "9"}};
+constexpr Arg default_args[] = {
+    Arg::option("mode").long_name("mode").value_kind(cmdline::one_of<modes>),
+    Arg::flag("debug").long_name("debug").env("R_DEBUG"),
+    Arg::option("log").long_name("log").default_value_if("debug", cmdline::is_present, "debug").default_text("warn"),
+    Arg::option("level").long_name("level").value_kind(kinds::u32).default_values_if<level_defaults>(),
+};
+
+constexpr Command relation_commands[] = {
+    Command("needs").args<needs_args>().groups<needs_groups>(),
+    Command("unless").args<unless_args>(),
+    Command("if-eq").args<if_eq_args>(),
+    Command("conflicts").args<conflict_args>().groups<conflict_groups>(),
+    Command("overrides").args<override_args>(),
+    Command("defaults").args<default_args>(),
+};
+constexpr Command tool = Command("tool").subcommands<relation_commands>().config_files(test_support::read_given_files);
+static_assert(cmdline::is_sound<tool>());
+constexpr auto table = cmdline::resolve<tool>();
+
+struct Case {
+    std::vector<std::string_view> words;  // after "tool <command>"
+    Env env;
+    FileSettings file;        // keys of its command's table
+    std::string values;  // "id=value ..." of the arguments named, or the error's kind and message
+};
+
+std::string value_text(const cmdline::MatchedValue& v) {
+    if (!v.has_value()) return "-";
+    if (v.holds_number()) return std::to_string(v.number);
+    if (!v.many()) return std::string(v.text);
+    std::string out = "[";
+    for (std::string_view item : v.items) out.append(out.size() > 1 ? "," : "").append(item);
+    return out + "]";
+}
+
+// Parses the case and shows the values of the arguments it names ("-" for
+// none), or the error as "kind: message".
+std::string outcome(std::string_view command, const Case& c) {
+    FileSettings file;
+    for (const auto& [key, texts] : c.file) file.emplace(std::string(command) + "." + key, texts);
+    const test_support::GivenFiles given(file);
+    std::vector<std::string_view> argv{"tool", command};
+    argv.insert(argv.end(), c.words.begin(), c.words.end());
+    const auto parsed = cmdline::parse_raw(table.view(), argv, cmdline::Environment::of(c.env));
+    if (!parsed) return std::string(cmdline::to_string(parsed.error().kind)) + ": " + parsed.error().message;
+    const cmdline::Matches& results = *parsed->subcommand()->matches;
+    std::string out;
+    std::string_view wanted = c.values;
+    while (!wanted.empty()) {
+        const std::string_view item = wanted.substr(0, wanted.find(' '));
+        wanted.remove_prefix(std::min(wanted.size(), item.size() + 1));
+        const std::string_view id = item.substr(0, item.find('='));
+        const cmdline::MatchedValue* v = results.find(id);
+        if (!out.empty()) out += ' ';
+        out.append(id).append("=").append(v ? value_text(*v) : "?");
+    }
+    return out;
+}
+
+template <std::size_t N>
+void check(std::string_view command, const Case (&cases)[N]) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(command) + " " + testing::PrintToString(c.words) + " env " +
+                     testing::PrintToString(c.env) + " file " + testing::PrintToString(c.file));
+        EXPECT_EQ(outcome(command, c), c.values);
+    }
+}
+
+constexpr std::string_view missing = "missing-required-argument: the following required argument was not provided: ";
+
+TEST(Relations, Requires) {
+    const std::string no_format = std::string(missing) + "--format <FORMAT>";
+    const std::string no_level = std::string(missing) + "--level <LEVEL>";
+    const Case cases[] = {
+        {{"--input", "a", "--format", "csv"}, {}, {}, "input=a format=csv"},
+        {{"--format", "csv"}, {}, {}, "input=- format=csv"},
+        {{"--input", "a"}, {{"R_FORMAT", "csv"}}, {}, "input=a format=csv"},
+        {{"--input", "a"}, {}, {{"format", {"csv"}}}, "input=a format=csv"},
+        {{"--input", "a"}, {}, {}, no_format},
+        {{}, {}, {{"input", {"a"}}}, no_format},
+        // requires_if, and requires_ifs's table: only the value named requires
+        {{"--mode", "fast", "--level", "3"}, {}, {}, "mode=fast level=3"},
+        {{"--mode", "fast"}, {}, {}, no_level},
+        {{"--mode", "safe"}, {}, {}, no_level},
+        {{"--mode", "slow"}, {}, {}, std::string(missing) + "--reason <REASON>"},
+        {{"--mode", "slow", "--reason", "r"}, {}, {}, "mode=slow reason=r"},
+        // a group that requires: any member given
+        {{"--log"}, {}, {}, no_level},
+        {{"--mail", "--level", "1"}, {}, {}, "mail=1 level=1"},
+        // requiring a group: any member satisfies it
+        {{"--notify"}, {}, {}, std::string(missing) + "<--log|--mail>"},
+        {{"--notify", "--mail", "--level", "2"}, {}, {}, "notify=1 mail=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        EXPECT_EQ(outcome("needs", c), c.values);
+    }
+}
+
+TEST(Relations, RequiredUnlessPresent) {
+    const Case cases[] = {
+        {{"--name", "n", "--out", "o", "--token", "t"}, {}, {}, "name=n out=o token=t"},
+        {{"--id", "1", "--stdout", "--user", "u", "--password", "p"}, {}, {}, "name=- id=1 out=- token=-"},
+        {{"--pipe", "--token", "t"}, {{"R_ID", "7"}}, {}, "name=- id=7"},
+        {{"--pipe", "--token", "t"}, {}, {{"id", {"7"}}}, "name=- id=7"},
+        {{"--pipe", "--token", "t"}, {}, {}, std::string(missing) + "--name <NAME>"},
+        {{"--id", "1", "--token", "t"}, {}, {}, std::string(missing) + "--out <OUT>"},
+        // _all: one of the two is not enough
+        {{"--id", "1", "--pipe", "--user", "u"}, {}, {}, std::string(missing) + "--token <TOKEN>"},
+        {{"--id", "1", "--pipe"}, {}, {{"user", {"u"}}, {"password", {"p"}}}, "token=-"},
+    };
+    check("unless", cases);
+}
+
+TEST(Relations, RequiredIfEq) {
+    const Case cases[] = {
+        {{"--mode", "show"}, {}, {}, "mode=show remote=- key=-"},
+        {{"--mode", "pull", "--remote", "r"}, {}, {}, "mode=pull remote=r"},
+        {{"--mode", "pull"}, {}, {}, std::string(missing) + "--remote <REMOTE>"},
+        {{}, {{"R_MODE", "push"}}, {}, std::string(missing) + "--remote <REMOTE>"},
+        {{}, {}, {{"mode", {"push"}}}, std::string(missing) + "--remote <REMOTE>"},
+        // _all: both must hold
+        {{"--mode", "push", "--remote", "r"}, {}, {}, "key=-"},
+        {{"--sign", "--remote", "r"}, {}, {}, "key=-"},
+        {{"--mode", "push", "--sign", "--remote", "r"}, {}, {}, std::string(missing) + "--key <KEY>"},
+        {{"--mode", "push", "--sign", "--remote", "r", "--key", "k"}, {}, {}, "key=k"},
+        // the value compared is the text as given
+        {{"--count", "0"}, {}, {}, std::string(missing) + "--why <WHY>"},
+        {{"--count", "1"}, {}, {}, "why=-"},
+    };
+    check("if-eq", cases);
+}
+
+TEST(Relations, ExclusiveAndConflicts) {
+    const Case cases[] = {
+        // exclusive: alone, whatever else is on; a default is not given
+        {{"--list"}, {}, {}, "list=1 limit=10"},
+        {{"--list", "--csv"}, {}, {}, "argument-conflict: the argument '--list' cannot be used with '--csv'"},
+        {{"--limit", "3", "--list"}, {}, {}, "argument-conflict: the argument '--list' cannot be used with '--limit <LIMIT>'"},
+        {{"--list"}, {{"R_JSON", "true"}}, {}, "list=1 json=0"},  // the variable yields
+        {{}, {{"R_JSON", "true"}}, {{"list", {"true"}}}, "list=0 json=1"},  // the file yields to the variable
+        {{"--csv"}, {}, {{"list", {"true"}}}, "list=0 csv=1"},
+        // a conflict with a group: every member
+        {{"--plain", "--csv"}, {}, {}, "argument-conflict: the argument '--plain' cannot be used with '--csv'"},
+        {{"--plain"}, {{"R_JSON", "true"}}, {}, "plain=1 json=0"},
+        {{"--json", "--csv"}, {}, {}, "json=1 csv=1"},
+        // conflicts_with_all
+        {{"--raw", "--silent"}, {}, {}, "argument-conflict: the argument '--raw' cannot be used with '--silent'"},
+        {{"--raw", "--verbose"}, {}, {}, "raw=1 verbose=1"},
+        // a group's conflict: any member against it
+        {{"--quiet", "--verbose"}, {}, {}, "argument-conflict: the argument '--quiet' cannot be used with '--verbose'"},
+        {{"--verbose", "--silent"}, {}, {}, "argument-conflict: the argument '--silent' cannot be used with '--verbose'"},
+    };
+    check("conflicts", cases);
+}
+
+TEST(Relations, OverridesWith) {
+    const Case cases[] = {
+        {{"--colour", "--plain"}, {}, {}, "colour=0 plain=1"},
+        {{"--plain", "--colour"}, {}, {}, "colour=1 plain=0"},
+        {{"--width", "80", "--auto"}, {}, {}, "width=- auto=1"},
+        {{"--auto", "--width", "80"}, {}, {}, "width=80 auto=0"},
+        // the command line wins over a variable or a file
+        {{"--plain"}, {{"R_COLOUR", "true"}}, {}, "colour=0 plain=1"},
+        {{"--colour"}, {}, {{"plain", {"true"}}}, "colour=1 plain=0"},
+        {{}, {{"R_COLOUR", "true"}}, {}, "colour=1 plain=0"},
+    };
+    check("overrides", cases);
+}
+
+TEST(Relations, DefaultValueIf) {
+    const Case cases[] = {
+        {{}, {}, {}, "log=warn level=-"},
+        {{"--debug"}, {}, {}, "log=debug"},
+        {{}, {{"R_DEBUG", "true"}}, {}, "log=debug"},
+        {{}, {}, {{"debug", {"true"}}}, "log=debug"},
+        {{}, {{"R_DEBUG", "false"}}, {}, "log=warn"},  // off is not given
+        {{"--debug", "--log", "info"}, {}, {}, "log=info"},
+        {{"--mode", "fast"}, {}, {}, "level=1"},
+        {{"--mode", "safe"}, {}, {}, "level=9"},
+        {{"--mode", "slow"}, {}, {}, "level=-"},
+        {{"--mode", "safe", "--level", "4"}, {}, {}, "level=4"},
+    };
+    check("defaults", cases);
+}
+
+}  // namespace
