@@ -15,6 +15,7 @@
 #include "cmdline/complete/complete.hpp"
 #include "cmdline/definition/check.hpp"
 #include "cmdline/help/help.hpp"
+#include "cmdline/help/markdown.hpp"
 #include "cmdline/parse.hpp"
 #include "support/given_files.hpp"
 
@@ -282,6 +283,101 @@ TEST(Relations, DefaultValueIf) {
         {{"--mode", "safe", "--level", "4"}, {}, {}, "level=4"},
     };
     check("defaults", cases);
+}
+
+}  // namespace
+
+namespace {
+
+std::string help_of(std::string_view command) {
+    const cmdline::TableView view = table.view();
+    const std::uint32_t index = view.subcommand_name(view.lookup_subcommand(0, command)).command;
+    return cmdline::render_help(view, index, "tool " + std::string(command));
+}
+
+// Each relation as a note after its argument's help, the one line of
+// help naming the argument (the manual and the reference read the same notes).
+TEST(Relations, HelpNotesWhatEachRequiresOrWaitsOn) {
+    const struct {
+        std::string_view command;
+        std::string_view option;  // how the line starts, after its indent
+        std::string_view notes;   // what the line ends with
+    } cases[] = {
+        {"needs", "--input <INPUT>", "[requires: --format]"},
+        {"needs", "", "[requires: --level if fast, --reason if slow, --level if safe]"},
+        {"needs", "--notify", "[requires: <--log|--mail>]"},
+        {"unless", "--name <NAME>", "[required unless: --id]"},
+        {"unless", "--out <OUT>", "[required unless: --stdout or --pipe]"},
+        {"unless", "--token <TOKEN>", "[required unless: --user and --password]"},
+        {"if-eq", "--remote <REMOTE>", "[required if: --mode=push or --mode=pull]"},
+        {"if-eq", "--key <KEY>", "[required if: --mode=push and --sign]"},
+        {"conflicts", "--list", "[exclusive]"},
+        {"overrides", "--colour", "[overrides: --plain]"},
+        {"defaults", "--log <LOG>", "[default: warn] [default: debug if --debug]"},
+        {"defaults", "--level <LEVEL>", "[default: 1 if --mode=fast, 9 if --mode=safe]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + std::string(c.option));
+        const std::string help = help_of(c.command);
+        bool found = false;
+        for (std::size_t at = 0; at < help.size() && !found;) {
+            const std::size_t end = std::min(help.find('\n', at), help.size());
+            const std::string_view line = std::string_view(help).substr(at, end - at);
+            const std::string_view text = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+            found = text.starts_with(c.option) && line.ends_with(c.notes);
+            at = end + 1;
+        }
+        EXPECT_TRUE(found) << help;
+    }
+    // Markdown's reference words them as sentences.
+    const std::string reference = cmdline::render_markdown_reference(table.view());
+    EXPECT_NE(reference.find("Required unless: --stdout or --pipe."), std::string::npos);
+    EXPECT_NE(reference.find("Exclusive."), std::string::npos);
+}
+
+std::vector<std::string> offered(std::string_view command, std::vector<std::string_view> words) {
+    words.insert(words.begin(), command);
+    const cmdline::Completion c = cmdline::complete(table.view(), words, "--");
+    std::vector<std::string> out;
+    for (const cmdline::Candidate& candidate : c.candidates) out.push_back(candidate.word);
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string out;
+    for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
+    return out;
+}
+
+// Completion leaves out what may no longer be given, and offers what must
+// still be given before the rest.
+TEST(Relations, CompletionOffersWhatIsRequiredFirst) {
+    const struct {
+        std::string_view command;
+        std::vector<std::string_view> words;
+        std::string_view offered;
+    } cases[] = {
+        {"needs", {"--input", "a"}, "--format --mode --level --reason --log --mail --notify --help --config"},
+        {"needs", {"--mode", "safe"}, "--level --input --format --reason --log --mail --notify --help --config"},
+        {"needs", {"--mode", "slow"}, "--reason --input --format --level --log --mail --notify --help --config"},
+        {"unless", {}, "--name --out --token --id --stdout --pipe --user --password --help --config"},
+        {"unless", {"--id", "1", "--pipe"}, "--token --name --out --stdout --user --password --help --config"},
+        {"if-eq", {"--mode", "pull"}, "--remote --sign --key --count --why --help --config"},
+        {"if-eq", {"--count", "0"}, "--why --mode --sign --remote --key --help --config"},
+        // exclusive: once it is given nothing else of its command is
+        // offered (a global above is not its command's), and once something
+        // else is it is not offered
+        {"conflicts", {"--list"}, "--help --config"},
+        {"conflicts", {"--json"}, "--csv --raw --quiet --silent --verbose --limit --help --config"},
+        {"conflicts", {"--plain"}, "--raw --quiet --silent --verbose --limit --help --config"},
+        {"conflicts", {"--quiet"}, "--json --csv --plain --silent --limit --help --config"},
+        // an override may still be given: the later wins
+        {"overrides", {"--colour"}, "--plain --width --auto --help --config"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + testing::PrintToString(c.words));
+        EXPECT_EQ(joined(offered(c.command, c.words)), c.offered);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "cmdline/definition/table.hpp"
 #include "cmdline/parse/matches.hpp"
+#include "cmdline/parse/relations.hpp"
 #include "cmdline/parse/scan.hpp"
 
 namespace cmdline {
@@ -87,8 +88,13 @@ Completion options_of(const TableView& table, std::uint32_t command, const Match
         if (row.long_name.empty()) return offer_word(row, table.text(row.typed));
         table.for_each_long_name(row, [&](LongName name) { offer_word(row, table.spelling_of(name)); });
     };
-    for (const ArgRow& row : table.rows_of(command)) {
-        if (row.kind != ArgForm::positional && !excluded(table, matches, row)) offer(row);
+    // What must still be given comes first (relations.hpp's required_now), then the rest.
+    for (const bool required : {true, false}) {
+        for (const ArgRow& row : table.rows_of(command)) {
+            if (row.kind != ArgForm::positional && !excluded(table, matches, row) &&
+                required_now(table, row, matches) == required)
+                offer(row);
+        }
     }
     for (const ScanFrame& frame : ancestors) {
         for (const ArgRow& row : table.rows_of(frame.index)) {

@@ -78,6 +78,7 @@ struct ArgRow {
     bool trailing = false;
     bool global = false;  // accepted below its command too; its value stays its command's
     bool negatable = false;  // a flag cleared by "--no-" and its long name
+    bool exclusive = false;  // given, no other argument of its command may be (its exclusions say so too)
     std::string_view stated_default;
     DefaultReader default_reader = nullptr;  // a default read when the program runs (Arg::default_at_run_time)
     std::string_view help;

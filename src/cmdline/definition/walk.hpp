@@ -358,6 +358,7 @@ private:
         row.trailing = arg.is_trailing();
         row.global = arg.is_global();
         row.negatable = has_negation(arg);
+        row.exclusive = arg.relations().exclusive;
         row.stated_default = row.has_stated_default ? arg.default_text() : std::string_view();
         row.default_reader = arg.default_reader();
         row.help = arg.help();

@@ -39,6 +39,13 @@ struct SubcommandHelp {
     bool generated = false;  // the generated `help`
 };
 
+// A relation of an argument as its help notes it: "[requires: --format]",
+// "[required unless: --id]", "[exclusive]" (a label alone).
+struct RelationNote {
+    std::string_view label;
+    std::string text;
+};
+
 // One argument as help shows it. Plain data: renderers read this alone,
 // never the definition it came from (the views point at the definition's
 // texts, which outlive the model).
@@ -57,13 +64,15 @@ struct ArgumentHelp {
     std::string range;           // "1..=64", for a "[range: 1..=64]" note; empty when none
     std::string_view expects;    // what the tool's own check takes, for an "[expects: an even number]" note
     bool negatable = false;      // listed with its negation, "--no-" and its long name
+    std::vector<RelationNote> relations;  // what it requires, waits on, overrides or defaults to, last
 };
 
 // What the argument's tag is spelled from (write_option_tag in spelling.hpp).
 OptionTag option_tag(const ArgumentHelp& argument);
 
 // The notes after an argument's help, in this order: "[env: X]", "[config: list.limit]",
-// "[default: X]", "[range: 1..=64]", "[expects: an even number]", "[possible values: a, b, c]";
+// "[default: X]", "[range: 1..=64]", "[expects: an even number]", "[possible values: a, b, c]",
+// then its relations ("[requires: --format]");
 // none when none applies. Each is one piece: help breaks a line between two
 // notes, and inside one only when it is wider than a line.
 std::vector<std::string> argument_note_pieces(const ArgumentHelp& argument);

@@ -145,6 +145,38 @@ cmdline::expected<void, Error> check_relations(const TableView& table, std::uint
     return {};
 }
 
+bool required_now(const TableView& table, const ArgRow& row, const Matches& matches) {
+    if (row.generated != Generated::none || row.slot == no_index) return false;
+    const std::uint32_t index = table.index_of(row);
+    const MatchedValue& own = value_of(table, matches, index);
+    if (own.has_value() && own.source() != ValueSource::default_value) return false;
+    if (row.required) return true;
+    const auto relations = table.relations_of(row.command);
+    bool waits = false;  // on a required_unless_present that nothing excuses yet
+    for (const RelationRow& r : relations) {
+        const bool subject = !r.subject.group && r.subject.index == index;
+        switch (r.kind) {
+            case RelationKind::needs:
+                if (!end_answers(table, matches, r.subject, r.when)) break;
+                for (const RelationTerm& term : table.terms_of(r)) {
+                    if (!term.end.group && term.end.index == index) return true;
+                }
+                break;
+            case RelationKind::required_unless:
+                if (!subject) break;
+                if (terms_hold(table, matches, r)) return false;
+                waits = true;
+                break;
+            case RelationKind::required_if:
+                if (subject && terms_hold(table, matches, r)) return true;
+                break;
+            case RelationKind::overrides:
+            case RelationKind::default_if: break;
+        }
+    }
+    return waits;
+}
+
 std::optional<std::string_view> conditional_default(const TableView& table, const ArgRow& row, const Matches& matches) {
     const std::uint32_t index = table.index_of(row);
     for (const RelationRow& r : table.relations_of(row.command)) {

@@ -33,6 +33,12 @@ void apply_overrides(const TableView& table, std::uint32_t command, Matches& mat
 cmdline::expected<void, Error> check_relations(const TableView& table, std::uint32_t command, const Matches& matches,
                                                ArgScope scope = ArgScope::all);
 
+// Whether `row` must still be given for the results to pass: required and
+// without a value, or made required by a relation (what an argument given
+// requires, a `required_if_eq` that holds, a `required_unless_present` that
+// none excuses) and not on. Completion offers such arguments first.
+bool required_now(const TableView& table, const ArgRow& row, const Matches& matches);
+
 // The default a `default_value_if` of `row` gives, the first whose
 // condition holds; none when none does.
 std::optional<std::string_view> conditional_default(const TableView& table, const ArgRow& row, const Matches& matches);
