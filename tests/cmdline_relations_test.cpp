@@ -17,6 +17,7 @@
 #include "cmdline/help/help.hpp"
 #include "cmdline/help/markdown.hpp"
 #include "cmdline/parse.hpp"
+#include "cmdline/unparse/unparse.hpp"
 #include "support/given_files.hpp"
 
 namespace {
@@ -377,6 +378,54 @@ TEST(Relations, CompletionOffersWhatIsRequiredFirst) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + testing::PrintToString(c.words));
         EXPECT_EQ(joined(offered(c.command, c.words)), c.offered);
+    }
+}
+
+// Every value of a command's results, "id=value ...".
+std::string all_values(const cmdline::Matches& results) {
+    std::string out;
+    for (const cmdline::MatchedValue& v : results.values()) {
+        if (!out.empty()) out += ' ';
+        out.append(v.id).append("=").append(value_text(v));
+    }
+    return out;
+}
+
+// The way back: the words written for parsed results parse, under the same
+// variables and files, to the same values.
+TEST(Relations, TheWayBackSatisfiesTheRelations) {
+    const struct {
+        std::string_view command;
+        Case c;
+    } cases[] = {
+        {"needs", {{"--input", "a"}, {{"R_FORMAT", "csv"}}, {}, {}}},
+        {"needs", {{}, {}, {{"input", {"a"}}, {"format", {"csv"}}}, {}}},
+        {"unless", {{"--pipe", "--token", "t"}, {{"R_ID", "7"}}, {}, {}}},
+        {"if-eq", {{"--remote", "r"}, {{"R_MODE", "pull"}}, {}, {}}},
+        {"conflicts", {{"--list"}, {{"R_JSON", "true"}}, {}, {}}},
+        {"conflicts", {{"--plain"}, {{"R_JSON", "true"}}, {}, {}}},
+        {"overrides", {{"--colour", "--plain", "--auto", "--width", "9"}, {}, {}, {}}},
+        {"overrides", {{"--plain"}, {{"R_COLOUR", "true"}}, {}, {}}},
+        {"defaults", {{"--mode", "fast"}, {{"R_DEBUG", "true"}}, {}, {}}},
+        {"defaults", {{"--mode", "safe", "--level", "9", "--log", "warn"}, {}, {{"debug", {"true"}}}, {}}},
+    };
+    for (const auto& [command, c] : cases) {
+        SCOPED_TRACE(std::string(command) + " " + testing::PrintToString(c.words));
+        FileSettings file;
+        for (const auto& [key, texts] : c.file) file.emplace(std::string(command) + "." + key, texts);
+        const test_support::GivenFiles given(file);
+        std::vector<std::string_view> argv{"tool", command};
+        argv.insert(argv.end(), c.words.begin(), c.words.end());
+        const auto env = cmdline::Environment::of(c.env);
+        const auto first = cmdline::parse_raw(table.view(), argv, env);
+        ASSERT_TRUE(first) << first.error().message;
+        const auto words = cmdline::unparse(table.view(), *first);
+        ASSERT_TRUE(words) << words.error().message;
+        const std::vector<std::string_view> again_argv(words->begin(), words->end());
+        const auto again = cmdline::parse_raw(table.view(), again_argv, env);
+        ASSERT_TRUE(again) << again.error().message << " for " << testing::PrintToString(*words);
+        EXPECT_EQ(all_values(*again->subcommand()->matches), all_values(*first->subcommand()->matches))
+            << testing::PrintToString(*words);
     }
 }
 

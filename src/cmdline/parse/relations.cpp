@@ -186,4 +186,35 @@ std::optional<std::string_view> conditional_default(const TableView& table, cons
     return std::nullopt;
 }
 
+cmdline::expected<void, Error> say_for_relations(const TableView& table, std::uint32_t command, Matches& out) {
+    const MatchesBuilder values(out);
+    auto refuse = [&](std::uint32_t row, std::string why) {
+        Error e;
+        e.kind = ErrorKind::unrepresentable_value;
+        e.argument = table.text(table.row(row).display);
+        e.expected = std::move(why);
+        return cmdline::unexpected(make_error(std::move(e)));
+    };
+    for (const RelationRow& r : table.relations_of(command)) {
+        MatchedValue& subject = values.value_at(table.row(r.subject.index).slot);
+        if (r.kind == RelationKind::overrides) {
+            const std::uint32_t other = table.terms_of(r)[0].end.index;
+            const MatchedValue& o = values.value_at(table.row(other).slot);
+            if (subject.source() == ValueSource::command_line && subject.is_on() &&
+                o.source() == ValueSource::command_line && o.is_on())
+                return refuse(r.subject.index, "it and '" + std::string(table.text(table.row(other).display)) +
+                                                   "' override each other, so the words give only the later of the two");
+            continue;
+        }
+        if (r.kind != RelationKind::default_if || subject.source() == ValueSource::command_line) continue;
+        const auto given = conditional_default(table, table.row(r.subject.index), out);
+        if (!given) continue;
+        if (!subject.has_value())
+            return refuse(r.subject.index, "it has no value, where a conditional default would give it '" +
+                                               std::string(*given) + "'");
+        if (subject.many() || subject.text != *given) subject.origin.source = ValueSource::command_line;
+    }
+    return {};
+}
+
 }  // namespace cmdline

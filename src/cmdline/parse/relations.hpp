@@ -43,6 +43,14 @@ bool required_now(const TableView& table, const ArgRow& row, const Matches& matc
 // condition holds; none when none does.
 std::optional<std::string_view> conditional_default(const TableView& table, const ArgRow& row, const Matches& matches);
 
+// The way back: results built from a record, `out`, made to say what the
+// relations would otherwise give them. A value the record leaves to the
+// parse (its plain default) where a conditional default would apply is
+// given after all; no value where one would is an unrepresentable_value
+// error; so are two arguments that override each other both on, as the
+// words can give only the later.
+cmdline::expected<void, Error> say_for_relations(const TableView& table, std::uint32_t command, Matches& out);
+
 // Whether the value answers a relation's predicate: on, or holding the text
 // (a list holding it among its items, a flag "true" when on).
 bool answers(const MatchedValue& value, ArgPredicate when);

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "cmdline/parse/file_values.hpp"
+#include "cmdline/parse/relations.hpp"
 #include "cmdline/record/record.hpp"
 #include "cmdline/unparse/results_check.hpp"
 #include "cmdline/unparse/unparse.hpp"
@@ -132,6 +133,7 @@ cmdline::expected<void, Error> fill_matches(const R& record, const TableView& ta
         return result.has_value();
     });
     if (!result) return result;
+    if (auto r = say_for_relations(table, command, out); !r) return r;
     return record_words_detail::say_replaceable(table, command, out);
 }
 
