@@ -12,6 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cmdline/agent/call.hpp"
+#include "cmdline/agent/commands.hpp"
+#include "cmdline/agent/schema.hpp"
 #include "cmdline/complete/complete.hpp"
 #include "cmdline/definition/check.hpp"
 #include "cmdline/help/help.hpp"
@@ -426,6 +429,55 @@ TEST(Relations, TheWayBackSatisfiesTheRelations) {
         ASSERT_TRUE(again) << again.error().message << " for " << testing::PrintToString(*words);
         EXPECT_EQ(all_values(*again->subcommand()->matches), all_values(*first->subcommand()->matches))
             << testing::PrintToString(*words);
+    }
+}
+
+// A call is validated by the same steps, so it meets the same relations;
+// the schema says those it can, as rules and as sentences.
+TEST(Relations, TheAgentInterfaceMeetsAndStatesThem) {
+    const struct {
+        std::string_view call;
+        Env env;
+        std::string_view kind;  // empty when accepted
+    } calls[] = {
+        {R"({"command":"needs","input":"a","format":"csv"})", {}, ""},
+        {R"({"command":"needs","input":"a"})", {}, "missing-required-argument"},
+        {R"({"command":"needs","input":"a"})", {{"R_FORMAT", "csv"}}, ""},
+        {R"({"command":"needs","mode":"fast"})", {}, "missing-required-argument"},
+        {R"({"command":"needs","notify":true,"log":true,"level":1})", {}, ""},
+        {R"({"command":"unless","id":"1","pipe":true,"user":"u","password":"p"})", {}, ""},
+        {R"({"command":"unless","pipe":true,"user":"u","password":"p"})", {}, "missing-required-argument"},
+        {R"({"command":"if-eq","count":0})", {}, "missing-required-argument"},
+        {R"({"command":"if-eq","count":1})", {}, ""},
+        {R"({"command":"conflicts","list":true,"limit":3})", {}, "argument-conflict"},
+        {R"({"command":"conflicts","list":true,"json":false})", {}, ""},
+        {R"({"command":"defaults","debug":true})", {}, ""},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.call);
+        const auto r = cmdline::parse_call(table.view(), c.call, "the test", cmdline::Environment::of(c.env));
+        EXPECT_EQ(r ? std::string() : std::string(cmdline::to_string(r.error().kind)), c.kind)
+            << (r ? "" : r.error().message);
+    }
+    const struct {
+        std::string_view command;
+        std::string_view rules;
+    } rules[] = {
+        {"needs", "Rules: at most one of 'log' and 'mail' must be given (group 'sink'); 'input' requires 'format'; "
+                  "'mode' with value 'fast' requires 'level'; 'mode' with value 'slow' requires 'reason'; 'mode' with "
+                  "value 'safe' requires 'level'; 'notify' requires one of group 'sink'; one of group 'sink' requires "
+                  "'level'."},
+        {"unless", "Rules: 'name' is required unless 'id' is given; 'out' is required unless 'stdout' or 'pipe' is "
+                   "given; 'token' is required unless 'user' and 'password' are given."},
+        {"if-eq", "Rules: 'remote' is required when 'mode' is 'push' or 'mode' is 'pull'; 'key' is required when "
+                  "'mode' is 'push' and 'sign' is given; 'why' is required when 'count' is '0'."},
+    };
+    const auto commands = cmdline::agent::agent_commands(table.view());
+    for (const auto& c : rules) {
+        SCOPED_TRACE(c.command);
+        const auto found = std::find_if(commands.begin(), commands.end(), [&](const auto& a) { return a.path == c.command; });
+        ASSERT_NE(found, commands.end());
+        EXPECT_EQ(cmdline::agent::rules_text(table.view(), *found, cmdline::Environment::of(Env{})), c.rules);
     }
 }
 
