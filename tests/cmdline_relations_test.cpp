@@ -39,7 +39,7 @@ constexpr cmdline::RequiresIf mode_needs[] = {{"slow", "reason"}, {"safe", "leve
 constexpr std::string_view sinks[] = {"log", "mail"};
 constexpr ArgGroup needs_groups[] = {cmdline::at_most_one_of("sink", sinks).needs("level")};
 constexpr Arg needs_args[] = {
-    Arg::option("input").long_name("input").needs("format"),
+    Arg::option("input").long_name("input").needs("format").env("R_INPUT"),
     Arg::option("format").long_name("format").env("R_FORMAT"),
     Arg::option("mode").long_name("mode").value_kind(cmdline::one_of<modes>).requires_if("fast", "level").requires_ifs<mode_needs>(),
     Arg::option("level").long_name("level").value_kind(kinds::u32),
@@ -196,10 +196,12 @@ TEST(Relations, Requires) {
         {{"--notify"}, {}, {}, std::string(missing) + "<--log|--mail>"},
         {{"--notify", "--mail", "--level", "2"}, {}, {}, "notify=1 mail=1"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.words));
-        EXPECT_EQ(outcome("needs", c), c.values);
-    }
+    check("needs", cases);
+    // A requirement a variable made names it, as a value it gave at fault would.
+    const std::vector<std::string_view> argv{"tool", "needs"};
+    const auto parsed = cmdline::parse_raw(table.view(), argv, cmdline::Environment::of(Env{{"R_INPUT", "a"}}));
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.error().environment, "R_INPUT");
 }
 
 TEST(Relations, RequiredUnlessPresent) {
@@ -269,6 +271,8 @@ TEST(Relations, OverridesWith) {
         {{"--plain"}, {{"R_COLOUR", "true"}}, {}, "colour=0 plain=1"},
         {{"--colour"}, {}, {{"plain", {"true"}}}, "colour=1 plain=0"},
         {{}, {{"R_COLOUR", "true"}}, {}, "colour=1 plain=0"},
+        // of two fallbacks, the one declaring the override
+        {{}, {{"R_COLOUR", "true"}}, {{"plain", {"true"}}}, "colour=1 plain=0"},
     };
     check("overrides", cases);
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cmdline/parse/file_values.hpp"
 #include "cmdline/text/numbers.hpp"
 
 namespace cmdline {
@@ -58,10 +59,27 @@ std::string shown(const TableView& table, RelationEnd end) {
     return out.empty() ? out : out + '>';
 }
 
-Error missing(const TableView& table, RelationEnd end) {
+// The requirement of `end`, made by what `cause` gave: where that came
+// from a variable or a file, the error names it, as the requirement is then
+// theirs.
+Error missing(const TableView& table, const Matches& matches, RelationEnd end, const RelationRow& cause,
+              bool subject_causes) {
     Error e;
     e.kind = ErrorKind::missing_required_argument;
     e.argument = shown(table, end);
+    auto name_source = [&](RelationEnd by) {
+        table.for_each_row(by, [&](const ArgRow& row) {
+            const ValueOrigin& origin = value_of(table, matches, table.index_of(row)).origin;
+            if (!e.environment.empty() || !e.file.empty() || !value_of(table, matches, table.index_of(row)).is_on()) return;
+            if (origin.source == ValueSource::environment) e.environment = row.env;
+            if (origin.source == ValueSource::file && origin.file != nullptr) e.file = location_text(*origin.file);
+        });
+    };
+    if (subject_causes) {
+        name_source(cause.subject);
+    } else {
+        for (const RelationTerm& term : table.terms_of(cause)) name_source(term.end);
+    }
     return e;
 }
 
@@ -102,7 +120,11 @@ void apply_overrides(const TableView& table, std::uint32_t command, Matches& mat
         const bool b_typed = b.source() == ValueSource::command_line;
         if (a_typed != b_typed) {
             clear(a_typed ? b : a);
-        } else if (a_typed && a.origin.word != ValueOrigin::no_word && b.origin.word != ValueOrigin::no_word) {
+        } else if (!a_typed) {
+            // Two fallbacks have no order: the one declaring the override
+            // stays, as its words would were both written out.
+            clear(b);
+        } else if (a.origin.word != ValueOrigin::no_word && b.origin.word != ValueOrigin::no_word) {
             clear(a.origin.word < b.origin.word ? a : b);
         }
     }
@@ -126,18 +148,16 @@ cmdline::expected<void, Error> check_relations(const TableView& table, std::uint
             case RelationKind::needs:
                 if (!end_answers(table, matches, r.subject, r.when)) break;
                 for (const RelationTerm& term : table.terms_of(r)) {
-                    if (!end_answers(table, matches, term.end, is_present)) {
-                        Error e = missing(table, term.end);
-                        return cmdline::unexpected(std::move(e));
-                    }
+                    if (!end_answers(table, matches, term.end, is_present))
+                        return cmdline::unexpected(missing(table, matches, term.end, r, true));
                 }
                 break;
             case RelationKind::required_unless:
                 if (value_of(table, matches, r.subject.index).has_value() || excused(r.subject.index)) break;
-                return cmdline::unexpected(missing(table, r.subject));
+                return cmdline::unexpected(missing(table, matches, r.subject, r, false));
             case RelationKind::required_if:
                 if (value_of(table, matches, r.subject.index).has_value() || !terms_hold(table, matches, r)) break;
-                return cmdline::unexpected(missing(table, r.subject));
+                return cmdline::unexpected(missing(table, matches, r.subject, r, false));
             case RelationKind::overrides:
             case RelationKind::default_if: break;
         }

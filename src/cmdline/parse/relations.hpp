@@ -21,9 +21,10 @@
 namespace cmdline {
 
 // Of two arguments that override each other and are both on, the one given
-// later on the command line stays, and one from the command line stays
-// over one from a variable or a file; the other is left as if not given
-// (its default still applies). Two given by fallbacks alone both stay.
+// later on the command line stays, one from the command line stays over
+// one from a variable or a file, and of two from those the one declaring
+// the override; the other is left as if not given (its default still
+// applies).
 void apply_overrides(const TableView& table, std::uint32_t command, Matches& matches, ArgScope scope = ArgScope::all);
 
 // Every requirement the relations add, in definition order: an argument
