@@ -485,4 +485,30 @@ TEST(Relations, TheAgentInterfaceMeetsAndStatesThem) {
     }
 }
 
+// The definition check lists every relation defect, where the compile-time
+// forms (tests/check) stop at the first.
+constexpr std::string_view both[] = {"a", "nosuch"};
+constexpr Arg defective_args[] = {
+    Arg::option("a").long_name("a").value_kind(kinds::u8).requires_if("300", "b").overrides_with("a"),
+    Arg::flag("b").long_name("b").needs("c").conflicts_with("c"),
+    Arg::flag("c").long_name("c").required_unless_present_any<both>(),
+    Arg::flag("d").long_name("d").required().exclusive(),
+    Arg::option("e").long_name("e").required().default_value_if("b", cmdline::is_present, "x"),
+};
+constexpr std::string_view g_members[] = {"b", "c"};
+constexpr ArgGroup defective_groups[] = {ArgGroup{"g", g_members, true, false}.needs("g").conflicts_with("zz")};
+constexpr Command defective = Command("x").args<defective_args>().groups<defective_groups>();
+
+TEST(Relations, TheCheckListsEveryRelationDefect) {
+    EXPECT_EQ(cmdline::describe(cmdline::check_definition(defective)),
+              "x: self-relation: a\n"
+              "x: bad-relation-value: a\n"
+              "x: requires-conflict: b\n"
+              "x: unknown-relation-id: nosuch\n"
+              "x: unsatisfiable-requirement: d\n"
+              "x: required-with-default: e\n"
+              "x: self-relation: g\n"
+              "x: unknown-relation-id: zz\n");
+}
+
 }  // namespace
