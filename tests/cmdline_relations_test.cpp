@@ -98,7 +98,8 @@ constexpr Arg override_args[] = {
     Arg::flag("colour").long_name("colour").overrides_with("plain").env("R_COLOUR"),
     Arg::flag("plain").long_name("plain"),
     Arg::option("width").long_name("width").overrides_with("auto"),
-    Arg::flag("auto").long_name("auto"),
+    // Exclusive, yet --width clears it: the later given wins before exclusions are judged.
+    Arg::flag("auto").long_name("auto").exclusive(),
 };
 
 // default_value_if, default_values_if.
@@ -267,6 +268,7 @@ TEST(Relations, OverridesWith) {
         {{"--plain", "--colour"}, {}, {}, "colour=1 plain=0"},
         {{"--width", "80", "--auto"}, {}, {}, "width=- auto=1"},
         {{"--auto", "--width", "80"}, {}, {}, "width=80 auto=0"},
+        {{"--auto", "--colour"}, {}, {}, "argument-conflict: the argument '--auto' cannot be used with '--colour'"},
         // the command line wins over a variable or a file
         {{"--plain"}, {{"R_COLOUR", "true"}}, {}, "colour=0 plain=1"},
         {{"--colour"}, {}, {{"plain", {"true"}}}, "colour=1 plain=0"},
@@ -380,7 +382,8 @@ TEST(Relations, CompletionOffersWhatIsRequiredFirst) {
         {"conflicts", {"--plain"}, "--raw --quiet --silent --verbose --limit --help --config"},
         {"conflicts", {"--quiet"}, "--json --csv --plain --silent --limit --help --config"},
         // an override may still be given: the later wins
-        {"overrides", {"--colour"}, "--plain --width --auto --help --config"},
+        {"overrides", {"--colour"}, "--plain --width --help --config"},
+        {"overrides", {"--width", "80"}, "--colour --plain --auto --help --config"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + testing::PrintToString(c.words));

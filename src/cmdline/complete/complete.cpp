@@ -72,7 +72,10 @@ void add_subcommand_names(const TableView& table, std::uint32_t command, std::st
 bool excluded(const TableView& table, const Matches& matches, const ArgRow& row) {
     if (row.generated != Generated::none) return false;
     if (given(matches, row.id)) return !row.repeatable();
-    return table.excluded_by(row, [&](const ArgRow& other) { return matches.is_on(other.id); });
+    // (One it overrides is cleared by giving it, and excludes nothing then.)
+    return table.excluded_by(row, [&](const ArgRow& other) {
+        return matches.is_on(other.id) && !override_each_other(table, row, other);
+    });
 }
 
 // Options are offered by each name the scan finds them by after "--" (a

@@ -446,7 +446,8 @@ private:
         const auto args = command.args();
         const Arg& arg = args[slot];
         const std::uint32_t first = static_cast<std::uint32_t>(n_.exclusions);
-        // (A declared conflict with itself, a defect, is kept as declared.)
+        // (A declared conflict with itself, a defect, is kept as declared; a
+        // conflict with a group it belongs to is one with the other members.)
         auto conflict = [&](std::size_t o, bool declared_here) {
             add_exclusion({c.first_row + static_cast<std::uint32_t>(o), no_index, declared_here});
         };
@@ -454,11 +455,17 @@ private:
             if (o != slot) conflict(o, declared_here);
         };
         for (std::string_view other : arg.conflicts()) {
-            for_each_slot(command, other, [&](std::size_t o) { conflict(o, true); });
+            const bool names_argument = slot_of_id(command, other) < args.size();
+            for_each_slot(command, other, [&](std::size_t o) { names_argument ? conflict(o, true) : exclude(o, true); });
         }
         for (std::size_t d = 0; d < args.size(); ++d) {
             for (std::string_view other : args[d].conflicts()) {
-                if (names_slot(command, other, slot)) conflict(d, false);
+                if (!names_slot(command, other, slot)) continue;
+                if (slot_of_id(command, other) < args.size()) {
+                    conflict(d, false);
+                } else {
+                    exclude(d, false);
+                }
             }
         }
         const auto groups = command.groups();
@@ -673,7 +680,7 @@ private:
             } else if (a.is_required()) {
                 bool both_required = false;
                 for_each_slot(command, other, [&](std::size_t excluded) {
-                    both_required = both_required || args[excluded].is_required();
+                    both_required = both_required || (excluded != slot && args[excluded].is_required());
                 });
                 if (both_required) report(DefectKind::unsatisfiable_requirement, here, a.id());
             }

@@ -108,6 +108,18 @@ bool answers(const MatchedValue& value, ArgPredicate when) {
     return false;
 }
 
+bool override_each_other(const TableView& table, const ArgRow& a, const ArgRow& b) {
+    if (a.command != b.command) return false;
+    const std::uint32_t x = table.index_of(a);
+    const std::uint32_t y = table.index_of(b);
+    for (const RelationRow& r : table.relations_of(a.command)) {
+        if (r.kind != RelationKind::overrides) continue;
+        const std::uint32_t other = table.terms_of(r)[0].end.index;
+        if ((r.subject.index == x && other == y) || (r.subject.index == y && other == x)) return true;
+    }
+    return false;
+}
+
 void apply_overrides(const TableView& table, std::uint32_t command, Matches& matches, ArgScope scope) {
     const MatchesBuilder values(matches);
     for (const RelationRow& relation : table.relations_of(command)) {

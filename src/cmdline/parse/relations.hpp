@@ -27,6 +27,10 @@ namespace cmdline {
 // applies).
 void apply_overrides(const TableView& table, std::uint32_t command, Matches& matches, ArgScope scope = ArgScope::all);
 
+// Whether `a` and `b` override each other (either declared it): giving one
+// then clears the other, so an exclusion between them never stands.
+bool override_each_other(const TableView& table, const ArgRow& a, const ArgRow& b);
+
 // Every requirement the relations add, in definition order: an argument
 // given (with the value a `requires_if` names) without what it requires, and
 // one that `required_unless_present` or `required_if_eq` makes required but
