@@ -384,6 +384,7 @@ TEST(Relations, CompletionOffersWhatIsRequiredFirst) {
         // an override may still be given: the later wins
         {"overrides", {"--colour"}, "--plain --width --help --config"},
         {"overrides", {"--width", "80"}, "--colour --plain --auto --help --config"},
+        {"overrides", {"--auto", "--width", "80"}, "--colour --plain --help --config"},  // --auto is cleared
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + testing::PrintToString(c.words));

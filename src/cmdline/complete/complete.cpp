@@ -72,9 +72,10 @@ void add_subcommand_names(const TableView& table, std::uint32_t command, std::st
 bool excluded(const TableView& table, const Matches& matches, const ArgRow& row) {
     if (row.generated != Generated::none) return false;
     if (given(matches, row.id)) return !row.repeatable();
-    // (One it overrides is cleared by giving it, and excludes nothing then.)
+    // (One it overrides is cleared by giving it, and excludes nothing then;
+    // nor does one a later word overrode.)
     return table.excluded_by(row, [&](const ArgRow& other) {
-        return matches.is_on(other.id) && !override_each_other(table, row, other);
+        return stays_on(table, other, matches) && !override_each_other(table, row, other);
     });
 }
 

@@ -120,6 +120,23 @@ bool override_each_other(const TableView& table, const ArgRow& a, const ArgRow& 
     return false;
 }
 
+bool stays_on(const TableView& table, const ArgRow& row, const Matches& matches) {
+    if (row.slot == no_index) return matches.is_on(row.id);
+    const MatchedValue* own = matches.find_at(row.slot, row.id);
+    if (own == nullptr || !own->is_on()) return false;
+    const std::uint32_t index = table.index_of(row);
+    for (const RelationRow& r : table.relations_of(row.command)) {
+        if (r.kind != RelationKind::overrides) continue;
+        const std::uint32_t other = table.terms_of(r)[0].end.index;
+        if (r.subject.index != index && other != index) continue;
+        const ArgRow& partner = table.row(r.subject.index == index ? other : r.subject.index);
+        const MatchedValue* p = matches.find_at(partner.slot, partner.id);
+        if (p == nullptr || !p->is_on() || p->source() != ValueSource::command_line) continue;
+        if (own->source() != ValueSource::command_line || own->origin.word < p->origin.word) return false;
+    }
+    return true;
+}
+
 void apply_overrides(const TableView& table, std::uint32_t command, Matches& matches, ArgScope scope) {
     const MatchesBuilder values(matches);
     for (const RelationRow& relation : table.relations_of(command)) {

@@ -31,6 +31,11 @@ void apply_overrides(const TableView& table, std::uint32_t command, Matches& mat
 // then clears the other, so an exclusion between them never stands.
 bool override_each_other(const TableView& table, const ArgRow& a, const ArgRow& b);
 
+// Whether `row` is on in `matches` and stays so once the overrides are
+// applied (no argument overriding it was given after it): what completion
+// asks of the words so far, which the overrides have not yet been applied to.
+bool stays_on(const TableView& table, const ArgRow& row, const Matches& matches);
+
 // Every requirement the relations add, in definition order: an argument
 // given (with the value a `requires_if` names) without what it requires, and
 // one that `required_unless_present` or `required_if_eq` makes required but
