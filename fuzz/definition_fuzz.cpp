@@ -307,7 +307,7 @@ Arg make_arg(Bytes& in, std::size_t index, std::size_t count, Conflicts conflict
         if (in.chance(100)) a = a.short_name(short_names[in.pick(std::size(short_names))]);
     }
     if (!a.is_positional() || a.action() != Action::append) {
-        if (a.kind() != cmdline::ArgForm::flag && in.chance(60))
+        if (a.form() != cmdline::ArgForm::flag && in.chance(60))
             a = a.default_text(defaults[in.pick(std::size(defaults))]);
         if (in.chance(60)) a = a.required();
     }
@@ -319,7 +319,7 @@ Arg make_arg(Bytes& in, std::size_t index, std::size_t count, Conflicts conflict
     if (in.chance(90)) a = with_relation(a, in);
     if (in.chance(30)) a = with_relation(a, in);
     if (!a.is_positional() && in.chance(70)) a = a.global();
-    if (in.chance(a.kind() == cmdline::ArgForm::option ? 70 : 25)) a = a.env(env_names[in.pick(std::size(env_names))]);
+    if (in.chance(a.form() == cmdline::ArgForm::option ? 70 : 25)) a = a.env(env_names[in.pick(std::size(env_names))]);
     return a;
 }
 

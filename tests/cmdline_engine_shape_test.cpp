@@ -69,7 +69,7 @@ TEST(Entries, AUserArgumentWinsAGeneratedNameEverywhere) {
     const cmdline::TableView view = table.view();
     std::vector<std::string> names;
     for (const cmdline::ArgRow& row : view.rows_of(view.find_subcommand(0, "push")->command)) {
-        if (row.kind == cmdline::ArgForm::positional) continue;
+        if (row.form == cmdline::ArgForm::positional) continue;
         names.push_back(std::string(row.short_name ? std::string(1, row.short_name) : "") + "/" +
                         std::string(row.long_name));
     }

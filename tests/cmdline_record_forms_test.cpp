@@ -103,7 +103,7 @@ TEST(RecordForms, BothFormsGiveTheSameArguments) {
     for (std::size_t i = 0; i < member.size(); ++i) {
         const cmdline::Arg &a = member[i], &b = function[i];
         EXPECT_EQ(a.id(), b.id());
-        EXPECT_EQ(a.kind(), b.kind()) << a.id();
+        EXPECT_EQ(a.form(), b.form()) << a.id();
         EXPECT_EQ(a.long_name(), b.long_name()) << a.id();
         EXPECT_EQ(a.short_name(), b.short_name()) << a.id();
         EXPECT_EQ(&a.value_kind(), &b.value_kind()) << a.id();

@@ -131,7 +131,7 @@ TEST(Table, RowsCarryTheDefinitionAndTheSpellings) {
         const ArgRow& r = row_named(t, c.command, c.id);
         EXPECT_EQ(text(t, r.typed), c.typed);
         EXPECT_EQ(text(t, r.display), c.display);
-        EXPECT_EQ(text(t, r.value_name), c.value_name);
+        EXPECT_EQ(text(t, r.shown_value_name), c.value_name);
         EXPECT_EQ(r.required, c.required);
         EXPECT_EQ(r.takes_many(), c.takes_many);
         // The same spellings as the string forms, and the definition's other facts.
@@ -140,7 +140,7 @@ TEST(Table, RowsCarryTheDefinitionAndTheSpellings) {
         EXPECT_EQ(r.help, arg.help());
         EXPECT_EQ(r.env, arg.env());
         EXPECT_EQ(r.global, arg.is_global());
-        EXPECT_EQ(r.repeatable(), arg.is_repeatable());
+        EXPECT_EQ(r.repeatable(), arg.facts().repeatable());
         EXPECT_EQ(r.command, c.command);
         EXPECT_EQ(r.generated, Generated::none);
     }

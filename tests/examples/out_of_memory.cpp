@@ -4,7 +4,7 @@
 // (the new-handler run installs under -fno-exceptions).
 #include <cstddef>
 #include <cstdio>
-#include <vector>
+#include <new>
 
 #include "cmdline/cmdline.hpp"
 
@@ -12,8 +12,10 @@ constexpr cmdline::Command root = cmdline::Command("hungry").about("Asks for mor
 
 int main(int argc, char** argv) {
     return cmdline::run(cmdline::Tool{root}, argc, argv, [](const cmdline::Matches&) {
-        std::vector<char> huge(std::size_t{1} << 62);
-        std::printf("%d\n", static_cast<int>(huge[0]));
+        // Called by name, not through a new-expression or an allocator, which
+        // clang may leave out when nothing reads the memory.
+        void* huge = ::operator new(std::size_t{1} << 62);
+        std::printf("%p\n", huge);
         return 0;
     });
 }

@@ -97,7 +97,7 @@ public:
                                         const std::string& pointer) {
         if (v.is(Type::null)) return {};
         const ValueOrigin origin = here(pointer);
-        if (row.kind == ArgForm::flag && row.action == Action::count) {
+        if (row.form == ArgForm::flag && row.action == Action::count) {
             if (!v.is(Type::number)) return wrong_type(row, v, "number (a count)");
             const std::string text = integral_text(v.text).value_or(v.text);
             std::string why;
@@ -110,7 +110,7 @@ public:
             if (*count != 0) slot.assign_number(origin, *count);
             return {};
         }
-        if (row.kind == ArgForm::flag) {
+        if (row.form == ArgForm::flag) {
             if (!v.is(Type::boolean)) return wrong_type(row, v, "boolean");
             if (v.boolean) slot.assign_number(origin, 1);
             else if (row.negatable) slot.assign_number(origin, 0);

@@ -127,7 +127,7 @@ Value item_schema(const ArgRow& row, bool nullable) {
 // The default as the JSON value the argument takes; none when it has none
 // or its text is not one JSON can carry as such.
 std::optional<Value> default_value(const ArgRow& row) {
-    if (row.kind == ArgForm::flag) {
+    if (row.form == ArgForm::flag) {
         if (row.action == Action::count) return number("0");
         return boolean(row.default_number() != 0);
     }
@@ -172,12 +172,12 @@ std::string describe(const TableView& table, const ArgRow& row, bool relaxed) {
 
 Value annotations(const TableView& table, const ArgRow& row, bool relaxed) {
     Value x = object();
-    put(x, "kind", string(row.kind == ArgForm::flag ? (row.action == Action::count ? "count" : "flag")
+    put(x, "kind", string(row.form == ArgForm::flag ? (row.action == Action::count ? "count" : "flag")
                           : std::string_view(row.value_kind->label)));
-    if (row.kind == ArgForm::positional) put(x, "positional", boolean(true));
+    if (row.form == ArgForm::positional) put(x, "positional", boolean(true));
     if (!row.long_name.empty()) put(x, "long", string(table.text(row.typed)));
     if (row.short_name != 0) put(x, "short", string(std::string(1, row.short_name)));
-    if (row.value_name.size != 0) put(x, "value_name", string(table.text(row.value_name)));
+    if (row.shown_value_name.size != 0) put(x, "value_name", string(table.text(row.shown_value_name)));
     if (row.negatable) put(x, "negation", string(table.text(row.negation)));
     if (row.global) put(x, "global", boolean(true));
     if (!row.env.empty()) put(x, "env", string(row.env));
@@ -195,7 +195,7 @@ Value property(const TableView& table, const ArgRow& row, const Environment& env
     const bool relaxed = relaxed_row(row, environment);
     const bool required = row.required && !relaxed;
     Value s;
-    if (row.kind == ArgForm::flag && row.action == Action::count) {
+    if (row.form == ArgForm::flag && row.action == Action::count) {
         s = object();
         put(s, "type", strings({"integer", "null"}));
         put(s, "minimum", number("0"));
@@ -203,7 +203,7 @@ Value property(const TableView& table, const ArgRow& row, const Environment& env
         if (row.checks.range.high.of == RangeBound::Of::integer && row.checks.range.high.integer < high)
             high = row.checks.range.high.integer;
         put(s, "maximum", number(wide_text(high)));
-    } else if (row.kind == ArgForm::flag) {
+    } else if (row.form == ArgForm::flag) {
         s = object();
         put(s, "type", strings({"boolean", "null"}));
     } else if (row.takes_many()) {
@@ -227,10 +227,10 @@ Value property(const TableView& table, const ArgRow& row, const Environment& env
 // are not given), as the parse's relations count it.
 Value given(const ArgRow& row) {
     Value s = object();
-    if (row.kind == ArgForm::flag && row.action == Action::count) {
+    if (row.form == ArgForm::flag && row.action == Action::count) {
         put(s, "type", string("integer"));
         put(s, "minimum", number("1"));
-    } else if (row.kind == ArgForm::flag) {
+    } else if (row.form == ArgForm::flag) {
         // A negation (false) turns the flag off, and a flag that is off is not given.
         put(s, "const", boolean(true));
     } else if (row.takes_many()) {
@@ -272,7 +272,7 @@ std::string quoted_id(std::string_view id) { return "'" + std::string(id) + "'";
 Value value_json(const ArgRow& row, std::string_view text) {
     const ValueKind& kind = *row.value_kind;
     WideInteger low = 0, high = 0;
-    if (row.kind == ArgForm::flag && row.action != Action::count) return boolean(text == "true");
+    if (row.form == ArgForm::flag && row.action != Action::count) return boolean(text == "true");
     if (integer_limits(kind, low, high) || kind.identity.id == KindId::f64) {
         std::string written = kind.text_of(text);
         auto read = json::read(written);
@@ -293,7 +293,7 @@ Value answers(const TableView& table, RelationEnd end, ArgPredicate when) {
         return s;
     }
     const ArgRow& row = table.row(end.index);
-    if (when.present || (row.kind == ArgForm::flag && row.action != Action::count && when.value == "true"))
+    if (when.present || (row.form == ArgForm::flag && row.action != Action::count && when.value == "true"))
         return all_given(table, {end.index});
     Value value = object();
     put(value, "const", value_json(row, when.value));
@@ -315,7 +315,7 @@ std::string end_name(const TableView& table, RelationEnd end) {
     return "one of group '" + std::string(table.group(end.index).name) + "'";
 }
 std::string condition_name(const TableView& table, RelationEnd end, ArgPredicate when) {
-    const bool flag_on = !end.group && table.row(end.index).kind == ArgForm::flag && when.value == "true";
+    const bool flag_on = !end.group && table.row(end.index).form == ArgForm::flag && when.value == "true";
     if (when.present || end.group || flag_on) return end_name(table, end) + " is given";
     return end_name(table, end) + " is '" + std::string(when.value) + "'";
 }

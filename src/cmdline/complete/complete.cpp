@@ -95,14 +95,14 @@ Completion options_of(const TableView& table, std::uint32_t command, const Match
     // What must still be given comes first (relations.hpp's required_now), then the rest.
     for (const bool required : {true, false}) {
         for (const ArgRow& row : table.rows_of(command)) {
-            if (row.kind != ArgForm::positional && !excluded(table, matches, row) &&
+            if (row.form != ArgForm::positional && !excluded(table, matches, row) &&
                 required_now(table, row, matches) == required)
                 offer(row);
         }
     }
     for (const ScanFrame& frame : ancestors) {
         for (const ArgRow& row : table.rows_of(frame.index)) {
-            if (row.reaches_below() && row.kind != ArgForm::positional &&
+            if (row.reaches_below() && row.form != ArgForm::positional &&
                 !excluded(table, *frame.matches, row))
                 offer(row);
         }

@@ -220,7 +220,7 @@ private:
         e.word = name;
         e.argument = label;
         if (row != nullptr) {
-            e.reason = row->kind == ArgForm::positional
+            e.reason = row->form == ArgForm::positional
                            ? "a positional argument is given on the command line only"
                            : "it names files on the command line only";
             return fault(std::move(e), key.source());

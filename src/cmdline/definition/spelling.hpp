@@ -63,7 +63,7 @@ constexpr void write_display_name(const Arg& arg, Sink& out) {
         return;
     }
     write_option_spelling(arg, out);
-    if (arg.kind() == ArgForm::option) {
+    if (arg.form() == ArgForm::option) {
         out.text(" <");
         write_value_name(arg, out);
         out.text(">");

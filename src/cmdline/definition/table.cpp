@@ -62,21 +62,21 @@ Table::Table(const Command& root, const TableSizes& n) {
     block_ = std::make_unique_for_overwrite<std::byte[]>(layout.total());
     std::byte* b = block_.get();
     const TableParts<false> parts{
-        make_part<CommandRow>(b, commands, n.commands),
-        make_part<ArgRow>(b, rows, n.rows),
-        make_part<Exclusion>(b, exclusions, n.exclusions),
-        make_part<GroupRow>(b, groups, n.groups),
-        make_part<std::uint32_t>(b, members, n.members),
-        make_part<SubcommandName>(b, names, n.names),
-        make_part<std::uint32_t>(b, name_order, n.names),
-        make_part<LongName>(b, longs, n.longs),
-        make_part<std::uint32_t>(b, shorts, n.shorts),
-        make_part<std::uint32_t>(b, positionals, n.positionals),
-        make_part<char>(b, chars, n.chars),
-        make_part<std::uint64_t>(b, long_keys, n.longs),
-        make_part<std::uint64_t>(b, name_keys, n.names),
-        make_part<RelationRow>(b, relations, n.relations),
-        make_part<RelationTerm>(b, terms, n.terms),
+        .commands = make_part<CommandRow>(b, commands, n.commands),
+        .rows = make_part<ArgRow>(b, rows, n.rows),
+        .exclusions = make_part<Exclusion>(b, exclusions, n.exclusions),
+        .groups = make_part<GroupRow>(b, groups, n.groups),
+        .members = make_part<std::uint32_t>(b, members, n.members),
+        .names = make_part<SubcommandName>(b, names, n.names),
+        .name_order = make_part<std::uint32_t>(b, name_order, n.names),
+        .longs = make_part<LongName>(b, longs, n.longs),
+        .shorts = make_part<std::uint32_t>(b, shorts, n.shorts),
+        .positionals = make_part<std::uint32_t>(b, positionals, n.positionals),
+        .chars = make_part<char>(b, chars, n.chars),
+        .long_keys = make_part<std::uint64_t>(b, long_keys, n.longs),
+        .name_keys = make_part<std::uint64_t>(b, name_keys, n.names),
+        .relations = make_part<RelationRow>(b, relations, n.relations),
+        .terms = make_part<RelationTerm>(b, terms, n.terms),
     };
     walk_detail::fill(root, parts);
     view_ = TableView(parts.as_const());

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 
 #include "cmdline/definition/check.hpp"
 #include "cmdline/definition/command.hpp"
@@ -29,17 +30,9 @@ namespace cmdline {
 template <TableSizes S>
 class StaticTable {
 public:
-    constexpr TableView view() const {
-        return TableView(TableParts<true>{commands_, rows_, exclusions_, groups_, members_, names_, name_order_, longs_,
-                                          shorts_, positionals_, chars_, long_keys_, name_keys_,
-                                          relations_, terms_});
-    }
+    constexpr TableView view() const { return TableView(parts_of(*this)); }
     constexpr operator TableView() const { return view(); }
-
-    constexpr TableParts<false> parts() {
-        return {commands_, rows_,   exclusions_,  groups_, members_,    names_,     name_order_,
-                longs_,    shorts_, positionals_, chars_,  long_keys_, name_keys_, relations_, terms_};
-    }
+    constexpr TableParts<false> parts() { return parts_of(*this); }
 
 private:
     std::array<CommandRow, S.commands> commands_{};
@@ -57,6 +50,26 @@ private:
     std::array<char, S.chars> chars_{};
     std::array<RelationRow, S.relations> relations_{};
     std::array<RelationTerm, S.terms> terms_{};
+
+    // The parts, named, over this table's arrays (writable or not as the table is).
+    template <class Self>
+    static constexpr TableParts<std::is_const_v<Self>> parts_of(Self& t) {
+        return {.commands = t.commands_,
+                .rows = t.rows_,
+                .exclusions = t.exclusions_,
+                .groups = t.groups_,
+                .members = t.members_,
+                .names = t.names_,
+                .name_order = t.name_order_,
+                .longs = t.longs_,
+                .shorts = t.shorts_,
+                .positionals = t.positionals_,
+                .chars = t.chars_,
+                .long_keys = t.long_keys_,
+                .name_keys = t.name_keys_,
+                .relations = t.relations_,
+                .terms = t.terms_};
+    }
 };
 
 // The table of a constant definition, built by the compiler.

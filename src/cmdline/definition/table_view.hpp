@@ -58,55 +58,26 @@ struct Exclusion {
     bool declared_here = false;      // a conflict this row declared (else the other row did)
 };
 
-struct ArgRow {
-    std::string_view id;                // "timeout"; "help" or "version" for a generated flag
+// An argument's facts as declared (a positional keeps no names, and only a
+// flag with a long name keeps its negation), and what resolving them adds.
+struct ArgRow : ArgFacts {
     std::uint32_t command = 0;          // its command's index
     std::uint32_t slot = no_index;      // position among its command's own arguments; no_index when generated
-    Generated generated = Generated::none;
+    Generated generated = Generated::none;  // "help" or "version" for a generated flag
     // A generated flag whose long (short) name a user argument took: that argument's row.
     std::uint32_t yields_long_to = no_index;
     std::uint32_t yields_short_to = no_index;
-    std::string_view long_name;  // as typed after "--"; empty when none (always for a positional)
     std::uint64_t long_key = 0;  // name_key(long_name)
-    char short_name = 0;         // 0 when none
-    ArgForm kind = ArgForm::positional;
-    const ValueKind* value_kind = nullptr;  // what its values must look like and read as
-    ValueChecks checks;                     // what they must be beyond that: a range, a check
-    Action action = Action::set;
-    bool required = false;
-    bool has_stated_default = false;  // a default known when the table was built
-    bool trailing = false;
-    bool global = false;  // accepted below its command too; its value stays its command's
-    bool negatable = false;  // a flag cleared by "--no-" and its long name
-    bool exclusive = false;  // given, no other argument of its command may be (its exclusions say so too)
-    std::string_view stated_default;
-    DefaultReader default_reader = nullptr;  // a default read when the program runs (Arg::default_at_run_time)
-    std::string_view help;
-    std::string_view env;          // the environment variable it falls back to; empty when none
-    ValueCompleter completer = nullptr;
     TextRef typed;       // "--name", or "-c"; empty for a positional
     TextRef display;     // "<ID>", "[MODE]...", "--timeout <TIMEOUT>", "--all"
-    TextRef value_name;  // "TIMEOUT"; empty for a flag
+    TextRef shown_value_name;  // "TIMEOUT"; empty for a flag
     TextRef negation;    // "--no-colour" for a negatable flag; empty otherwise
     std::uint32_t first_exclusion = 0;
     std::uint32_t exclusion_count = 0;
 
-    constexpr bool takes_value() const { return kind != ArgForm::flag; }
-    constexpr bool takes_many() const { return action == Action::append; }
-    // May be given more than once: a list, a counted flag, or a negatable
-    // flag (the last of its names given wins).
     // What a flag or counted flag holds when it is not given: 1 for a
     // negatable flag on by default, else 0.
     constexpr std::uint64_t default_number() const { return has_default() && default_text() == "true" ? 1 : 0; }
-    // Its default: one stated in the definition, or one read when the
-    // program runs from a record member's initialiser.
-    constexpr bool has_default() const { return has_stated_default || !read_default().empty(); }
-    constexpr std::string_view default_text() const { return has_stated_default ? stated_default : read_default(); }
-    constexpr std::string_view read_default() const {
-        if (default_reader == nullptr || std::is_constant_evaluated()) return {};
-        return default_reader();
-    }
-    constexpr bool repeatable() const { return action == Action::append || action == Action::count || negatable; }
     // Found by name from the commands below its own too: a global argument
     // of the tool's own (a generated flag answers only for its command).
     constexpr bool reaches_below() const { return generated == Generated::none && global; }
@@ -141,23 +112,16 @@ struct SubcommandName {
     std::uint64_t key = 0;  // name_key(name)
 };
 
-struct CommandRow {
-    std::string_view name;
-    std::string_view about;
-    std::string_view long_about;
-    std::string_view version;  // empty when it has none
+// A command's facts as declared (the file reader kept on the root alone),
+// and what resolving them adds.
+struct CommandRow : CommandFacts {
     std::uint32_t parent = no_index;  // no_index for the root and the generated `help`
     std::uint32_t depth = 0;
     bool generated = false;  // the generated `help` command, shared by every parent
     bool help_subcommand = false;
-    bool help_when_empty = false;      // nothing after its name answers with its help
-    bool subcommand_required = false;  // words but no subcommand chosen is an error
     bool has_subcommands = false;      // defined ones; the generated `help` aside
     bool any_global = false;           // an argument of its own is global
     bool any_env = false;              // an argument of its own falls back to the environment
-    // The root of a tool that reads configuration files: its last own
-    // argument is the generated `--config <FILE>`.
-    FileReader file_reader = nullptr;
     std::uint32_t first_row = 0;
     std::uint32_t arg_count = 0;  // the command's own arguments, first, in definition order
     std::uint32_t row_count = 0;  // and after them the generated flags
@@ -191,7 +155,9 @@ struct TableSizes {
     std::size_t terms = 0;
 };
 
-// The parts of a table, as views; what every lookup reads.
+// The parts of a table, as views; what every lookup reads. Several parts
+// are of one type, so each is built by name (designated initialisers, whose
+// order the compiler holds to this one).
 template <bool Const>
 struct TableParts {
     template <class T>
@@ -215,8 +181,21 @@ struct TableParts {
     constexpr TableParts<true> as_const() const
         requires(!Const)
     {
-        return {commands, rows,   exclusions,  groups,    members,  names, name_order,
-                longs,    shorts, positionals, chars,     long_keys, name_keys, relations, terms};
+        return {.commands = commands,
+                .rows = rows,
+                .exclusions = exclusions,
+                .groups = groups,
+                .members = members,
+                .names = names,
+                .name_order = name_order,
+                .longs = longs,
+                .shorts = shorts,
+                .positionals = positionals,
+                .chars = chars,
+                .long_keys = long_keys,
+                .name_keys = name_keys,
+                .relations = relations,
+                .terms = terms};
     }
 };
 

@@ -195,6 +195,30 @@ struct PoolSink {
     }
 };
 
+// One part of the table as a pass of the walk writes it: the counting pass
+// has no storage and only counts, the filling pass stores at the same
+// indices. Every write of the walk goes through one of these.
+template <class T>
+class PartWriter {
+public:
+    constexpr PartWriter(std::span<T> storage, std::size_t& count) : storage_(storage), count_(count) {}
+    // The next index, for an entry stored once it is known.
+    constexpr std::uint32_t reserve() { return static_cast<std::uint32_t>(count_++); }
+    constexpr void set(std::uint32_t at, const T& value) {
+        if (!storage_.empty()) storage_[at] = value;
+    }
+    constexpr std::uint32_t add(const T& value) {
+        const std::uint32_t at = reserve();
+        set(at, value);
+        return at;
+    }
+    constexpr std::uint32_t size() const { return static_cast<std::uint32_t>(count_); }
+
+private:
+    std::span<T> storage_;
+    std::size_t& count_;
+};
+
 // Report is called as report(kind, where, subject, short_name) for each
 // defect, in definition order: the subject is an id or a name; short_name is
 // set where a short name is concerned, with the id of its argument as the
@@ -205,18 +229,15 @@ class Walk {
 
 public:
     constexpr Walk(const Command& root_command, TableParts<false> parts, Report& report)
-        : root_(root_command), p_(parts), fill_(!parts.commands.empty()), report_(report) {}
+        : root_(root_command), p_(parts), report_(report) {}
 
     constexpr TableSizes run() {
         const std::size_t user_commands = count_commands(root_);
         help_index_ = any_help_subcommand(root_) ? static_cast<std::uint32_t>(user_commands) : no_index;
         add_command(root_, no_index, 0, nullptr);
         if constexpr (judging) agent_check_detail::check<Where>(root_, [&](DefectKind k, const Where& w, std::string_view s) { report(k, w, s); });
-        if (help_index_ != no_index) {
-            const std::uint32_t at = add_command(help_subcommand, no_index, 0, nullptr);
-            if (fill_) p_.commands[at].generated = true;
-        }
-        if (fill_) sort_lookups();
+        if (help_index_ != no_index) add_command(help_subcommand, no_index, 0, nullptr, true);
+        sort_lookups();  // (nothing to sort in the counting pass)
         return n_;
     }
 
@@ -227,31 +248,27 @@ private:
 
     constexpr TextRef spell(const Arg& arg, void (*write)(const Arg&, PoolSink&)) {
         const std::size_t start = n_.chars;
-        PoolSink sink{fill_ ? p_.chars : std::span<char>(), n_.chars};
+        PoolSink sink{p_.chars, n_.chars};  // counts where there is no pool
         write(arg, sink);
         return {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(n_.chars - start)};
     }
 
-    static constexpr std::uint32_t next(std::size_t& count) { return static_cast<std::uint32_t>(count++); }
-
     constexpr std::uint32_t add_command(const Command& command, std::uint32_t parent, std::uint32_t depth,
-                                        const Where* above) {
+                                        const Where* above, bool generated = false) {
         const Where here{command, above};
         if constexpr (judging) {
             if (depth > max_command_depth) report(DefectKind::too_deep, here, command.name());
             if (depth == 0 && !is_program_name(command.name())) report(DefectKind::bad_program_name, here, command.name());
         }
-        const std::uint32_t index = next(n_.commands);
+        const std::uint32_t index = commands_.reserve();
         CommandRow c;
-        c.name = command.name();
-        c.about = command.about();
-        c.long_about = command.long_about();
-        c.version = command.version();
-        c.help_when_empty = command.is_help_when_empty();
-        c.subcommand_required = command.is_subcommand_required();
+        static_cast<CommandFacts&>(c) = command.facts();
+        // Files are read for the root alone (the check refuses the reader below it).
+        if (depth != 0) c.file_reader = nullptr;
         c.has_subcommands = command.has_subcommands();
         c.parent = parent;
         c.depth = depth;
+        c.generated = generated;
         c.help_subcommand = has_help_subcommand(command);
 
         // Rows: the command's own arguments, then its generated flags.
@@ -266,21 +283,28 @@ private:
             for (SeenNames* seen : {&seen_ids_, &seen_shorts_}) seen->start(args.size());
             seen_longs_.start(2 * args.size());  // a long name and a negation each
         }
+        const bool excludes = excludes_any(command);
         for (std::size_t i = 0; i < args.size(); ++i) {
             const Arg& a = args[i];
             c.any_global = c.any_global || a.is_global();
             c.any_env = c.any_env || !a.env().empty();
-            add_row(index, a, static_cast<std::uint32_t>(i));
+            ArgRow row;
+            row.command = index;
+            row.slot = static_cast<std::uint32_t>(i);
+            if (excludes) add_exclusions(command, c, row);
+            add_row(a, row);
             if constexpr (judging) judge_argument(here, i);
         }
         if (command.reads_files()) {
             if constexpr (judging) judge_config_files(here, depth);
             if (depth == 0) {
                 // The root's last own argument: the files to read besides the usual ones.
-                add_row(index, generated_detail::config_files_arg, c.arg_count);
+                ArgRow row;
+                row.command = index;
+                row.slot = c.arg_count;
+                add_row(generated_detail::config_files_arg, row);
                 ++c.arg_count;
                 c.any_global = true;
-                c.file_reader = command.file_reader();
             }
         }
         for (Generated which : {Generated::help, Generated::version}) {
@@ -291,14 +315,14 @@ private:
                 }
                 continue;
             }
-            const std::uint32_t r = add_row(index, generated_arg(which, form), no_index);
-            if (!fill_) continue;
-            ArgRow& row = p_.rows[r];
+            ArgRow row;
+            row.command = index;
             row.generated = which;
             const std::size_t long_slot = user_long_slot(command, generated_long_name(which));
             const std::size_t short_slot = user_short_slot(command, generated_short_name(which));
             if (long_slot < args.size()) row.yields_long_to = c.first_row + static_cast<std::uint32_t>(long_slot);
             if (short_slot < args.size()) row.yields_short_to = c.first_row + static_cast<std::uint32_t>(short_slot);
+            add_row(generated_arg(which, form), row);
         }
         c.row_count = static_cast<std::uint32_t>(n_.rows) - c.first_row;
         c.long_count = static_cast<std::uint32_t>(n_.longs) - c.first_long;
@@ -309,12 +333,9 @@ private:
         const auto groups = command.groups();
         for (std::size_t g = 0; g < groups.size(); ++g) add_group(here, index, c, g);
         c.group_count = static_cast<std::uint32_t>(n_.groups) - c.first_group;
-        if (excludes_any(command)) {
-            for (std::uint32_t i = 0; i < args.size(); ++i) add_exclusions(command, c, i);
-        }
-        c.first_relation = static_cast<std::uint32_t>(n_.relations);
+        c.first_relation = relations_.size();
         add_relations(here, c);
-        c.relation_count = static_cast<std::uint32_t>(n_.relations) - c.first_relation;
+        c.relation_count = relations_.size() - c.first_relation;
 
         // Subcommand names; each subcommand's index follows from the sizes of the subtrees before it.
         c.first_name = static_cast<std::uint32_t>(n_.names);
@@ -338,53 +359,38 @@ private:
             add_name({help_subcommand.name(), help_index_, static_cast<std::uint32_t>(subs.size()), false, true, true});
         c.name_count = static_cast<std::uint32_t>(n_.names) - c.first_name;
 
-        if (fill_) p_.commands[index] = c;
+        commands_.set(index, c);
         for (std::uint32_t i = 0; i < subs.size(); ++i) add_command(subs[i], index, depth + 1, &here);
         return index;
     }
 
-    constexpr std::uint32_t add_row(std::uint32_t command_index, const Arg& arg, std::uint32_t slot) {
-        const std::uint32_t r = next(n_.rows);
-        ArgRow row;
-        row.id = arg.id();
-        row.command = command_index;
-        row.slot = slot;
-        row.kind = arg.kind();
-        row.value_kind = &arg.value_kind();
-        row.checks = arg.checks();
-        row.action = arg.action();
-        row.required = arg.is_required();
-        row.has_stated_default = arg.has_stated_default();
-        row.trailing = arg.is_trailing();
-        row.global = arg.is_global();
+    // The row of `arg`: its facts copied whole over `row`, which holds what
+    // the caller resolved (its command, slot, generated form, exclusions),
+    // then what its facts resolve to.
+    constexpr void add_row(const Arg& arg, ArgRow row) {
+        const std::uint32_t r = rows_.reserve();
+        static_cast<ArgFacts&>(row) = arg.facts();
+        // Only a flag with a long name has a negation, and a positional no names:
+        // the check refuses the others, and a table built unjudged ignores them.
         row.negatable = has_negation(arg);
-        row.exclusive = arg.relations().exclusive;
-        row.stated_default = row.has_stated_default ? arg.default_text() : std::string_view();
-        row.default_reader = arg.default_reader();
-        row.help = arg.help();
-        row.env = arg.env();
-        row.completer = arg.value_completer();
+        if (arg.is_positional()) {
+            row.long_name = {};
+            row.short_name = 0;
+        }
         row.display = spell(arg, write_display_name<PoolSink>);
         if (arg.is_positional()) {
-            const std::uint32_t at = next(n_.positionals);
-            if (fill_) p_.positionals[at] = r;
+            positionals_.add(r);
         } else {
-            row.long_name = arg.long_name();
             row.long_key = name_key(row.long_name);
-            row.short_name = arg.short_name();
             row.typed = spell(arg, write_option_spelling<PoolSink>);
             if (row.negatable) row.negation = spell(arg, write_negation<PoolSink>);
             // The row is found by its long name and by its negation alike.
             if (!row.long_name.empty()) add_long({r, false});
             if (row.negatable) add_long({r, true});
-            if (row.short_name != 0) {
-                const std::uint32_t at = next(n_.shorts);
-                if (fill_) p_.shorts[at] = r;
-            }
+            if (row.short_name != 0) shorts_.add(r);
         }
-        if (arg.takes_value()) row.value_name = spell(arg, write_value_name<PoolSink>);
-        if (fill_) p_.rows[r] = row;
-        return r;
+        if (arg.takes_value()) row.shown_value_name = spell(arg, write_value_name<PoolSink>);
+        rows_.set(r, row);
     }
 
     // A group's members that name no argument are left out of its row, and reported.
@@ -407,7 +413,7 @@ private:
                 if (required > 1) report(DefectKind::unsatisfiable_requirement, here, group.name);
             }
         }
-        const std::uint32_t g = next(n_.groups);
+        const std::uint32_t g = groups_.reserve();
         GroupRow row{group.name, command_index, static_cast<std::uint32_t>(n_.members), 0, group.multiple, group.required};
         for (std::size_t m = 0; m < group.members.size(); ++m) {
             const std::string_view member = group.members[m];
@@ -419,11 +425,10 @@ private:
                 }
             }
             if (slot == command.args().size()) continue;
-            const std::uint32_t at = next(n_.members);
-            if (fill_) p_.members[at] = c.first_row + static_cast<std::uint32_t>(slot);
+            members_.add(c.first_row + static_cast<std::uint32_t>(slot));
         }
         row.member_count = static_cast<std::uint32_t>(n_.members) - row.first_member;
-        if (fill_) p_.groups[g] = row;
+        groups_.set(g, row);
     }
 
     static constexpr bool excludes_any(const Command& command) {
@@ -436,16 +441,18 @@ private:
         return false;
     }
 
-    // What the argument at `slot` excludes: the conflicts it declares (in
-    // their order; a group stands for its members), those declared on it
-    // (in definition order), the conflicts of the groups it belongs to and
-    // those of groups naming it, every other argument where it or the other
-    // is exclusive, then the members of each group allowing at most one that
-    // it belongs to.
-    constexpr void add_exclusions(const Command& command, const CommandRow& c, std::uint32_t slot) {
+    // What the argument at `row.slot` excludes, into its row: the conflicts
+    // it declares (in their order; a group stands for its other members),
+    // those declared on it (in definition order), the conflicts of the groups
+    // it belongs to and those of groups naming it, every other argument
+    // where it or the other is exclusive, then the members of each group
+    // allowing at most one that it belongs to (their rows and groups are
+    // numbered from `c`'s first).
+    constexpr void add_exclusions(const Command& command, const CommandRow& c, ArgRow& row) {
         const auto args = command.args();
+        const std::uint32_t slot = row.slot;
         const Arg& arg = args[slot];
-        const std::uint32_t first = static_cast<std::uint32_t>(n_.exclusions);
+        const std::uint32_t first = exclusions_.size();
         // (A declared conflict with itself, a defect, is kept as declared; a
         // conflict with a group it belongs to is one with the other members.)
         auto conflict = [&](std::size_t o, bool declared_here) {
@@ -497,10 +504,8 @@ private:
                 add_exclusion({c.first_row + static_cast<std::uint32_t>(o), c.first_group + static_cast<std::uint32_t>(g), false});
             }
         }
-        if (!fill_) return;
-        ArgRow& row = p_.rows[c.first_row + slot];
         row.first_exclusion = first;
-        row.exclusion_count = static_cast<std::uint32_t>(n_.exclusions) - first;
+        row.exclusion_count = exclusions_.size() - first;
     }
 
     // ---- relations beyond exclusions (relations.hpp) ----
@@ -519,20 +524,17 @@ private:
     // with no term is no row.
     template <class Terms>
     constexpr void add_relation(const Where& here, const CommandRow& c, RelationRow row, Terms terms) {
-        row.first_term = static_cast<std::uint32_t>(n_.terms);
+        row.first_term = terms_.size();
         terms([&](std::string_view id, ArgPredicate when) {
             const RelationEnd end = end_of(here.command, c, id);
             if constexpr (judging) {
                 if (end.index == no_index) report(DefectKind::unknown_relation_id, here, id);
             }
             if (end.index == no_index) return;
-            const std::uint32_t at = next(n_.terms);
-            if (fill_) p_.terms[at] = {end, when};
+            terms_.add({end, when});
         });
-        row.term_count = static_cast<std::uint32_t>(n_.terms) - row.first_term;
-        if (row.term_count == 0) return;
-        const std::uint32_t at = next(n_.relations);
-        if (fill_) p_.relations[at] = row;
+        row.term_count = terms_.size() - row.first_term;
+        if (row.term_count != 0) relations_.add(row);
     }
 
     // Each argument's relations in the order of its setters' kinds, then each group's.
@@ -595,22 +597,13 @@ private:
         }
     }
 
-    constexpr void add_long(LongName name) {
-        const std::uint32_t at = next(n_.longs);
-        if (fill_) p_.longs[at] = name;
-    }
-
-    constexpr void add_exclusion(Exclusion e) {
-        const std::uint32_t at = next(n_.exclusions);
-        if (fill_) p_.exclusions[at] = e;
-    }
+    constexpr void add_long(LongName name) { longs_.add(name); }
+    constexpr void add_exclusion(Exclusion e) { exclusions_.add(e); }
 
     constexpr void add_name(SubcommandName name) {
-        const std::uint32_t at = next(n_.names);
-        if (!fill_) return;
         name.key = name_key(name.name);
-        p_.names[at] = name;
-        p_.name_order[at] = at;
+        const std::uint32_t at = names_.add(name);
+        name_order_.set(at, at);
     }
 
     // Ties keep definition order, so a name defined twice (a defect) finds
@@ -788,7 +781,7 @@ private:
         if (bad_value) report(DefectKind::bad_relation_value, here, a.id());
         if (!r.defaults_if.empty()) {
             if (a.is_required()) report(DefectKind::required_with_default, here, a.id());
-            if (a.kind() == ArgForm::flag) report(DefectKind::default_on_flag, here, a.id());
+            if (a.form() == ArgForm::flag) report(DefectKind::default_on_flag, here, a.id());
         }
         if (a.is_required()) judge_required_relations(here, slot);
     }
@@ -856,7 +849,7 @@ private:
 
     // What an argument of one kind was given that only another kind reads.
     constexpr void judge_settings(const Where& here, const Arg& a) {
-        switch (a.kind()) {
+        switch (a.form()) {
             case ArgForm::positional:
                 if (!a.long_name().empty() || a.short_name() != 0) report(DefectKind::named_positional, here, a.id());
                 if (a.action() == Action::set_true) report(DefectKind::set_true_not_flag, here, a.id());
@@ -875,7 +868,7 @@ private:
         if (!is_readable_env_name(a.env())) report(DefectKind::bad_env_name, here, a.id());
         if (a.value_kind().enumeration && !is_sound_word_list(a.value_kind().words))
             report(DefectKind::bad_enumeration, here, a.id());
-        if (a.is_negatable() && (a.kind() != ArgForm::flag || a.is_counted() || a.long_name().empty()))
+        if (a.is_negatable() && (a.form() != ArgForm::flag || a.is_counted() || a.long_name().empty()))
             report(DefectKind::negatable_not_flag, here, a.id());
         if (a.checks().range.is_set()) {
             if (!range_fits(a.value_kind(), a.checks().range)) {
@@ -885,7 +878,7 @@ private:
             }
         }
         if (a.is_counted()) {
-            if (a.kind() != ArgForm::flag) {
+            if (a.form() != ArgForm::flag) {
                 report(DefectKind::counted_not_flag, here, a.id());
             } else if (!is_count_kind(a.value_kind())) {
                 report(DefectKind::bad_count_kind, here, a.id());
@@ -993,10 +986,21 @@ private:
 
     const Command& root_;
     TableParts<false> p_;
-    bool fill_;
     Report& report_;
     std::uint32_t help_index_ = no_index;
     TableSizes n_;
+    PartWriter<CommandRow> commands_{p_.commands, n_.commands};
+    PartWriter<ArgRow> rows_{p_.rows, n_.rows};
+    PartWriter<Exclusion> exclusions_{p_.exclusions, n_.exclusions};
+    PartWriter<GroupRow> groups_{p_.groups, n_.groups};
+    PartWriter<std::uint32_t> members_{p_.members, n_.members};
+    PartWriter<SubcommandName> names_{p_.names, n_.names};
+    PartWriter<std::uint32_t> name_order_{p_.name_order, n_.names};  // counted with the names
+    PartWriter<LongName> longs_{p_.longs, n_.longs};
+    PartWriter<std::uint32_t> shorts_{p_.shorts, n_.shorts};
+    PartWriter<std::uint32_t> positionals_{p_.positionals, n_.positionals};
+    PartWriter<RelationRow> relations_{p_.relations, n_.relations};
+    PartWriter<RelationTerm> terms_{p_.terms, n_.terms};
     // The names met so far in the command being judged.
     SeenNames seen_ids_;
     SeenNames seen_longs_;

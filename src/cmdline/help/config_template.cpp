@@ -17,7 +17,7 @@ std::string default_literal(const ArgRow& row, FileShape shape) {
     if (shape.list) return row.has_default() ? std::string() : std::string("[]");
     switch (shape.type) {
         case FileType::boolean:
-            if (row.kind == ArgForm::flag) return row.default_number() != 0 ? "true" : "false";
+            if (row.form == ArgForm::flag) return row.default_number() != 0 ? "true" : "false";
             return row.has_default() ? std::string(row.default_text()) : std::string();
         case FileType::count: return std::to_string(row.default_number());
         case FileType::integer:

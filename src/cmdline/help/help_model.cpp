@@ -48,7 +48,7 @@ std::string relation_name(const TableView& table, RelationEnd end) {
 // A term as a condition: "--debug", "--mode=fast" (a flag by its name alone).
 std::string condition_text(const TableView& table, const RelationTerm& term) {
     std::string out = relation_name(table, term.end);
-    if (term.when.present || (!term.end.group && table.row(term.end.index).kind == ArgForm::flag && term.when.value == "true"))
+    if (term.when.present || (!term.end.group && table.row(term.end.index).form == ArgForm::flag && term.when.value == "true"))
         return out;
     return out + '=' + std::string(term.when.value);
 }
@@ -86,27 +86,24 @@ std::vector<RelationNote> relation_notes(const TableView& table, const ArgRow& r
             case RelationKind::default_if: note("default", std::string(r.value) + " if " + terms); break;
         }
     }
-    if (row.exclusive) out.push_back({"exclusive", {}});
+    if (row.relations.exclusive) out.push_back({"exclusive", {}});
     return out;
 }
 
 ArgumentHelp argument_help(const TableView& table, const ArgRow& row) {
     ArgumentHelp out;
+    static_cast<ArgFacts&>(out) = row;
+    out.help = without_trailing_blanks(row.help);
     out.generated = row.generated;
     out.display_name = table.text(row.display);
-    out.short_name = row.short_name;
-    out.long_name = row.long_name;
-    out.value_name = table.text(row.value_name);
-    out.help = without_trailing_blanks(row.help);
+    out.shown_value_name = table.text(row.shown_value_name);
     out.default_text = row.default_text();
-    out.shows_default = row.has_default() && (row.kind != ArgForm::flag || row.negatable);
-    out.negatable = row.negatable;
+    out.shows_default = row.has_default() && (row.form != ArgForm::flag || row.negatable);
     if (row.value_kind->enumeration) out.possible_values = row.value_kind->words;
-    out.env = row.env;
     if (file_settable(table, row)) out.config_key = toml_key_path(table, row).value_or(std::string());
     out.range = range_note(row.checks.range);
     if (row.checks.own != nullptr) out.expects = row.checks.own_expected;
-    if (table.command(row.command).relation_count != 0 || row.exclusive) out.relations = relation_notes(table, row);
+    if (table.command(row.command).relation_count != 0 || row.relations.exclusive) out.relation_notes = relation_notes(table, row);
     return out;
 }
 
@@ -116,7 +113,7 @@ void append_globals(const TableView& table, std::uint32_t command, std::vector<A
     const CommandRow& c = table.command(command);
     append_globals(table, c.parent, out);
     for (const ArgRow& row : table.rows_of(command).first(c.arg_count)) {
-        if (row.kind != ArgForm::positional && row.global) out.push_back(argument_help(table, row));
+        if (row.form != ArgForm::positional && row.global) out.push_back(argument_help(table, row));
     }
 }
 
@@ -132,7 +129,7 @@ bool listed_command(const TableView& table, std::uint32_t command) {
 }
 
 OptionTag option_tag(const ArgumentHelp& argument) {
-    return OptionTag{argument.short_name, argument.long_name, argument.value_name, argument.negatable};
+    return OptionTag{argument.short_name, argument.long_name, argument.shown_value_name, argument.negatable};
 }
 
 std::vector<std::string> argument_note_pieces(const ArgumentHelp& argument) {
@@ -150,7 +147,7 @@ std::vector<std::string> argument_note_pieces(const ArgumentHelp& argument) {
         }
         out.push_back(values + ']');
     }
-    for (const RelationNote& relation : argument.relations) {
+    for (const RelationNote& relation : argument.relation_notes) {
         out.push_back('[' + std::string(relation.label) + (relation.text.empty() ? "" : ": " + relation.text) + ']');
     }
     return out;
@@ -171,12 +168,12 @@ UsageModel build_usage_model(const TableView& table, std::uint32_t command, std:
     usage.path = path;
     // The generated flags go without saying in a usage line.
     for (const ArgRow& row : table.rows_of(command).first(c.arg_count)) {
-        if (row.kind == ArgForm::positional) {
+        if (row.form == ArgForm::positional) {
             usage.positionals.emplace_back(table.text(row.display));
             continue;
         }
         usage.has_options = true;
-        if (row.kind == ArgForm::option && row.required) usage.required_options.emplace_back(table.text(row.display));
+        if (row.form == ArgForm::option && row.required) usage.required_options.emplace_back(table.text(row.display));
     }
     for (const GroupRow& group : table.groups_of(command)) {
         if (!group.required) continue;
@@ -214,7 +211,7 @@ HelpModel build_help_model(const TableView& table, std::uint32_t command, std::s
 
     // Own arguments in definition order, then the generated flags in the form this command keeps.
     for (const ArgRow& row : table.rows_of(command)) {
-        if (row.kind == ArgForm::positional) {
+        if (row.form == ArgForm::positional) {
             model.positionals.push_back(argument_help(table, row));
         } else {
             model.options.push_back(argument_help(table, row));

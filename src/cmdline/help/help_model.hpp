@@ -46,25 +46,21 @@ struct RelationNote {
     std::string text;
 };
 
-// One argument as help shows it. Plain data: renderers read this alone,
-// never the definition it came from (the views point at the definition's
-// texts, which outlive the model).
-struct ArgumentHelp {
+// One argument as help shows it: its row's facts (the help text without
+// its closing blanks) and what help makes of them. Plain data: renderers
+// read this alone, never the definition it came from (the views point at
+// the definition's texts, which outlive the model).
+struct ArgumentHelp : ArgFacts {
     Generated generated = Generated::none;
     std::string display_name;    // "<ID>", "[FILES]...", "--timeout <MS>"
-    char short_name = 0;         // 0 for none (and for positionals)
-    std::string_view long_name;  // without its dashes; empty for none
-    std::string value_name;      // "ID", "MS"; what help shows in <...>; empty for a flag
-    std::string_view help;       // the argument's own help text
+    std::string shown_value_name;  // "ID", "MS"; what help shows in <...>; empty for a flag
     std::string_view default_text;
     bool shows_default = false;  // a default worth a "[default: X]" note (not on flags)
     std::span<const KindWord> possible_values;  // an enumeration's words, for a "[possible values: ...]" note
-    std::string_view env;        // the environment variable it falls back to, for an "[env: X]" note
     std::string config_key;      // the key a configuration file sets it by, for a "[config: list.limit]" note
     std::string range;           // "1..=64", for a "[range: 1..=64]" note; empty when none
     std::string_view expects;    // what the tool's own check takes, for an "[expects: an even number]" note
-    bool negatable = false;      // listed with its negation, "--no-" and its long name
-    std::vector<RelationNote> relations;  // what it requires, waits on, overrides or defaults to, last
+    std::vector<RelationNote> relation_notes;  // what it requires, waits on, overrides or defaults to, last
 };
 
 // What the argument's tag is spelled from (write_option_tag in spelling.hpp).

@@ -208,7 +208,7 @@ std::string described(const ArgumentHelp& argument) {
     // their last sentence with one.
     if (!out.empty() && std::string_view(".!?)]").find(out.back()) == std::string_view::npos &&
         (!argument.env.empty() || !argument.config_key.empty() || argument.shows_default || !argument.range.empty() ||
-         !argument.expects.empty() || !argument.possible_values.empty() || !argument.relations.empty()))
+         !argument.expects.empty() || !argument.possible_values.empty() || !argument.relation_notes.empty()))
         out += '.';
     if (!argument.env.empty()) {
         if (!out.empty()) out += ' ';
@@ -240,7 +240,7 @@ std::string described(const ArgumentHelp& argument) {
         out += ".";
     }
     // "Requires: --format.", "Exclusive."
-    for (const RelationNote& relation : argument.relations) {
+    for (const RelationNote& relation : argument.relation_notes) {
         if (!out.empty()) out += ' ';
         out += static_cast<char>(relation.label[0] - 'a' + 'A');
         out += relation.label.substr(1);

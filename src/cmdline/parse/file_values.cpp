@@ -40,7 +40,7 @@ FileShape file_shape(const ArgRow& row) {
     out.list = row.takes_many();
     if (row.action == Action::count) {
         out.type = FileType::count;
-    } else if (row.kind == ArgForm::flag) {
+    } else if (row.form == ArgForm::flag) {
         out.type = FileType::boolean;
     } else {
         const ValueKind& kind = *row.value_kind;
@@ -67,7 +67,7 @@ const ArgRow* config_files_row(const TableView& table) {
 }
 
 bool file_settable(const TableView& table, const ArgRow& row) {
-    if (row.kind == ArgForm::positional || row.generated != Generated::none) return false;
+    if (row.form == ArgForm::positional || row.generated != Generated::none) return false;
     const ArgRow* config = config_files_row(table);
     return config != nullptr && config != &row;
 }

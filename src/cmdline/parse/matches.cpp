@@ -12,7 +12,7 @@ std::string_view kind_name(const ValueKind& kind, bool many) { return many ? "li
 
 ValueShape shape_of(const ArgRow& row) {
     if (row.action == Action::count) return ValueShape::count;
-    if (row.kind == ArgForm::flag) return ValueShape::flag;
+    if (row.form == ArgForm::flag) return ValueShape::flag;
     return row.takes_many() ? ValueShape::list : ValueShape::single;
 }
 

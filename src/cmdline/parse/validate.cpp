@@ -212,7 +212,7 @@ cmdline::expected<void, Error> fill_defaults(const TableView& table, std::uint32
     for (const ArgRow& row : table.rows_of(command).first(table.command(command).arg_count)) {
         MatchedValue& slot = values.value_at(row.slot);
         if (slot.has_value() || (scope != ArgScope::all && !covers(scope, row))) continue;
-        if (row.kind == ArgForm::flag) {
+        if (row.form == ArgForm::flag) {
             // A negatable flag may be on unless cleared.
             slot.assign_number({ValueSource::default_value}, row.default_number());
         } else if (const auto conditional = conditional_default(table, row, matches)) {

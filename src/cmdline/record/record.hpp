@@ -92,43 +92,13 @@ template <FixedString Id>
 inline constexpr auto kebab_text = kebab_of<Id>();
 
 // An argument whose shape (positional, flag, option) is part of its type, so
-// that a field can check at compile time that its member fits it. The
-// builder calls keep the shape.
+// that a field can check at compile time that its member fits it. It is
+// built by the same setters as an Arg (ArgBuilder), which keep the shape.
 template <ArgForm K>
-class ArgOf : public Arg {
+class ArgOf : public ArgBuilder<ArgOf<K>> {
 public:
-    constexpr ArgOf(Arg arg) : Arg(arg) {}
-    using Arg::default_text;
-    using Arg::env;
-    using Arg::help;
-    using Arg::long_name;
-    using Arg::short_name;
-    using Arg::value_kind;
-    using Arg::value_name;
-    constexpr ArgOf long_name(std::string_view name) const { return Arg::long_name(name); }
-    constexpr ArgOf short_name(char name) const { return Arg::short_name(name); }
-    constexpr ArgOf value_name(std::string_view name) const { return Arg::value_name(name); }
-    constexpr ArgOf value_kind(const ValueKind& kind) const { return Arg::value_kind(kind); }
-    constexpr ArgOf required(bool on = true) const { return Arg::required(on); }
-    constexpr ArgOf default_text(std::string_view text) const { return Arg::default_text(text); }
-    constexpr ArgOf action(Action act) const { return Arg::action(act); }
-    constexpr ArgOf conflicts_with(std::string_view other) const { return Arg::conflicts_with(other); }
-    constexpr ArgOf trailing(bool on = true) const { return Arg::trailing(on); }
-    constexpr ArgOf help(std::string_view text) const { return Arg::help(text); }
-    constexpr ArgOf complete_with(ValueCompleter completer) const { return Arg::complete_with(completer); }
-    constexpr ArgOf global(bool on = true) const { return Arg::global(on); }
-    constexpr ArgOf env(std::string_view variable) const { return Arg::env(variable); }
-    template <class Low, class High>
-    constexpr ArgOf range(Low low, High high) const { return Arg::range(low, high); }
-    template <class Low>
-    constexpr ArgOf at_least(Low low) const { return Arg::at_least(low); }
-    template <class High>
-    constexpr ArgOf at_most(High high) const { return Arg::at_most(high); }
-    constexpr ArgOf check(OwnCheck accepts, std::string_view expected) const { return Arg::check(accepts, expected); }
-    constexpr ArgOf existing_file() const { return Arg::existing_file(); }
-    constexpr ArgOf existing_directory() const { return Arg::existing_directory(); }
-    constexpr ArgOf non_empty() const { return Arg::non_empty(); }
-    constexpr ArgOf negatable(bool on = true) const { return Arg::negatable(on); }
+    constexpr ArgOf(const Arg& arg) : ArgBuilder<ArgOf<K>>(arg.facts()) {}
+    constexpr operator Arg() const { return Arg(this->facts()); }
 };
 
 using PositionalArg = ArgOf<ArgForm::positional>;
@@ -530,7 +500,7 @@ constexpr bool default_from_initialiser() {
     using M = member_type<R, I>;
     using Shape = field_shape<M>;
     constexpr const Arg& stated = field_at<R, I>.arg;
-    if constexpr (stated.kind() == ArgForm::flag) return std::is_same_v<M, bool> && stated.is_negatable();
+    if constexpr (stated.form() == ArgForm::flag) return std::is_same_v<M, bool> && stated.is_negatable();
     else return !Shape::optional && !Shape::list && !stated.is_required() && !stated.has_default();
 }
 
@@ -567,7 +537,7 @@ constexpr Arg with_initial_default(Arg arg) {
         using M = member_type<R, I>;
         using Shape = field_shape<M>;
         constexpr const Arg& stated = field_at<R, I>.arg;
-        if constexpr (stated.kind() == ArgForm::flag) {
+        if constexpr (stated.form() == ArgForm::flag) {
             if constexpr (std::is_same_v<M, bool> && stated.is_negatable()) {
                 // `--no-x` clears it: on by default when initialised true.
                 if constexpr (initially_true<R, I>()) return arg.default_text("true");

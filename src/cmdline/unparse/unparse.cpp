@@ -123,7 +123,7 @@ private:
                        written_from_outside.end();
         };
         for (const ArgRow& row : table_.rows_of(command).first(table_.command(command).arg_count)) {
-            if (row.kind == ArgForm::positional) continue;
+            if (row.form == ArgForm::positional) continue;
             auto found = value_of(matches, row);
             if (!found) return cmdline::unexpected(std::move(found.error()));
             const MatchedValue* v = *found;
@@ -160,7 +160,7 @@ private:
                 for (std::uint64_t i = 0; i < *count; ++i) words_.emplace_back(typed);
                 continue;
             }
-            if (row.kind == ArgForm::flag) {
+            if (row.form == ArgForm::flag) {
                 if (value_as<bool>(*v).value_or(false)) {
                     words_.emplace_back(typed);
                 } else if (row.negatable) {
