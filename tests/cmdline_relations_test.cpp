@@ -20,6 +20,8 @@
 #include "cmdline/help/help.hpp"
 #include "cmdline/help/markdown.hpp"
 #include "cmdline/parse.hpp"
+#include "cmdline/record/record.hpp"
+#include "cmdline/record/record_to_words.hpp"
 #include "cmdline/unparse/unparse.hpp"
 #include "support/given_files.hpp"
 
@@ -513,6 +515,64 @@ TEST(Relations, TheCheckListsEveryRelationDefect) {
               "x: required-with-default: e\n"
               "x: self-relation: g\n"
               "x: unknown-relation-id: zz\n");
+}
+
+// A record declares relations in its fields as the builder does; the way
+// back writes what the relations would otherwise give the words.
+struct Fetch {
+    static constexpr cmdline::CommandInfo info{"fetch", "Fetch"};
+    bool debug = false;
+    std::string log = "warn";
+    bool colour = false;
+    bool plain = false;
+    std::optional<std::string> remote{};
+    std::optional<std::string> mode{};
+    static constexpr auto fields = cmdline::fields(
+        cmdline::field(&Fetch::debug, cmdline::flag<"debug">()),
+        cmdline::field(&Fetch::log, cmdline::option<"log">().default_value_if("debug", cmdline::is_present, "debug")),
+        cmdline::field(&Fetch::colour, cmdline::flag<"colour">().overrides_with("plain")),
+        cmdline::field(&Fetch::plain, cmdline::flag<"plain">()),
+        cmdline::field(&Fetch::remote, cmdline::option<"remote">().required_if_eq("mode", "pull")),
+        cmdline::field(&Fetch::mode, cmdline::option<"mode">()));
+};
+
+TEST(Relations, RecordsWriteWhatTheRelationsWouldOtherwiseGive) {
+    const struct {
+        Fetch record;
+        std::string_view words;  // or the error's kind
+    } cases[] = {
+        // the plain default, where the condition holds, is said; what the
+        // condition gives is left to it
+        {{.debug = true}, "fetch --debug --log=warn"},
+        {{.debug = true, .log = "debug"}, "fetch --debug"},
+        {{.log = "debug"}, "fetch --log=debug"},
+        {{}, "fetch"},
+        // both of two overriding arguments on: no words give that
+        {{.colour = true, .plain = true}, "unrepresentable-value"},
+        {{.plain = true}, "fetch --plain"},
+        // a requirement unmet is the parse's error
+        {{.mode = "pull"}, "missing-required-argument"},
+        {{.remote = "r", .mode = "pull"}, "fetch --remote=r --mode=pull"},
+    };
+    for (const auto& c : cases) {
+        const auto words = cmdline::args_of(c.record);
+        std::string got;
+        if (!words) {
+            got = cmdline::to_string(words.error().kind);
+        } else {
+            for (const std::string& w : *words) got += (got.empty() ? "" : " ") + w;
+            // and the words parse to the record again
+            static constexpr Command fetch = cmdline::make_command<Fetch>();
+            const std::vector<std::string_view> argv(words->begin(), words->end());
+            const auto matches = cmdline::parse(fetch, argv);
+            ASSERT_TRUE(matches) << got << ": " << matches.error().message;
+            const auto parsed = cmdline::convert<Fetch>(*matches);
+            ASSERT_TRUE(parsed) << got << ": " << parsed.error().message;
+            EXPECT_EQ(parsed->log, c.record.log) << got;
+            EXPECT_EQ(parsed->colour, c.record.colour) << got;
+        }
+        EXPECT_EQ(got, c.words);
+    }
 }
 
 }  // namespace

@@ -255,9 +255,14 @@ cmdline::expected<void, Error> say_for_relations(const TableView& table, std::ui
                                                    "' override each other, so the words give only the later of the two");
             continue;
         }
-        if (r.kind != RelationKind::default_if || subject.source() == ValueSource::command_line) continue;
+        if (r.kind != RelationKind::default_if) continue;
         const auto given = conditional_default(table, table.row(r.subject.index), out);
         if (!given) continue;
+        if (subject.source() == ValueSource::command_line) {
+            // The value the condition gives anyway is left to it.
+            if (!subject.many() && subject.text == *given) subject.origin.source = ValueSource::default_value;
+            continue;
+        }
         if (!subject.has_value())
             return refuse(r.subject.index, "it has no value, where a conditional default would give it '" +
                                                std::string(*given) + "'");

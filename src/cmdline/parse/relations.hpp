@@ -56,7 +56,8 @@ std::optional<std::string_view> conditional_default(const TableView& table, cons
 // The way back: results built from a record, `out`, made to say what the
 // relations would otherwise give them. A value the record leaves to the
 // parse (its plain default) where a conditional default would apply is
-// given after all; no value where one would is an unrepresentable_value
+// given after all, and one that default would give is left to it; no
+// value where one would is an unrepresentable_value
 // error; so are two arguments that override each other both on, as the
 // words can give only the later.
 cmdline::expected<void, Error> say_for_relations(const TableView& table, std::uint32_t command, Matches& out);
