@@ -479,6 +479,9 @@ TEST(Relations, TheAgentInterfaceMeetsAndStatesThem) {
                   "'level'."},
         {"unless", "Rules: 'name' is required unless 'id' is given; 'out' is required unless 'stdout' or 'pipe' is "
                    "given; 'token' is required unless 'user' and 'password' are given."},
+        {"conflicts", "Rules: 'list' must be given alone; 'plain' and 'json' exclude each other; 'plain' and 'csv' "
+                      "exclude each other; 'raw' and 'quiet' exclude each other; 'raw' and 'silent' exclude each other; "
+                      "'quiet' and 'verbose' exclude each other; 'silent' and 'verbose' exclude each other."},
         {"if-eq", "Rules: 'remote' is required when 'mode' is 'push' or 'mode' is 'pull'; 'key' is required when "
                   "'mode' is 'push' and 'sign' is given; 'why' is required when 'count' is '0'."},
     };

@@ -395,6 +395,27 @@ struct Rules {
 Rules rules_of(const TableView& table, const AgentCommand& command, const Environment& environment) {
     Rules out;
     for (std::uint32_t r : command.rows) {
+        // An exclusive argument: one rule, given alone among its command's.
+        if (table.row(r).relations.exclusive) {
+            Value others = array();
+            for (const Exclusion& e : table.exclusions_of(table.row(r))) {
+                if (e.declared_here && e.group == no_index && in_rows(command, e.other))
+                    others.items.push_back(all_given(table, {e.other}));
+            }
+            if (others.items.empty()) continue;
+            Value any = object();
+            put(any, "anyOf", std::move(others));
+            Value both = object();
+            Value all = array();
+            all.items.push_back(all_given(table, {r}));
+            all.items.push_back(std::move(any));
+            put(both, "allOf", std::move(all));
+            Value rule = object();
+            put(rule, "not", std::move(both));
+            out.schemas.push_back(std::move(rule));
+            out.sentences.push_back(quoted_id(table.row(r).id) + " must be given alone");
+            continue;
+        }
         for (const Exclusion& e : table.exclusions_of(table.row(r))) {
             if (!e.declared_here || e.group != no_index || !in_rows(command, e.other)) continue;
             Value rule = object();
