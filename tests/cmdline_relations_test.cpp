@@ -578,4 +578,33 @@ TEST(Relations, RecordsWriteWhatTheRelationsWouldOtherwiseGive) {
     }
 }
 
+// A relation between global arguments is judged once they can no longer be
+// given, at the end of the words, wherever they stand.
+constexpr Arg global_args[] = {
+    Arg::flag("trace").long_name("trace").global().needs("log_file"),
+    Arg::option("log_file").long_name("log-file").global(),
+    Arg::flag("quiet").long_name("quiet").global().overrides_with("trace"),
+};
+constexpr Command global_subs[] = {Command("run")};
+constexpr Command global_tool = Command("gt").args<global_args>().subcommands<global_subs>();
+static_assert(cmdline::is_sound<global_tool>());
+
+TEST(Relations, GlobalArgumentsAreJudgedAtTheEnd) {
+    const struct {
+        std::vector<std::string_view> words;
+        std::string_view outcome;  // the error's kind, or "ok"
+    } cases[] = {
+        {{"gt", "--trace", "run", "--log-file", "x"}, "ok"},
+        {{"gt", "run", "--log-file", "x", "--trace"}, "ok"},
+        {{"gt", "--trace", "run"}, "missing-required-argument"},
+        {{"gt", "--trace", "run", "--quiet"}, "ok"},  // --quiet, later, clears --trace
+        {{"gt", "--quiet", "run", "--trace"}, "missing-required-argument"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        const auto parsed = cmdline::parse_raw(global_tool, c.words, cmdline::Environment::empty());
+        EXPECT_EQ(parsed ? std::string("ok") : std::string(cmdline::to_string(parsed.error().kind)), c.outcome);
+    }
+}
+
 }  // namespace
