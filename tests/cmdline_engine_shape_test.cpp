@@ -12,6 +12,7 @@
 #include "cmdline/definition/entries.hpp"
 #include "cmdline/definition/table.hpp"
 #include "cmdline/parse.hpp"
+#include "support/definition_lookup.hpp"
 
 namespace {
 
@@ -47,7 +48,7 @@ cmdline::expected<cmdline::Matches, cmdline::Error> run(std::vector<std::string_
     return cmdline::parse(tool, words);
 }
 
-const Command& command_at(std::string_view name) { return *tool.find_subcommand(name); }
+const Command& command_at(std::string_view name) { return *test_support::find_subcommand(tool, name); }
 
 TEST(Entries, AUserArgumentWinsAGeneratedNameEverywhere) {
     // The parse: -h is the user's flag, --help still asks for help.

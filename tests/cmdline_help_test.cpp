@@ -8,6 +8,7 @@
 
 #include "cmdline/help/help.hpp"
 #include "cmdline/parse.hpp"
+#include "support/definition_lookup.hpp"
 
 namespace {
 
@@ -64,7 +65,7 @@ const Command& mailer() {
     return root;
 }
 
-const Command& sub(std::string_view name) { return *mailer().find_subcommand(name); }
+const Command& sub(std::string_view name) { return *test_support::find_subcommand(mailer(), name); }
 
 std::vector<std::string> lines_of(std::string_view text) {
     std::vector<std::string> out;

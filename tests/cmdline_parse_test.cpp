@@ -11,6 +11,7 @@
 #include "cmdline/definition/check.hpp"
 #include "cmdline/parse.hpp"
 #include "cmdline/unparse/unparse.hpp"
+#include "support/definition_lookup.hpp"
 
 namespace {
 
@@ -121,7 +122,7 @@ const Command& sub(std::string_view path) {
     while (i < path.size()) {
         std::size_t j = path.find(' ', i);
         if (j == std::string_view::npos) j = path.size();
-        c = c->find_subcommand(path.substr(i, j - i));
+        c = test_support::find_subcommand(*c, path.substr(i, j - i));
         i = j + 1;
     }
     return *c;

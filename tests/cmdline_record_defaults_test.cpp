@@ -28,6 +28,7 @@
 #include "cmdline/record/record_origins.hpp"
 #include "cmdline/record/record_to_words.hpp"
 #include "cmdline/text/numbers.hpp"
+#include "support/definition_lookup.hpp"
 
 namespace defaults_test {
 
@@ -131,7 +132,7 @@ TEST(RecordDefaults, InitialisersAreShownAsDefaultsAndRequirednessIsStated) {
     };
     ASSERT_EQ(traps.args().size(), std::size(rows));
     for (const Row& row : rows) {
-        const cmdline::Arg* arg = traps.find_arg(row.id);
+        const cmdline::Arg* arg = test_support::find_arg(traps, row.id);
         ASSERT_NE(arg, nullptr) << row.id;
         EXPECT_EQ(arg->has_default(), row.has_default) << row.id;
         EXPECT_EQ(arg->default_text(), row.default_text) << row.id;
@@ -218,13 +219,13 @@ TEST(RecordDefaults, InitialisersTheCompilerCannotReadAreReadWhenTheProgramRuns)
         {"port", "8080"}, {"mode", "listen"}, {"color", "never"}, {"own", "443"},
         {"ratio", "0.1"}, {"colour", "true"},  {"agreed", "7"}};
     for (const auto& [id, text] : defaults) {
-        const cmdline::Arg* arg = serve.find_arg(id);
+        const cmdline::Arg* arg = test_support::find_arg(serve, id);
         ASSERT_NE(arg, nullptr) << id;
         EXPECT_TRUE(arg->has_default()) << id;
         EXPECT_EQ(arg->default_text(), text) << id;
     }
-    EXPECT_FALSE(serve.find_arg("label")->has_default());
-    EXPECT_FALSE(serve.find_arg("root")->has_default());
+    EXPECT_FALSE(test_support::find_arg(serve, "label")->has_default());
+    EXPECT_FALSE(test_support::find_arg(serve, "root")->has_default());
     const std::string help = cmdline::render_help(serve, "serve");
     for (std::string_view note : {"[default: 8080]", "[default: listen]", "[default: never]", "[default: 443]",
                                   "[default: 0.1]", "[default: true]", "[default: 7]"})

@@ -24,6 +24,7 @@
 #include "cmdline/record/record.hpp"
 #include "cmdline/record/record_to_words.hpp"
 #include "cmdline/unparse/unparse.hpp"
+#include "support/definition_lookup.hpp"
 
 namespace {
 
@@ -619,11 +620,11 @@ TEST(Shapes, RecordInitialisersAreDefaults) {
     EXPECT_EQ(*record, (Keep{1, std::nullopt, true, false, false, false, 3, -2, "main", Mode::fast, 0, 7}));
     for (std::string_view id : {"level", "offset", "name", "mode", "shown"}) {
         EXPECT_EQ(r->source(id), ValueSource::default_value) << id;
-        EXPECT_FALSE(keep.find_arg(id)->is_required()) << id;
+        EXPECT_FALSE(test_support::find_arg(keep, id)->is_required()) << id;
     }
-    EXPECT_TRUE(keep.find_arg("zero")->is_required());
-    EXPECT_EQ(keep.find_arg("offset")->default_text(), "-2");
-    EXPECT_EQ(keep.find_arg("shown")->default_text(), "007");  // the text given, shown as given
+    EXPECT_TRUE(test_support::find_arg(keep, "zero")->is_required());
+    EXPECT_EQ(test_support::find_arg(keep, "offset")->default_text(), "-2");
+    EXPECT_EQ(test_support::find_arg(keep, "shown")->default_text(), "007");  // the text given, shown as given
     const std::string help = cmdline::render_help(keep, "keep");
     for (std::string_view note : {"[default: 3]", "[default: -2]", "[default: main]",
                                   "[default: fast] [possible values: off, fast, safe]", "[default: 007]"})

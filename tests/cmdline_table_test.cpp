@@ -12,6 +12,7 @@
 #include "cmdline/definition/entries.hpp"
 #include "cmdline/definition/spelling.hpp"
 #include "cmdline/definition/table.hpp"
+#include "support/definition_lookup.hpp"
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST(Table, RowsCarryTheDefinitionAndTheSpellings) {
         EXPECT_EQ(r.required, c.required);
         EXPECT_EQ(r.takes_many(), c.takes_many);
         // The same spellings as the string forms, and the definition's other facts.
-        const Arg& arg = *definition_at(c.command).find_arg(c.id);
+        const Arg& arg = *test_support::find_arg(definition_at(c.command), c.id);
         EXPECT_EQ(text(t, r.display), cmdline::display_name(arg));
         EXPECT_EQ(r.help, arg.help());
         EXPECT_EQ(r.env, arg.env());

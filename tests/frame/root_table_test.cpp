@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/root.hpp"
+#include "support/definition_lookup.hpp"
 
 namespace {
 
@@ -63,7 +64,7 @@ void expect_groups_of(const Command& parent) {
 class RootTable : public testing::Test {
 protected:
     const Command root = zorv::Cli::build_command();
-    const Command& live() const { return *root.find_subcommand("live"); }
+    const Command& live() const { return *test_support::find_subcommand(root, "live"); }
 };
 
 TEST_F(RootTable, RootHasItsSettingsAndAnEmptyGroup) {

@@ -11,6 +11,7 @@
 
 #include "cli/root.hpp"
 #include "cmdline/text/utf8.hpp"
+#include "support/definition_lookup.hpp"
 
 namespace {
 
@@ -143,7 +144,7 @@ TEST(UserText, AShortUnknownFlagIsNeverToldOfAPositionalOrAnEmptyName) {
     const std::string_view tip = "a similar argument exists: '--";
     for (const auto& path : paths) {
         const cmdline::Command* command = &root;
-        for (std::string_view name : path) command = command->find_subcommand(name);
+        for (std::string_view name : path) command = test_support::find_subcommand(*command, name);
         std::set<std::string_view> long_names{"help"};
         for (const cmdline::Arg& arg : command->args()) {
             if (!arg.is_positional() && !arg.long_name().empty()) long_names.insert(arg.long_name());

@@ -21,6 +21,7 @@
 #include "cmdline/help/help.hpp"
 #include "cmdline/text/utf8.hpp"
 #include "support/help_text.hpp"
+#include "support/definition_lookup.hpp"
 
 namespace {
 
@@ -176,7 +177,7 @@ TEST(HiddenNames, EachAnswersHelpWithItsOwnPage) {
     const std::string path = std::string(ZORV_GOLDEN_DIR) + "/hidden.txt";
     std::string actual;
     for (const HiddenName& h : hidden_names()) {
-        const cmdline::Command* command = zorv::root_command.find_subcommand(h.name);
+        const cmdline::Command* command = test_support::find_subcommand(zorv::root_command, h.name);
         if (h.parent != "zorv" || command == nullptr || command->name() != h.name) continue;  // an alias
         actual += "==== zorv " + h.name + " --help\n";
         actual += help_of({h.name}).message;
@@ -201,7 +202,7 @@ TEST(HiddenNames, NoHelpPageListsThem) {
         // The texts this page shows as written: a hidden name may appear only
         // as often as they mention it ("alias: ask" in the about of ring).
         const cmdline::Command* command = &root;
-        for (auto w : page) command = command->find_subcommand(w);
+        for (auto w : page) command = test_support::find_subcommand(*command, w);
         std::string texts(command->about());
         for (const cmdline::Command& sub : command->subcommands())
             if (!sub.is_hidden()) texts.append(" ").append(sub.about());
@@ -259,7 +260,7 @@ TEST(HelpText, EveryAboutAndHelpTextSurvivesWrappingIntact) {
     for (std::size_t width : {40u, 80u, 100u}) {
         for (const Words& page : pages) {
             const cmdline::Command* command = &root;
-            for (auto w : page) command = command->find_subcommand(w);
+            for (auto w : page) command = test_support::find_subcommand(*command, w);
             ASSERT_NE(command, nullptr);
             const std::string shown = unwrapped(help_of(page, width).message);
             std::vector<std::string_view> texts{command->about()};

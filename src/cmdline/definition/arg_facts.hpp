@@ -45,24 +45,25 @@ enum class Action : std::uint8_t {
 
 struct ArgFacts {
     std::string_view id;
-    ArgForm form = ArgForm::positional;
-    std::string_view long_name;  // as typed after "--"; empty when none
-    char short_name = 0;         // 0 when none
+    std::string_view long_name;   // as typed after "--"; empty when none
     std::string_view value_name;  // as declared; empty when none (help then shows the id in upper case)
     const ValueKind* value_kind = &kinds::text;  // what its values must look like and read as
     ValueChecks checks;                          // what they must be beyond that: a range, a check
-    Action action = Action::set;
-    bool required = false;
-    bool has_stated_default = false;  // a default known when the definition was written
     std::string_view stated_default;
     DefaultReader default_reader = nullptr;  // a default read when the program runs
-    bool trailing = false;   // a list positional that takes every word after its first
-    bool global = false;     // accepted below its command too; its value stays its command's
-    bool negatable = false;  // a flag cleared by "--no-" and its long name
-    std::string_view env;    // the environment variable it falls back to; empty when none
+    std::string_view env;  // the environment variable it falls back to; empty when none
     ArgRelations relations;  // conflicts, requirements, overrides, conditional defaults (relations.hpp)
     std::string_view help;
     ValueCompleter completer = nullptr;
+    // The small facts last, together.
+    ArgForm form = ArgForm::positional;
+    char short_name = 0;  // 0 when none
+    Action action = Action::set;
+    bool required = false;
+    bool has_stated_default = false;  // a default known when the definition was written
+    bool trailing = false;   // a list positional that takes every word after its first
+    bool global = false;     // accepted below its command too; its value stays its command's
+    bool negatable = false;  // a flag cleared by "--no-" and its long name
 
     constexpr bool is_positional() const { return form == ArgForm::positional; }
     constexpr bool takes_value() const { return form != ArgForm::flag; }

@@ -32,32 +32,26 @@ struct Alias {
     bool hidden = true;
 };
 
-class Command;
-
 // Every declared fact of a command, as one plain value: Command holds one
 // and sets it, the walk copies it whole into the resolved row (CommandRow
 // derives from it) before it judges the rules. A new command fact is a
-// member here, its setter and its rule in the walk.
+// member here, its setter and its rule in the walk. The command's tables
+// (arguments, aliases, groups, subcommands) are no facts of it: the walk
+// resolves them into rows of their own, and a row never points back into
+// the definition.
 struct CommandFacts {
     std::string_view name;
     std::string_view about;
     std::string_view long_about;
     std::string_view version;  // empty when it has none
+    // The root of a tool that reads configuration files: its reader.
+    FileReader file_reader = nullptr;
     bool hidden = false;
-    // Views over tables of static storage (see the setters); the
-    // subcommands as a pointer and a count, as a Command is not complete here.
-    std::span<const Arg> args;
-    std::span<const Alias> aliases;
-    std::span<const ArgGroup> groups;
-    const Command* subcommands = nullptr;
-    std::size_t subcommand_count = 0;
     bool help_when_empty = false;      // nothing after its name answers with its help
     bool subcommand_required = false;  // words but no subcommand chosen is an error
-    // The root of a tool that reads configuration files: its reader, and
-    // whether config_files was called, which is what the definition's check
-    // reads, as a sanitized build cannot compare a function's address with
-    // null at compile time.
-    FileReader file_reader = nullptr;
+    // Whether config_files was called: what the definition's check reads, as
+    // a sanitized build cannot compare a function's address with null at
+    // compile time.
     bool reads_files = false;
     bool help_flag = true;        // the generated -h/--help flag
     bool agent_interface = true;  // <NAME>_GENERATE=schema, <NAME>_CALL, <NAME>_MCP
@@ -91,23 +85,29 @@ public:
     // may go away: a definition cannot view a table that is gone.
     template <const auto& Table>
     [[nodiscard]] constexpr Command aliases() const {
-        return with([&](CommandFacts& f) { f.aliases = std::span<const Alias>(Table); });
+        Command c = *this;
+        c.aliases_ = std::span<const Alias>(Table);
+        return c;
     }
     template <const auto& Table>
     [[nodiscard]] constexpr Command args() const {
-        return with([&](CommandFacts& f) { f.args = std::span<const Arg>(Table); });
+        Command c = *this;
+        c.args_ = std::span<const Arg>(Table);
+        return c;
     }
     template <const auto& Table>
     [[nodiscard]] constexpr Command groups() const {
-        return with([&](CommandFacts& f) { f.groups = std::span<const ArgGroup>(Table); });
+        Command c = *this;
+        c.groups_ = std::span<const ArgGroup>(Table);
+        return c;
     }
     template <const auto& Table>
     [[nodiscard]] constexpr Command subcommands() const {
         const std::span<const Command> table(Table);
-        return with([&](CommandFacts& f) {
-            f.subcommands = table.data();
-            f.subcommand_count = table.size();
-        });
+        Command c = *this;
+        c.subcommands_ = table.data();
+        c.subcommand_count_ = table.size();
+        return c;
     }
     // Nothing at all after this command's name answers with its help.
     [[nodiscard]] constexpr Command help_when_empty(bool on = true) const {
@@ -142,11 +142,11 @@ public:
     constexpr std::string_view long_about() const { return facts_.long_about; }
     constexpr std::string_view version() const { return facts_.version; }
     constexpr bool is_hidden() const { return facts_.hidden; }
-    constexpr std::span<const Alias> aliases() const { return facts_.aliases; }
-    constexpr std::span<const Arg> args() const { return facts_.args; }
-    constexpr std::span<const ArgGroup> groups() const { return facts_.groups; }
-    constexpr std::span<const Command> subcommands() const { return {facts_.subcommands, facts_.subcommand_count}; }
-    constexpr bool has_subcommands() const { return facts_.subcommand_count != 0; }
+    constexpr std::span<const Alias> aliases() const { return aliases_; }
+    constexpr std::span<const Arg> args() const { return args_; }
+    constexpr std::span<const ArgGroup> groups() const { return groups_; }
+    constexpr std::span<const Command> subcommands() const { return {subcommands_, subcommand_count_}; }
+    constexpr bool has_subcommands() const { return subcommand_count_ != 0; }
     constexpr bool is_help_when_empty() const { return facts_.help_when_empty; }
     constexpr bool is_subcommand_required() const { return facts_.subcommand_required; }
     constexpr bool has_help_flag() const { return facts_.help_flag; }
@@ -158,37 +158,19 @@ public:
     // Exact match on the name or any alias, hidden or not.
     constexpr bool answers_to(std::string_view word) const {
         if (word == facts_.name) return true;
-        for (const Alias& a : facts_.aliases) {
+        for (const Alias& a : aliases_) {
             if (a.name == word) return true;
         }
         return false;
     }
-    // Among the defined subcommands only; the generated `help` is a command
-    // of the resolved table (definition/table.hpp).
-    constexpr const Command* find_subcommand(std::string_view word) const {
-        for (const Command& sub : subcommands()) {
-            if (sub.answers_to(word)) return &sub;
-        }
-        return nullptr;
-    }
-    // As find_arg, without a pointer: usable in the constant evaluations of
-    // sanitizer builds, where GCC cannot compare an element's address with null.
-    constexpr bool has_arg(std::string_view id) const {
-        for (const Arg& a : facts_.args) {
-            if (a.id() == id) return true;
-        }
-        return false;
-    }
-    constexpr const Arg* find_arg(std::string_view id) const {
-        for (const Arg& a : facts_.args) {
-            if (a.id() == id) return &a;
-        }
-        return nullptr;
-    }
 
 private:
-
     CommandFacts facts_;
+    std::span<const Arg> args_;
+    std::span<const Alias> aliases_;
+    std::span<const ArgGroup> groups_;
+    const Command* subcommands_ = nullptr;
+    std::size_t subcommand_count_ = 0;
 };
 
 }  // namespace cmdline

@@ -101,11 +101,16 @@ private:
     bool overflowed_ = false;
 };
 
+// A list of argument ids an argument names (those it conflicts with), in
+// the order declared: up to four of its own and a table.
+using ArgIds = RelationList<std::string_view, 4>;
+
 // An argument's relations, as declared (clap's names; `needs` is clap's
 // `requires`, a keyword in C++, under CLI11's name for it).
 struct ArgRelations {
-    // conflicts_with (an argument or a group), conflicts_with_all.
-    RelationList<std::string_view, 4> conflicts;
+    // conflicts_with (an argument or a group), conflicts_with_all: declared
+    // on one argument, a conflict binds both ways.
+    ArgIds conflicts;
     // needs(id) (any value), requires_if(value, id), requires_ifs.
     RelationList<RequiresIf, 2> needs;
     // required_unless_present(id), required_unless_present_any: required

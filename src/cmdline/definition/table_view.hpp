@@ -113,8 +113,10 @@ struct SubcommandName {
 };
 
 // A command's facts as declared (the file reader kept on the root alone),
-// and what resolving them adds.
-struct CommandRow : CommandFacts {
+// and what resolving them adds. Aligned so that its size is a multiple of 16,
+// which an index into the commands scales in two instructions rather than
+// three: the parse reads a command row at every word.
+struct alignas(16) CommandRow : CommandFacts {
     std::uint32_t parent = no_index;  // no_index for the root and the generated `help`
     std::uint32_t depth = 0;
     bool generated = false;  // the generated `help` command, shared by every parent

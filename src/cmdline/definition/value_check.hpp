@@ -26,9 +26,10 @@ __extension__ using WideUnsigned = unsigned __int128;
 // One end of a range: open, an integer, or a double.
 struct RangeBound {
     enum class Of : std::uint8_t { open, integer, real };
-    Of of = Of::open;
+    // The kind last, in the integer's padding: every argument row holds two.
     WideInteger integer = 0;
     double real = 0;
+    Of of = Of::open;
 
     template <class T>
         requires std::is_arithmetic_v<T> && (!std::is_same_v<T, bool>)

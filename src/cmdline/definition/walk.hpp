@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The one walk over a definition: the only code that reads a Command and its
 // Args. It visits each command once, depth first, and at each one both
-// makes its rows and reports its defects, so a fact of an argument is read,
-// resolved and judged in one place. Everything else reads the table.
+// makes its rows (copying each argument's and command's facts whole, then
+// what they resolve to) and reports its defects, so a fact of an argument is
+// read, resolved and judged in one place. Everything else reads the table.
 //
 // A table is sized before it is filled (a constant one must know its sizes
 // as a type), so the walk runs as two passes of the same code: with empty
-// parts it counts, with parts of those sizes it fills. The defects are
+// parts it counts, with parts of those sizes it fills, every write going
+// through a PartWriter that does the one or the other. The defects are
 // reported through a sink; the counting pass is where resolve asks for them,
 // and a pass given IgnoreDefects skips the rules altogether.
 #pragma once
