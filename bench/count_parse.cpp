@@ -104,10 +104,10 @@ constexpr std::string_view conflict[] = {"zorv", "list", "--all", "--offline"};
 constexpr std::string_view bad_value[] = {"zorv", "poll", "x", "--timeout", "abc"};
 constexpr std::string_view suggestion[] = {"zorv", "sned"};
 
-constexpr bench::CaseVector extra_vectors[] = {
-    {"error_conflict_list_all_offline", conflict, ""},
-    {"error_value_validation_poll_timeout", bad_value, ""},
-    {"error_suggestion_sned", suggestion, ""},
+const bench::CaseVector extra_vectors[] = {
+    {"error_conflict_list_all_offline", conflict, suite::Rejected{}},
+    {"error_value_validation_poll_timeout", bad_value, suite::Rejected{}},
+    {"error_suggestion_sned", suggestion, suite::Rejected{}},
 };
 
 constexpr std::string_view build_command_name = "build_command";

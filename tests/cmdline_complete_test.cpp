@@ -16,7 +16,7 @@ using cmdline::Arg;
 using cmdline::ArgGroup;
 using cmdline::Command;
 using cmdline::Completion;
-using cmdline::CompletionKind;
+using cmdline::ValueHint;
 namespace kinds = cmdline::kinds;
 
 // ---- the fixture grammar ---------------------------------------------------
@@ -113,7 +113,7 @@ constexpr std::string_view top_level = "send deliver poll import filter archive 
 struct Case {
     std::vector<std::string_view> words;
     std::string_view cursor;
-    CompletionKind kind;
+    ValueHint hint;
     std::string_view candidates;  // space-separated, in order
     std::size_t value_offset = 0;
 };
@@ -122,7 +122,7 @@ void check(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(join(c.words, c.cursor));
         const Completion got = run(c.words, c.cursor);
-        EXPECT_EQ(got.kind, c.kind);
+        EXPECT_EQ(got.hint, c.hint);
         EXPECT_EQ(words_of(got), c.candidates);
         EXPECT_EQ(got.value_offset, c.value_offset);
     }
@@ -134,26 +134,26 @@ TEST(Complete, SubcommandNamesWhereASubcommandMayFollow) {
     check({
         // Visible names and visible aliases in definition order, then `help`;
         // the hidden command, hidden alias and hidden command's alias never.
-        {{}, "", CompletionKind::listed, top_level},
-        {{"-v"}, "", CompletionKind::listed, top_level},
-        {{"--profile", "x"}, "", CompletionKind::listed, top_level},
-        {{}, "s", CompletionKind::listed, "send"},
-        {{}, "po", CompletionKind::listed, "poll"},
-        {{}, "ad", CompletionKind::listed, ""},
-        {{}, "sy", CompletionKind::listed, ""},
-        {{"config"}, "", CompletionKind::listed, "get set put help"},
-        {{"config", "--global"}, "", CompletionKind::listed, "get set put help"},
-        {{"config"}, "p", CompletionKind::listed, "put"},
+        {{}, "", ValueHint::listed, top_level},
+        {{"-v"}, "", ValueHint::listed, top_level},
+        {{"--profile", "x"}, "", ValueHint::listed, top_level},
+        {{}, "s", ValueHint::listed, "send"},
+        {{}, "po", ValueHint::listed, "poll"},
+        {{}, "ad", ValueHint::listed, ""},
+        {{}, "sy", ValueHint::listed, ""},
+        {{"config"}, "", ValueHint::listed, "get set put help"},
+        {{"config", "--global"}, "", ValueHint::listed, "get set put help"},
+        {{"config"}, "p", ValueHint::listed, "put"},
         // After "--" no name is looked up.
-        {{"config", "--"}, "", CompletionKind::listed, ""},
+        {{"config", "--"}, "", ValueHint::listed, ""},
         // `help` walks the visible names of the command it has reached.
-        {{"help"}, "", CompletionKind::listed, top_level},
-        {{"help", "config"}, "", CompletionKind::listed, "get set put help"},
-        {{"help", "config"}, "-", CompletionKind::listed, ""},
-        {{"help", "poll"}, "", CompletionKind::listed, ""},
+        {{"help"}, "", ValueHint::listed, top_level},
+        {{"help", "config"}, "", ValueHint::listed, "get set put help"},
+        {{"help", "config"}, "-", ValueHint::listed, ""},
+        {{"help", "poll"}, "", ValueHint::listed, ""},
         // A hidden command typed in full still has its own subcommands.
-        {{"admin"}, "", CompletionKind::listed, "purge help"},
-        {{"adm"}, "p", CompletionKind::listed, "purge"},
+        {{"admin"}, "", ValueHint::listed, "purge help"},
+        {{"adm"}, "p", ValueHint::listed, "purge"},
     });
 }
 
@@ -176,30 +176,30 @@ TEST(Complete, DescriptionsAreTheFirstLineOfTheAboutOrHelp) {
 TEST(Complete, OptionsThatMayStillBeGiven) {
     check({
         // -V/--version at the root only; an option without a long name by its short one.
-        {{}, "-", CompletionKind::listed, "--verbose --profile --help --version"},
-        {{}, "--v", CompletionKind::listed, "--verbose --version"},
-        {{"send"}, "-", CompletionKind::listed, "--attach --count --dry-run --queue -u --help"},
-        {{"send"}, "--v", CompletionKind::listed, ""},
-        {{"send"}, "-u", CompletionKind::listed, "-u"},
+        {{}, "-", ValueHint::listed, "--verbose --profile --help --version"},
+        {{}, "--v", ValueHint::listed, "--verbose --version"},
+        {{"send"}, "-", ValueHint::listed, "--attach --count --dry-run --queue -u --help"},
+        {{"send"}, "--v", ValueHint::listed, ""},
+        {{"send"}, "-u", ValueHint::listed, "-u"},
         // A hidden alias or hidden command typed in full completes its own options.
-        {{"post"}, "--d", CompletionKind::listed, "--dry-run"},
-        {{"adm", "purge"}, "--", CompletionKind::listed, "--force --help"},
+        {{"post"}, "--d", ValueHint::listed, "--dry-run"},
+        {{"adm", "purge"}, "--", ValueHint::listed, "--force --help"},
         // Given already, by either spelling: not again.
-        {{"-v"}, "--", CompletionKind::listed, "--profile --help --version"},
-        {{"send", "--count", "2"}, "--c", CompletionKind::listed, ""},
-        {{"send", "-c2"}, "--c", CompletionKind::listed, ""},
-        {{"send", "-u"}, "-", CompletionKind::listed, "--attach --count --dry-run --queue --help"},
+        {{"-v"}, "--", ValueHint::listed, "--profile --help --version"},
+        {{"send", "--count", "2"}, "--c", ValueHint::listed, ""},
+        {{"send", "-c2"}, "--c", ValueHint::listed, ""},
+        {{"send", "-u"}, "-", ValueHint::listed, "--attach --count --dry-run --queue --help"},
         // A conflict binds both ways, whichever side declared it; so does a one-member group.
-        {{"send", "--dry-run"}, "--", CompletionKind::listed, "--attach --count --help"},
-        {{"send", "--queue"}, "--", CompletionKind::listed, "--attach --count --help"},
-        {{"archive", "--all"}, "--", CompletionKind::listed, "--compress --help"},
-        {{"archive", "--before", "x"}, "--", CompletionKind::listed, "--compress --help"},
+        {{"send", "--dry-run"}, "--", ValueHint::listed, "--attach --count --help"},
+        {{"send", "--queue"}, "--", ValueHint::listed, "--attach --count --help"},
+        {{"archive", "--all"}, "--", ValueHint::listed, "--compress --help"},
+        {{"archive", "--before", "x"}, "--", ValueHint::listed, "--compress --help"},
         // Before its trailing list starts a command still takes options; after, none.
-        {{"filter", "prog"}, "--", CompletionKind::listed, "--keep --help"},
-        {{"filter", "prog", "a"}, "--", CompletionKind::text, ""},
+        {{"filter", "prog"}, "--", ValueHint::listed, "--keep --help"},
+        {{"filter", "prog", "a"}, "--", ValueHint::text, ""},
         // After "--" every word is a positional value.
-        {{"send", "--"}, "-", CompletionKind::text, ""},
-        {{"import", "--"}, "--", CompletionKind::path, ""},
+        {{"send", "--"}, "-", ValueHint::text, ""},
+        {{"import", "--"}, "--", ValueHint::path, ""},
     });
 }
 
@@ -207,39 +207,39 @@ TEST(Complete, OptionsThatMayStillBeGiven) {
 
 TEST(Complete, ValuesByType) {
     check({
-        {{"send", "--attach"}, "", CompletionKind::path, ""},
-        {{"send", "-a"}, "fo", CompletionKind::path, ""},
-        {{"send"}, "--attach=", CompletionKind::path, "", 9},
-        {{"send"}, "--attach=dir/fo", CompletionKind::path, "", 9},
-        {{"send", "--count"}, "", CompletionKind::number, ""},
-        {{"send"}, "--count=", CompletionKind::number, "", 8},
-        {{"--profile"}, "", CompletionKind::text, ""},
+        {{"send", "--attach"}, "", ValueHint::path, ""},
+        {{"send", "-a"}, "fo", ValueHint::path, ""},
+        {{"send"}, "--attach=", ValueHint::path, "", 9},
+        {{"send"}, "--attach=dir/fo", ValueHint::path, "", 9},
+        {{"send", "--count"}, "", ValueHint::number, ""},
+        {{"send"}, "--count=", ValueHint::number, "", 8},
+        {{"--profile"}, "", ValueHint::text, ""},
         // Never subcommand or option names in a value's place.
-        {{"--profile"}, "s", CompletionKind::text, ""},
-        {{"send", "--attach"}, "--", CompletionKind::listed, ""},
+        {{"--profile"}, "s", ValueHint::text, ""},
+        {{"send", "--attach"}, "--", ValueHint::listed, ""},
         // Booleans list their two spellings.
-        {{"poll", "--strict"}, "", CompletionKind::listed, "true false"},
-        {{"poll"}, "--strict=f", CompletionKind::listed, "false", 9},
+        {{"poll", "--strict"}, "", ValueHint::listed, "true false"},
+        {{"poll"}, "--strict=f", ValueHint::listed, "false", 9},
         // Positionals by type.
-        {{"import"}, "", CompletionKind::path, ""},
-        {{"send"}, "", CompletionKind::text, ""},
-        {{"filter", "prog", "a"}, "b", CompletionKind::text, ""},
+        {{"import"}, "", ValueHint::path, ""},
+        {{"send"}, "", ValueHint::text, ""},
+        {{"filter", "prog", "a"}, "b", ValueHint::text, ""},
     });
 }
 
 TEST(Complete, NothingForACommandLineAlreadyWrong) {
     check({
-        {{"sned"}, "", CompletionKind::listed, ""},
-        {{"--bogus"}, "", CompletionKind::listed, ""},
-        {{"import", "a"}, "", CompletionKind::listed, ""},          // a surplus positional would follow
-        {{"import", "a", "b"}, "", CompletionKind::listed, ""},     // a surplus positional
-        {{"send", "--count", "x"}, "", CompletionKind::listed, ""}, // an invalid value
-        {{"send", "--count", "1", "--count"}, "", CompletionKind::listed, ""},
-        {{"--help"}, "", CompletionKind::listed, ""},
-        {{"send", "--attach", "x"}, "--attach=", CompletionKind::listed, ""},
-        {{"send"}, "--dry-run=", CompletionKind::listed, ""},
-        {{"send"}, "--nope=x", CompletionKind::listed, ""},
-        {{"help", "nope"}, "", CompletionKind::listed, ""},
+        {{"sned"}, "", ValueHint::listed, ""},
+        {{"--bogus"}, "", ValueHint::listed, ""},
+        {{"import", "a"}, "", ValueHint::listed, ""},          // a surplus positional would follow
+        {{"import", "a", "b"}, "", ValueHint::listed, ""},     // a surplus positional
+        {{"send", "--count", "x"}, "", ValueHint::listed, ""}, // an invalid value
+        {{"send", "--count", "1", "--count"}, "", ValueHint::listed, ""},
+        {{"--help"}, "", ValueHint::listed, ""},
+        {{"send", "--attach", "x"}, "--attach=", ValueHint::listed, ""},
+        {{"send"}, "--dry-run=", ValueHint::listed, ""},
+        {{"send"}, "--nope=x", ValueHint::listed, ""},
+        {{"help", "nope"}, "", ValueHint::listed, ""},
     });
 }
 
@@ -256,12 +256,12 @@ TEST(Complete, ANegativeNumberFillsASignedPositional) {
         return cmdline::complete(range, words, cursor);
     };
     EXPECT_EQ(words_of(complete({"-5"}, "--")), "--wrap --help");
-    EXPECT_EQ(complete({"-5"}, "").kind, CompletionKind::number);
+    EXPECT_EQ(complete({"-5"}, "").hint, ValueHint::number);
     EXPECT_EQ(words_of(complete({"-5", "-7"}, "--")), "--wrap --help");
     // Typed at the cursor it is that value too, not an option's name; so is a
     // file name of that form, which needs no "./" there.
     const Completion at_value = complete({}, "-5");
-    EXPECT_EQ(at_value.kind, CompletionKind::number);
+    EXPECT_EQ(at_value.hint, ValueHint::number);
     EXPECT_EQ(words_of(at_value), "");
     const cmdline::Table table(range);
     EXPECT_EQ(cmdline::file_word(table, at_value, "-", "-5"), "-5");
@@ -315,7 +315,7 @@ TEST(Complete, AValueCompleterListsWhatTheToolKnows) {
     for (const Row& row : rows) {
         SCOPED_TRACE(join(row.words, row.cursor));
         const Completion got = cmdline::complete(deploy, row.words, row.cursor);
-        EXPECT_EQ(got.kind, CompletionKind::listed);
+        EXPECT_EQ(got.hint, ValueHint::listed);
         EXPECT_EQ(words_of(got), row.candidates);
         EXPECT_EQ(got.value_offset, row.value_offset);
     }

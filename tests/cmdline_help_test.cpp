@@ -342,4 +342,22 @@ TEST(Help, NotesWrapAtTheWidth) {
     }
 }
 
+// Descriptions start in one column whatever the names are written in: a wide
+// character takes two columns, a combining mark none, as a terminal shows them.
+TEST(Help, DescriptionsAlignByDisplayWidth) {
+    static constexpr Command subcommands[] = {
+        Command("list").about("Plain"),
+        Command("\xe4\xb8\x80\xe8\xa6\xa7").about("Wide"),            // two CJK characters: four columns
+        Command("cafe\xcc\x81").about("Combining"),                       // "cafe" and U+0301: four columns
+        Command("go\xf0\x9f\x9a\x80").about("Emoji"),                   // "go" and a rocket: four columns
+    };
+    static constexpr Command root = Command("wide").about("Names of every width").subcommands<subcommands>();
+    const std::string help = cmdline::render_help(root, "wide");
+    // Each name fills four columns, so each description follows the same padding.
+    for (std::string_view line : {"  list  Plain", "  \xe4\xb8\x80\xe8\xa6\xa7  Wide", "  cafe\xcc\x81  Combining",
+                                  "  go\xf0\x9f\x9a\x80  Emoji"}) {
+        EXPECT_TRUE(contains(help, std::string(line) + "\n")) << line << " in\n" << help;
+    }
+}
+
 }  // namespace

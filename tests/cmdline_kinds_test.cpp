@@ -359,7 +359,7 @@ TEST(Kinds, HelpListsAnEnumerationsWordsAndCompletionOffersThem) {
 
     const std::vector<std::string_view> before = {"--color"};
     const cmdline::Completion c = cmdline::complete(paint_command, before, "");
-    EXPECT_EQ(c.kind, cmdline::CompletionKind::listed);
+    EXPECT_EQ(c.hint, cmdline::ValueHint::listed);
     ASSERT_EQ(c.candidates.size(), 3u);
     EXPECT_EQ(c.candidates[0].word, "red");
     EXPECT_EQ(c.candidates[0].description, "Warm");
@@ -367,7 +367,7 @@ TEST(Kinds, HelpListsAnEnumerationsWordsAndCompletionOffersThem) {
     ASSERT_EQ(attached.candidates.size(), 1u);
     EXPECT_EQ(attached.candidates[0].word, "fast");
     const std::vector<std::string_view> scale = {"--scale"};
-    EXPECT_EQ(cmdline::complete(paint_command, scale, "").kind, cmdline::CompletionKind::number);
+    EXPECT_EQ(cmdline::complete(paint_command, scale, "").hint, cmdline::ValueHint::number);
 }
 
 // ---- record shapes that used to lose values ------------------------------------------

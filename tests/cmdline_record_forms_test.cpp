@@ -189,11 +189,11 @@ TEST(RecordForms, HandBuiltResultsOfThePathKindAreRead) {
 
 TEST(RecordForms, PathStringsCompleteFileNames) {
     const std::vector<std::string_view> before = {"sync"};
-    EXPECT_EQ(cmdline::complete(tool, before, "").kind, cmdline::CompletionKind::path);
+    EXPECT_EQ(cmdline::complete(tool, before, "").hint, cmdline::ValueHint::path);
     const std::vector<std::string_view> after_log = {"sync", "s", "--log"};
-    EXPECT_EQ(cmdline::complete(tool, after_log, "").kind, cmdline::CompletionKind::path);
+    EXPECT_EQ(cmdline::complete(tool, after_log, "").hint, cmdline::ValueHint::path);
     const std::vector<std::string_view> after_jobs = {"sync", "s", "--jobs"};
-    EXPECT_EQ(cmdline::complete(tool, after_jobs, "").kind, cmdline::CompletionKind::number);
+    EXPECT_EQ(cmdline::complete(tool, after_jobs, "").hint, cmdline::ValueHint::number);
 }
 
 }  // namespace

@@ -531,7 +531,7 @@ TEST(Shapes, CompletionOffersGlobalsBelowTheirCommandUntilGiven) {
     EXPECT_EQ(completed({"-r", "x", "-v", "--tag", "a", "run"}, "--"),
               (std::vector<std::string>{"--force", "--delta", "--count", "--help", "--verbose", "--tag"}));
     const auto value = cmdline::complete(tool, std::vector<std::string_view>{"run", "--delta"}, "-");
-    EXPECT_EQ(value.kind, cmdline::CompletionKind::number);
+    EXPECT_EQ(value.hint, cmdline::ValueHint::number);
 }
 
 // ---- records ---------------------------------------------------------------------

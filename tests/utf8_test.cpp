@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The UTF-8 decoder against ICU's own UTF-8 iteration, which splits invalid
 // bytes into the same maximal subparts: every code point both ways, and every
-// byte string of up to four bytes built from the bytes where the rules change.
+// byte string of up to four bytes built from the bytes where the rules change;
+// and each character's display width against ICU's properties.
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include "cmdline/text/utf8.hpp"
@@ -32,6 +35,22 @@ std::string icu_encoded(char32_t c) {
     std::int32_t n = 0;
     U8_APPEND_UNSAFE(buf, n, static_cast<UChar32>(c));
     return std::string(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
+}
+
+// The columns a terminal gives `c` by ICU's properties: none for a combining
+// mark or a zero-width format character, two for East Asian wide or
+// fullwidth, else one. Nothing for a character newer than the width table's
+// Unicode 14, which the table cannot know.
+std::optional<std::size_t> icu_columns(UChar32 c) {
+    UVersionInfo age;
+    u_charAge(c, age);
+    if (age[0] > 14) return std::nullopt;
+    const auto type = static_cast<UCharCategory>(u_charType(c));
+    if (type == U_UNASSIGNED) return c >= 0x20000 && c <= 0x3FFFD ? 2 : 1;
+    const bool zero_format = (c >= 0x200B && c <= 0x200F) || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
+    if (type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || zero_format) return 0;
+    const auto width = static_cast<UEastAsianWidth>(u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH));
+    return width == U_EA_WIDE || width == U_EA_FULLWIDTH ? 2 : 1;
 }
 
 struct Piece {
@@ -60,6 +79,8 @@ std::string disagreement(std::string_view bytes) {
     std::size_t at = 0;
     bool all_valid = true;
     std::vector<std::size_t> boundaries{0};
+    std::size_t columns = 0;  // one per invalid piece, each character's own
+    bool columns_known = true;
     for (const Piece& piece : expected) {
         const utf8::Decoded d = utf8::decode(bytes.substr(at));
         const bool valid = piece.code_point >= 0;
@@ -70,11 +91,14 @@ std::string disagreement(std::string_view bytes) {
                    " length=" + std::to_string(piece.length);
         }
         all_valid = all_valid && valid;
+        const std::optional<std::size_t> width = valid ? icu_columns(piece.code_point) : std::optional<std::size_t>(1);
+        columns_known = columns_known && width.has_value();
+        columns += width.value_or(0);
         at += piece.length;
         boundaries.push_back(at);
     }
     if (utf8::is_valid(bytes) != all_valid) return "is_valid disagrees";
-    if (utf8::columns(bytes) != expected.size()) return "columns is not one per piece";
+    if (columns_known && utf8::columns(bytes) != columns) return "columns is not each piece's width";
     // Cutting at every size keeps whole pieces only.
     std::size_t last_fit = 0;
     for (std::size_t max = 0; max <= bytes.size() + 1; ++max) {
@@ -87,6 +111,7 @@ std::string disagreement(std::string_view bytes) {
 
 TEST(Utf8, EveryCodePointEncodesAndDecodesLikeIcu) {
     std::size_t failures = 0;
+    std::size_t width_failures = 0;
     for (char32_t c = 0; c <= 0x10FFFF; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF) continue;
         std::string ours;
@@ -94,11 +119,16 @@ TEST(Utf8, EveryCodePointEncodesAndDecodesLikeIcu) {
         const std::string icu = icu_encoded(c);
         const utf8::Decoded d = utf8::decode(ours);
         if (ours != icu || !d.valid || d.code_point != c || d.length != icu.size() ||
-            !utf8::is_valid(ours) || utf8::columns(ours) != 1) {
+            !utf8::is_valid(ours)) {
             ADD_FAILURE() << "U+" << std::hex << static_cast<std::uint32_t>(c) << ": encoded "
                           << hex_bytes(ours) << "ICU " << hex_bytes(icu) << "decoded valid=" << d.valid
                           << " length=" << int{d.length} << " U+" << static_cast<std::uint32_t>(d.code_point);
             if (++failures == 10) return;
+        }
+        if (const auto want = icu_columns(static_cast<UChar32>(c)); want && utf8::columns(ours) != *want) {
+            if (++width_failures <= 20)
+                ADD_FAILURE() << "U+" << std::hex << static_cast<std::uint32_t>(c) << ": " << std::dec
+                              << utf8::columns(ours) << " columns, ICU's properties give " << *want;
         }
     }
 }

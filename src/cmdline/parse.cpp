@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "cmdline/parse.hpp"
 
+#include "cmdline/definition/table.hpp"
+
 namespace cmdline {
 
+// The root is resolved once: the parse and the display of a rejection read the same table.
 cmdline::expected<Matches, Error> parse(const Command& root, std::span<const std::string_view> argv) {
-    auto result = parse_raw(root, argv);
-    if (!result) prepare_for_display(result.error(), root);
+    const Table table(root);
+    auto result = parse_raw(table, argv);
+    if (!result) prepare_for_display(result.error(), table);
     return result;
 }
 
 cmdline::expected<Matches, Error> parse(const Command& root, std::span<const std::string_view> argv,
                                     const Environment& environment) {
-    auto result = parse_raw(root, argv, environment);
-    if (!result) prepare_for_display(result.error(), root);
+    const Table table(root);
+    auto result = parse_raw(table, argv, environment);
+    if (!result) prepare_for_display(result.error(), table);
     return result;
 }
 

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Cases of the messaging commands: setup, poll, send, ring, reply, list, stop.
-#include <cstdint>
-#include <optional>
-
+// Each parses its row's command line and checks what it parses to against
+// what the row gives.
 #include "suite/cases.hpp"
 #include "suite/checks.hpp"
-#include "suite/command_lines.hpp"
 
 namespace suite::cases {
 
@@ -15,135 +13,163 @@ using zorv::Commands;
 // ---- perch registration and polling ---------------------------------------
 
 void parse_setup() {
-    const auto setup = parse_as<Commands::Setup>(Cli::parse_args(lines::parse_setup), "expected Setup, got ");
-    check_eq(setup.id, "testid");
-    check_eq(setup.mode, "listen");
+    const CommandLine& row = row_of("parse_setup");
+    const auto setup = parse_as<Commands::Setup>(Cli::parse_args(row.argv), "expected Setup, got ");
+    const auto& want = expected_as<Commands::Setup>(row);
+    check_eq(setup.id, want.id);
+    check_eq(setup.mode, want.mode);
 }
 
 void parse_setup_with_mode() {
-    const auto& setup =
-        parse_as<Commands::Setup>(Cli::parse_args(lines::parse_setup_with_mode), "expected Setup, got ");
-    check_eq(setup.id, "testid");
-    check_eq(setup.mode, "wait");
+    const CommandLine& row = row_of("parse_setup_with_mode");
+    const auto setup = parse_as<Commands::Setup>(Cli::parse_args(row.argv), "expected Setup, got ");
+    const auto& want = expected_as<Commands::Setup>(row);
+    check_eq(setup.id, want.id);
+    check_eq(setup.mode, want.mode);
 }
 
 void parse_poll_minimal() {
-    const auto poll = parse_as<Commands::Poll>(Cli::parse_args(lines::parse_poll_minimal), "expected Poll, got ");
-    check_eq(poll.id, "myid");
-    check_eq(poll.mode, "listen");
-    check_true(!poll.setup, "assertion failed: !setup");
-    check_true(!poll.live, "assertion failed: !live");
-    check_true(!poll.psyche, "assertion failed: !psyche");
-    check_eq(poll.timeout, std::uint64_t{500});
+    const CommandLine& row = row_of("parse_poll_minimal");
+    const auto poll = parse_as<Commands::Poll>(Cli::parse_args(row.argv), "expected Poll, got ");
+    const auto& want = expected_as<Commands::Poll>(row);
+    check_eq(poll.id, want.id);
+    check_eq(poll.mode, want.mode);
+    check_eq(poll.setup, want.setup);
+    check_eq(poll.live, want.live);
+    check_eq(poll.psyche, want.psyche);
+    check_eq(poll.timeout, want.timeout);
 }
 
 void parse_poll_all_flags() {
-    const auto poll = parse_as<Commands::Poll>(Cli::parse_args(lines::parse_poll_all_flags), "expected Poll, got ");
-    check_eq(poll.id, "myid");
-    check_eq(poll.mode, "listen");
-    check_true(poll.setup, "assertion failed: setup");
-    check_true(poll.live, "assertion failed: live");
-    check_true(poll.psyche, "assertion failed: psyche");
-    check_eq(poll.timeout, std::uint64_t{500});
+    const CommandLine& row = row_of("parse_poll_all_flags");
+    const auto poll = parse_as<Commands::Poll>(Cli::parse_args(row.argv), "expected Poll, got ");
+    const auto& want = expected_as<Commands::Poll>(row);
+    check_eq(poll.id, want.id);
+    check_eq(poll.mode, want.mode);
+    check_eq(poll.setup, want.setup);
+    check_eq(poll.live, want.live);
+    check_eq(poll.psyche, want.psyche);
+    check_eq(poll.timeout, want.timeout);
 }
 
 void parse_poll_session_id() {
-    const auto poll = parse_as<Commands::Poll>(Cli::parse_args(lines::parse_poll_session_id), "expected Poll, got ");
-    check_eq(poll.id, "myid");
-    check_eq(poll.session_id, some("abc-123-uuid"));
+    const CommandLine& row = row_of("parse_poll_session_id");
+    const auto poll = parse_as<Commands::Poll>(Cli::parse_args(row.argv), "expected Poll, got ");
+    const auto& want = expected_as<Commands::Poll>(row);
+    check_eq(poll.id, want.id);
+    check_eq(poll.session_id, want.session_id);
 }
 
 // ---- sending and replying ------------------------------------------------
 
 void parse_send() {
-    const auto& send = parse_as<Commands::Send>(Cli::parse_args(lines::parse_send), "expected Send, got ");
-    check_eq(send.target, "target");
-    check_eq(send.from, some("from"));
-    check_eq(send.reply_to, std::nullopt);
-    check_true(!send.deferred, "assertion failed: !deferred");
+    const CommandLine& row = row_of("parse_send");
+    const auto send = parse_as<Commands::Send>(Cli::parse_args(row.argv), "expected Send, got ");
+    const auto& want = expected_as<Commands::Send>(row);
+    check_eq(send.target, want.target);
+    check_eq(send.from, want.from);
+    check_eq(send.reply_to, want.reply_to);
+    check_eq(send.deferred, want.deferred);
 }
 
 void parse_send_without_from() {
-    const auto send = parse_as<Commands::Send>(Cli::parse_args(lines::parse_send_without_from), "expected Send, got ");
-    check_eq(send.target, "target");
-    check_eq(send.from, std::nullopt);
-    check_eq(send.reply_to, std::nullopt);
-    check_true(!send.deferred, "assertion failed: !deferred");
+    const CommandLine& row = row_of("parse_send_without_from");
+    const auto send = parse_as<Commands::Send>(Cli::parse_args(row.argv), "expected Send, got ");
+    const auto& want = expected_as<Commands::Send>(row);
+    check_eq(send.target, want.target);
+    check_eq(send.from, want.from);
+    check_eq(send.reply_to, want.reply_to);
+    check_eq(send.deferred, want.deferred);
 }
 
 void parse_send_with_reply_to() {
-    const auto send = parse_as<Commands::Send>(Cli::parse_args(lines::parse_send_with_reply_to),
-                                               "expected Send with --reply-to, got ");
-    check_eq(send.target, "target");
-    check_eq(send.from, std::nullopt);
-    check_eq(send.reply_to, some("myid"));
-    check_true(!send.deferred, "assertion failed: !deferred");
+    const CommandLine& row = row_of("parse_send_with_reply_to");
+    const auto send = parse_as<Commands::Send>(Cli::parse_args(row.argv), "expected Send with --reply-to, got ");
+    const auto& want = expected_as<Commands::Send>(row);
+    check_eq(send.target, want.target);
+    check_eq(send.from, want.from);
+    check_eq(send.reply_to, want.reply_to);
+    check_eq(send.deferred, want.deferred);
 }
 
 void parse_send_deferred() {
-    const auto send =
-        parse_as<Commands::Send>(Cli::parse_args(lines::parse_send_deferred), "expected Send with --deferred, got ");
-    check_eq(send.target, "target");
-    check_eq(send.from, some("from"));
-    check_eq(send.reply_to, std::nullopt);
-    check_true(send.deferred, "assertion failed: deferred");
+    const CommandLine& row = row_of("parse_send_deferred");
+    const auto send = parse_as<Commands::Send>(Cli::parse_args(row.argv), "expected Send with --deferred, got ");
+    const auto& want = expected_as<Commands::Send>(row);
+    check_eq(send.target, want.target);
+    check_eq(send.from, want.from);
+    check_eq(send.reply_to, want.reply_to);
+    check_eq(send.deferred, want.deferred);
 }
 
 void parse_deliver_alias() {
-    const auto send = parse_as<Commands::Send>(Cli::parse_args(lines::parse_deliver_alias),
-                                               "expected Send (via deliver alias), got ");
-    check_eq(send.target, "target");
-    check_eq(send.from, some("from"));
-    check_eq(send.reply_to, std::nullopt);
-    check_true(!send.deferred, "assertion failed: !deferred");
+    const CommandLine& row = row_of("parse_deliver_alias");
+    const auto send = parse_as<Commands::Send>(Cli::parse_args(row.argv), "expected Send (via deliver alias), got ");
+    const auto& want = expected_as<Commands::Send>(row);
+    check_eq(send.target, want.target);
+    check_eq(send.from, want.from);
+    check_eq(send.reply_to, want.reply_to);
+    check_eq(send.deferred, want.deferred);
 }
 
 void parse_ring() {
-    const auto& ring = parse_as<Commands::Ring>(Cli::parse_args(lines::parse_ring), "expected Ring, got ");
-    check_eq(ring.target, "target");
-    check_eq(ring.from, some("from"));
+    const CommandLine& row = row_of("parse_ring");
+    const auto ring = parse_as<Commands::Ring>(Cli::parse_args(row.argv), "expected Ring, got ");
+    const auto& want = expected_as<Commands::Ring>(row);
+    check_eq(ring.target, want.target);
+    check_eq(ring.from, want.from);
 }
 
 void parse_ring_without_from() {
-    const auto ring = parse_as<Commands::Ring>(Cli::parse_args(lines::parse_ring_without_from), "expected Ring, got ");
-    check_eq(ring.target, "target");
-    check_eq(ring.from, std::nullopt);
+    const CommandLine& row = row_of("parse_ring_without_from");
+    const auto ring = parse_as<Commands::Ring>(Cli::parse_args(row.argv), "expected Ring, got ");
+    const auto& want = expected_as<Commands::Ring>(row);
+    check_eq(ring.target, want.target);
+    check_eq(ring.from, want.from);
 }
 
 void parse_ask_alias() {
-    const auto ring =
-        parse_as<Commands::Ring>(Cli::parse_args(lines::parse_ask_alias), "expected Ring (via ask alias), got ");
-    check_eq(ring.target, "target");
-    check_eq(ring.from, some("from"));
+    const CommandLine& row = row_of("parse_ask_alias");
+    const auto ring = parse_as<Commands::Ring>(Cli::parse_args(row.argv), "expected Ring (via ask alias), got ");
+    const auto& want = expected_as<Commands::Ring>(row);
+    check_eq(ring.target, want.target);
+    check_eq(ring.from, want.from);
 }
 
 void parse_reply_deprecated() {
-    const auto reply =
-        parse_as<Commands::Reply>(Cli::parse_args(lines::parse_reply_deprecated), "expected Reply (deprecated), got ");
-    check_eq(reply.sender, "sender");
-    check_eq(reply.my_id, some("myid"));
+    const CommandLine& row = row_of("parse_reply_deprecated");
+    const auto reply = parse_as<Commands::Reply>(Cli::parse_args(row.argv), "expected Reply (deprecated), got ");
+    const auto& want = expected_as<Commands::Reply>(row);
+    check_eq(reply.sender, want.sender);
+    check_eq(reply.my_id, want.my_id);
 }
 
 // ---- listing and stopping perches ------------------------------------------
 
 void parse_list() {
-    const auto result = Cli::parse_args(lines::parse_list);
-    const auto* list = check_present(check_result(result)).get_if<Commands::List>();
-    check_true(list && !list->all && !list->offline && !list->here && !list->verbose,
-               "assertion failed: matches!(cli.command.unwrap(), Commands::List\n"
-               "    { all: false, offline: false, here: false, verbose: false })");
+    const CommandLine& row = row_of("parse_list");
+    const auto list = parse_as<Commands::List>(Cli::parse_args(row.argv), "expected List, got ");
+    const auto& want = expected_as<Commands::List>(row);
+    check_eq(list.all, want.all);
+    check_eq(list.offline, want.offline);
+    check_eq(list.here, want.here);
+    check_eq(list.verbose, want.verbose);
 }
 
 void parse_stop_id() {
-    const auto stop = parse_as<Commands::Stop>(Cli::parse_args(lines::parse_stop_id), "expected Stop, got ");
-    check_eq(stop.id, some("myid"));
-    check_true(!stop.all, "assertion failed: !all");
+    const CommandLine& row = row_of("parse_stop_id");
+    const auto stop = parse_as<Commands::Stop>(Cli::parse_args(row.argv), "expected Stop, got ");
+    const auto& want = expected_as<Commands::Stop>(row);
+    check_eq(stop.id, want.id);
+    check_eq(stop.all, want.all);
 }
 
 void parse_stop_all() {
-    const auto stop = parse_as<Commands::Stop>(Cli::parse_args(lines::parse_stop_all), "expected Stop, got ");
-    check_eq(stop.id, std::nullopt);
-    check_true(stop.all, "assertion failed: all");
+    const CommandLine& row = row_of("parse_stop_all");
+    const auto stop = parse_as<Commands::Stop>(Cli::parse_args(row.argv), "expected Stop, got ");
+    const auto& want = expected_as<Commands::Stop>(row);
+    check_eq(stop.id, want.id);
+    check_eq(stop.all, want.all);
 }
 
 }  // namespace suite::cases

@@ -27,6 +27,16 @@ std::string equality_message(const std::string& left, const std::string& right) 
     return text;
 }
 
+const CommandLine& row_of(std::string_view name, std::source_location where) {
+    if (const CommandLine* row = row_named(name)) return *row;
+    fail("no command line is named " + std::string(name), where);
+}
+
+const Rejected& expected_rejection(const CommandLine& row, std::source_location where) {
+    if (const Rejected* r = row.gives ? std::get_if<Rejected>(&*row.gives) : nullptr) return *r;
+    fail("the row " + std::string(row.name) + " gives no rejection", where);
+}
+
 void check_true(bool condition, std::string_view message, std::source_location where) {
     if (!condition) fail(std::string(message), where);
 }

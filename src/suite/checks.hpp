@@ -12,6 +12,7 @@
 
 #include "cli/render.hpp"
 #include "cli/root.hpp"
+#include "suite/command_lines.hpp"
 
 namespace suite {
 
@@ -88,6 +89,30 @@ void check_true(bool condition, std::string_view message,
 // Rejection check: the parse yielded an error, else the case's message.
 void check_rejected(const ParseResult& result, std::string_view message,
                     std::source_location where = std::source_location::current());
+
+// The row of the case named `name` (command_lines.hpp): its command line and
+// what it gives.
+const CommandLine& row_of(std::string_view name, std::source_location where = std::source_location::current());
+
+// The command a row says its line parses to, as a V; a row that says
+// otherwise is a fault of the table and fails the case.
+template <class V>
+const V& expected_as(const CommandLine& row, std::source_location where = std::source_location::current()) {
+    const zorv::Commands* command = row.gives ? std::get_if<zorv::Commands>(&*row.gives) : nullptr;
+    if (const V* v = command ? command->get_if<V>() : nullptr) return *v;
+    fail("the row " + std::string(row.name) + " gives no such command", where);
+}
+
+// The same for a live subcommand: the row's command is Live holding a V.
+template <class V>
+const V& expected_live_as(const CommandLine& row, std::source_location where = std::source_location::current()) {
+    if (const V* v = expected_as<zorv::Commands::Live>(row, where).command.template get_if<V>()) return *v;
+    fail("the row " + std::string(row.name) + " gives no such live command", where);
+}
+
+// The rejection a row says its line meets.
+const Rejected& expected_rejection(const CommandLine& row,
+                                   std::source_location where = std::source_location::current());
 
 // An expected optional text that is present.
 inline std::optional<std::string> some(std::string_view text) { return std::string(text); }

@@ -81,10 +81,10 @@ static_assert(same_kind(cmdline::kind_of<shelf::Tag>(), cmdline::kind_of<shelf::
 // A kind of the definer's own that borrows a built-in label is not that kind.
 constexpr cmdline::ValueKind looks_like_u8{
     {cmdline::KindId::own, "looks_like_u8"}, "u8", "a small number", &cmdline::kind_detail::check_integer<std::uint8_t>,
-    cmdline::ValueOffer::number};
+    cmdline::ValueHint::number};
 constexpr cmdline::ValueKind looks_like_boolean{
     {cmdline::KindId::own, "looks_like_boolean"}, "boolean", "'true' or 'false'", &cmdline::kind_detail::check_word,
-    cmdline::ValueOffer::words, cmdline::kind_detail::boolean_words};
+    cmdline::ValueHint::listed, cmdline::kind_detail::boolean_words};
 
 static_assert(same_kind(Arg::counted_flag("v").value_kind(), kinds::u64));
 static_assert(same_kind(Arg::flag("v").value_kind(kinds::u8).counted().value_kind(), kinds::u8));

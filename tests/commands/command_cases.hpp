@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cli/root.hpp"
+#include "suite/command_lines.hpp"
 
 namespace zorv::command_cases {
 
@@ -28,21 +29,17 @@ using Kind = ParseErrorKind;
 inline constexpr std::uint64_t u64_max = std::numeric_limits<std::uint64_t>::max();
 inline constexpr std::uint32_t u32_max = std::numeric_limits<std::uint32_t>::max();
 
-// A rejected command line. `kind` is set where the grammar fixes the kind and
-// left empty where the kind is the parser's own choice; `names`, when set, is
-// an argument the message must mention (compared case-insensitively, so both
-// "<TIME_SPEC>" and "time_spec" count).
-struct Rejected {
-    std::optional<Kind> kind;
-    std::string_view names = {};
-};
+// What a line gives, in the suite's own form (suite/command_lines.hpp): the
+// whole command, or a rejection with the kind and the argument it names.
+using suite::Outcome;
+using suite::Rejected;
 
 inline Rejected rejected() { return {}; }
 inline Rejected rejected(Kind kind, std::string_view names = {}) { return {kind, names}; }
 
 struct Case {
     std::vector<std::string_view> words;  // everything after the program name
-    std::variant<Commands, Rejected> expected;
+    Outcome expected;
 };
 
 inline void PrintTo(const Case& c, std::ostream* os) {

@@ -46,7 +46,7 @@ constexpr Command root = Command("my-tool").subcommands<put_subcommands>();
 constexpr auto root_table = cmdline::resolve<root>();
 
 TEST(ShellReply, NamesComeFromTheProgram) {
-    EXPECT_EQ(cmdline::completion_variable("my-tool"), "MY_TOOL_COMPLETE");
+    EXPECT_EQ(cmdline::engine_variable("my-tool", cmdline::EngineVariable::complete), "MY_TOOL_COMPLETE");
     const std::string bash = cmdline::registration_script(Shell::bash, "my-tool");
     EXPECT_NE(bash.find("source <(MY_TOOL_COMPLETE=bash my-tool)"), std::string::npos);
     EXPECT_NE(bash.find("complete -F _my_tool my-tool\n"), std::string::npos);

@@ -52,7 +52,8 @@ void add_live_table(std::vector<Row>& rows, const std::vector<live_cases::Case>&
 // The store's command lines hold whole argument vectors: what they parse to is the command.
 void add_command_lines(std::vector<Row>& rows) {
     for (const suite::CommandLine& line : suite::command_lines) {
-        if (line.prints.empty()) continue;  // a case of a rejection, or of no parse: no command to write
+        // A case of a rejection, or of no parse: no command to write.
+        if (!line.gives || !std::holds_alternative<Commands>(*line.gives)) continue;
         auto parsed = Cli::parse_args(line.argv);
         if (!parsed) continue;  // reported by CommandLines.EachGivesWhatItsRowSays
         rows.push_back({"case_" + std::string(line.name), *parsed, std::nullopt});
@@ -87,20 +88,26 @@ cmdline::expected<Cli, zorv::ParseError> parse(const std::vector<std::string>& w
     return Cli::parse_args(views);
 }
 
-// Each line of the store gives what its row says: the rendering of the
-// command it parses to (what zorv prints for it), or a rejection.
+// Each line of the store gives what its row says: the whole command it
+// parses to (what zorv prints for it the same), or a rejection.
 TEST(CommandLines, EachGivesWhatItsRowSays) {
     for (const suite::CommandLine& line : suite::command_lines) {
         SCOPED_TRACE(std::string(line.name));
         if (line.argv.empty()) continue;
+        ASSERT_TRUE(line.gives.has_value()) << "a line without what it gives";
         const auto parsed = Cli::parse_args(line.argv);
-        if (line.prints.empty()) {
-            EXPECT_FALSE(parsed.has_value()) << "accepted";
+        if (const auto* rejected = std::get_if<suite::Rejected>(&*line.gives)) {
+            ASSERT_FALSE(parsed.has_value()) << "accepted";
+            if (rejected->kind) {
+                EXPECT_EQ(parsed.error().kind, *rejected->kind) << parsed.error().message;
+            }
             continue;
         }
         ASSERT_TRUE(parsed.has_value()) << parsed.error().message;
         ASSERT_TRUE(parsed->command.has_value());
-        EXPECT_EQ(zorv::rendered(*parsed->command), line.prints);
+        const Commands& want = std::get<Commands>(*line.gives);
+        EXPECT_TRUE(*parsed->command == want) << "  actual: " << zorv::rendered(*parsed->command)
+                                             << "\nexpected: " << zorv::rendered(want);
     }
 }
 

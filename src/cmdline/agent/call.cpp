@@ -359,7 +359,7 @@ cmdline::expected<Matches, Error> parse_call(const TableView& table, std::string
     // An error names the command whose words would have ended there: a
     // parent's own arguments at its subcommand's name, the rest at the end.
     auto step = [&](std::size_t i, ArgScope scope) -> cmdline::expected<void, Error> {
-        if (auto r = end_of_command(table, command->chain[i], *results[i], CommandEndContext{scope, &environment, files.get()});
+        if (auto r = command_end(table, command->chain[i], *results[i], CommandEndContext{scope, &environment, files.get()});
             !r) {
             Error e = with_ids(table, *command, std::move(r.error()));
             const std::size_t depth = scope == ArgScope::global_only ? last : i;

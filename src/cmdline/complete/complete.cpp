@@ -15,15 +15,9 @@ std::string_view first_line(std::string_view text) { return text.substr(0, text.
 
 bool given(const Matches& matches, std::string_view id) { return matches.source(id) == ValueSource::command_line; }
 
-CompletionKind kind_of(const ArgRow& row) {
-    if (row.completer != nullptr) return CompletionKind::listed;
-    switch (row.value_kind->offer) {
-        case ValueOffer::files: return CompletionKind::path;
-        case ValueOffer::number: return CompletionKind::number;
-        case ValueOffer::words: return CompletionKind::listed;
-        case ValueOffer::text: break;
-    }
-    return CompletionKind::text;
+// A completer lists values whatever the kind would offer.
+ValueHint hint_of(const ArgRow& row) {
+    return row.completer != nullptr ? ValueHint::listed : row.value_kind->hint;
 }
 
 // The value `arg` takes, `typed` being what is typed of it so far: what its
@@ -33,13 +27,13 @@ CompletionKind kind_of(const ArgRow& row) {
 // cannot be written so that the parse takes it as this value.
 void expect_value_of(const ArgRow& row, std::string_view typed, const Matches& before, const Scanner* scanner,
                      Completion& out) {
-    out.kind = kind_of(row);
+    out.hint = hint_of(row);
     out.directories_only = row.checks.common == CommonCheck::existing_directory;
     const std::size_t first = out.candidates.size();
     if (row.completer != nullptr) {
         ValueCandidates candidates(typed, before, out);
         row.completer(candidates);
-    } else if (const ValueKind& kind = *row.value_kind; kind.offer == ValueOffer::words) {
+    } else if (const ValueKind& kind = *row.value_kind; kind.hint == ValueHint::listed) {
         for (const KindWord& w : kind.words) {
             if (w.word.starts_with(typed)) out.candidates.push_back({std::string(w.word), first_line(w.help)});
         }

@@ -28,21 +28,14 @@
 
 namespace cmdline {
 
-// What the word under the cursor is expected to be.
-enum class CompletionKind : std::uint8_t {
-    listed,  // one of the candidates (there may be none)
-    path,    // a file name: left to the shell's file completion
-    text,    // free text: nothing to offer
-    number,  // an integer: nothing to offer
-};
-
 struct Candidate {
     std::string word;              // "list", "--timeout", "-u"
     std::string_view description;  // the first line of a command's about or an option's help
 };
 
 struct Completion {
-    CompletionKind kind = CompletionKind::listed;
+    // What the word under the cursor is expected to be.
+    ValueHint hint = ValueHint::listed;
     // In definition order, each starting with the word under the cursor.
     std::vector<Candidate> candidates;
     // Where the value being completed starts in the word under the cursor:

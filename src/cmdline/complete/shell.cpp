@@ -143,7 +143,7 @@ std::string answer(Shell shell, const TableView& table, const Typed& typed, cons
     const std::string_view value = cursor_word.substr(before_value.size());
     // A typed line break cannot travel in this line protocol: no file names then.
     std::vector<std::string> files;
-    if (completion.kind == CompletionKind::path && cursor_word.find('\n') == std::string_view::npos)
+    if (completion.hint == ValueHint::path && cursor_word.find('\n') == std::string_view::npos)
         files = list_files(value, completion.directories_only);
 
     // bash inserts a reply as it stands, in place of readline's word (which
@@ -243,7 +243,7 @@ std::string answer(Shell shell, const TableView& table, const Typed& typed, cons
     }
     // "." begins "./-rf", the form of a name the parse would read otherwise
     // (fish shows such a word only once a '.' is typed).
-    if (value == "." && completion.kind == CompletionKind::path) {
+    if (value == "." && completion.hint == ValueHint::path) {
         for (const std::string& file : list_files({}, completion.directories_only)) {
             const auto word = file_word(table, completion, value, file);
             // (and in fish a name starting with '~', given as "./~name")
@@ -261,7 +261,7 @@ std::string answer(Shell shell, const TableView& table, const Typed& typed, cons
 std::string reply_for(Shell shell, const TableView& table, const Typed& typed, std::string_view word_breaks) {
     if (typed.in_redirection) {
         Completion files;
-        files.kind = CompletionKind::path;
+        files.hint = ValueHint::path;
         return answer(shell, table, typed, files, word_breaks);
     }
     return answer(shell, table, typed, complete(table, typed.words, typed.cursor_word), word_breaks);
@@ -276,12 +276,6 @@ std::optional<Shell> shell_named(std::string_view name) {
     return std::nullopt;
 }
 
-std::string completion_variable(std::string_view program) {
-    std::string out;
-    for (char c : program) out += variable_name_char(c);
-    return out + "_COMPLETE";
-}
-
 std::string registration_script(Shell shell, std::string_view program) {
     std::string function = "_";
     for (char c : program) {
@@ -291,7 +285,7 @@ std::string registration_script(Shell shell, std::string_view program) {
     if (shell == Shell::fish) function = "_" + function + "_complete";
     std::string script(shell == Shell::bash ? bash_script : shell == Shell::zsh ? zsh_script : fish_script);
     replace_all(script, "@FUNCTION@", function);
-    replace_all(script, "@VARIABLE@", completion_variable(program));
+    replace_all(script, "@VARIABLE@", engine_variable(program, EngineVariable::complete));
     replace_all(script, "@PROGRAM@", program);
     return script;
 }
@@ -305,7 +299,7 @@ cmdline::expected<std::string, std::string> completion_reply(Shell shell, const 
 cmdline::expected<std::string, std::string> completion_reply(Shell shell, const TableView& table,
                                                          std::span<const std::string_view> args) {
     const std::string_view program = table.command(0).name;
-    const std::string variable = completion_variable(program);
+    const std::string variable = engine_variable(program, EngineVariable::complete);
     if (args.empty() || (args.front() != words_marker && !(shell == Shell::fish && args.front() == line_marker)))
         return cmdline::unexpected(variable + " is set: run " + std::string(program) +
                                " without arguments to print the completion script, or unset " + variable);

@@ -36,6 +36,7 @@
 #include <string_view>
 
 #include "cmdline/definition/command.hpp"
+#include "cmdline/definition/engine_variables.hpp"
 #include "cmdline/definition/table.hpp"
 
 namespace cmdline {
@@ -43,16 +44,6 @@ namespace cmdline {
 enum class Shell : std::uint8_t { bash, zsh, fish };
 
 std::optional<Shell> shell_named(std::string_view name);
-
-// A character of a program's name as its variables spell it: in capitals,
-// '-' and '.' as '_'.
-constexpr char variable_name_char(char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-    return c == '-' || c == '.' ? '_' : c;
-}
-
-// "<NAME>_COMPLETE" for the program named `program`.
-std::string completion_variable(std::string_view program);
 
 // The script that registers the completion of `program` in `shell`.
 std::string registration_script(Shell shell, std::string_view program);

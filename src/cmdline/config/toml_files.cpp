@@ -49,7 +49,7 @@ TOML_IMPL_NAMESPACE_START {
 TOML_IMPL_NAMESPACE_END;
 #include <toml++/toml.h>
 
-#include "cmdline/frontend/docs.hpp"
+#include "cmdline/definition/engine_variables.hpp"
 #include "cmdline/text/suggest.hpp"
 #include "cmdline/text/utf8.hpp"
 
@@ -428,7 +428,7 @@ void read_toml_files(FileRequest& request) {
         if (auto e = read_file(table, path, named, environment, values)) request.error = std::move(e);
     };
     if (const std::optional<std::string> path = usual_file(name, environment)) read(*path, false);
-    if (const std::optional<std::string_view> list = environment.get(config_variable(name))) {
+    if (const std::optional<std::string_view> list = environment.get(engine_variable(name, EngineVariable::config))) {
         std::string_view rest = *list;
         while (!rest.empty()) {
             const std::size_t end = rest.find(':');

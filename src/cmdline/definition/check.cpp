@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "cmdline/definition/lexicon.hpp"
+
 namespace cmdline {
 namespace {
 
@@ -23,7 +25,7 @@ TableSizes measure_and_collect(const Command& root, std::vector<Defect>& defects
         if (short_name != 0) {
             text = {'-', short_name};
         } else if (kind == DefectKind::duplicate_long_name || kind == DefectKind::shadowed_global) {
-            text = "--" + std::string(subject);
+            text = std::string(long_option_prefix) + std::string(subject);
         } else {
             text = subject;
         }

@@ -29,8 +29,12 @@ struct ClassifiedWord {
     std::optional<std::string_view> value;  // long: the text after the first '='
 };
 
-// Separates a long option's name from a value written in the same word.
+// Separates a long option's name from a value written in the same word
+// ("--name=value"), and a short option from one in its cluster ("-c=5").
 inline constexpr char attached_value_separator = '=';
+
+// The word after which every word is a positional value.
+inline constexpr std::string_view terminator_word = "--";
 
 // A long option from the text after its "--" (never empty: "--" alone is the terminator).
 constexpr ClassifiedWord classify_long_body(std::string_view body) {
@@ -43,7 +47,7 @@ constexpr ClassifiedWord classify_long_body(std::string_view body) {
 constexpr ClassifiedWord classify(std::string_view word) {
     if (word.size() < 2 || word[0] != '-') return {WordKind::plain, {}, std::nullopt};
     if (word[1] != '-') return {WordKind::short_cluster, word.substr(1), std::nullopt};
-    if (word.size() == 2) return {WordKind::terminator, {}, std::nullopt};
+    if (word == terminator_word) return {WordKind::terminator, {}, std::nullopt};
     return classify_long_body(word.substr(2));
 }
 

@@ -27,7 +27,7 @@ constexpr void write_option_spelling(const Arg& arg, Sink& out) {
         out.text(std::string_view(typed, 2));
         return;
     }
-    out.text("--");
+    out.text(long_option_prefix);
     out.text(arg.long_name());
 }
 
@@ -90,7 +90,7 @@ constexpr void write_option_tag(const OptionTag& tag, Sink& out) {
     if (tag.short_name != 0) out.name("-", std::string_view(&tag.short_name, 1));
     if (!tag.long_name.empty()) {
         if (tag.short_name != 0) out.separator(", ");
-        out.name("--", tag.long_name);
+        out.name(long_option_prefix, tag.long_name);
         if (tag.negatable) {
             out.separator(", ");
             out.name(negation_dashes, tag.long_name);

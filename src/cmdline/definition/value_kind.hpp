@@ -27,15 +27,14 @@ enum class ValueFault : std::uint8_t {
     not_utf8,   // a text value that is not valid UTF-8
 };
 
-// What completion offers where a value of the kind is expected.
-enum class ValueOffer : std::uint8_t {
-    text,    // free text: nothing
-    number,  // a number: nothing
-    files,   // file names, left to the shell
-    words,   // the kind's words
+// What completion offers where a value is expected (clap's ValueHint): a
+// kind's own, and what a completion says of the word under the cursor.
+enum class ValueHint : std::uint8_t {
+    listed,  // the candidates listed: a kind's words, a completer's values, names (there may be none)
+    path,    // a file name: left to the shell's file completion
+    text,    // free text: nothing to offer
+    number,  // a number: nothing to offer
 };
-// The name a tool's value_traits may still use.
-using Offer = ValueOffer;
 
 // One allowed word of an enumeration, with optional help.
 struct KindWord {
@@ -83,7 +82,7 @@ struct ValueKind {
     std::string_view label;     // "u32", "one of": names the kind where results are read with another
     std::string_view expected;  // "an unsigned integer from 0 to 255"; empty for an enumeration
     ValueCheck check = nullptr;
-    ValueOffer offer = ValueOffer::text;
+    ValueHint hint = ValueHint::text;
     std::span<const KindWord> words = {};  // the allowed words of a closed set
     bool enumeration = false;              // help lists the words as possible values
     ValueText canonical = nullptr;         // none: a value is written as given
@@ -192,36 +191,36 @@ namespace kinds {
 // UTF-8 text, as typed.
 inline constexpr ValueKind text{{KindId::text}, "text", "text", &kind_detail::check_text};
 // A file name: the bytes as typed, neither resolved nor checked.
-inline constexpr ValueKind path{{KindId::path}, "path", "a path", &kind_detail::check_path, ValueOffer::files};
+inline constexpr ValueKind path{{KindId::path}, "path", "a path", &kind_detail::check_path, ValueHint::path};
 inline constexpr ValueKind boolean{{KindId::boolean}, "boolean", "'true' or 'false'", &kind_detail::check_word,
-                                   ValueOffer::words, kind_detail::boolean_words};
+                                   ValueHint::listed, kind_detail::boolean_words};
 
 inline constexpr ValueKind u8{{KindId::u8}, "u8", "an unsigned integer from 0 to 255",
-                              &kind_detail::check_integer<std::uint8_t>, ValueOffer::number, {}, false,
+                              &kind_detail::check_integer<std::uint8_t>, ValueHint::number, {}, false,
                               &kind_detail::integer_text<std::uint8_t>};
 inline constexpr ValueKind u16{{KindId::u16}, "u16", "an unsigned integer from 0 to 65535",
-                               &kind_detail::check_integer<std::uint16_t>, ValueOffer::number, {}, false,
+                               &kind_detail::check_integer<std::uint16_t>, ValueHint::number, {}, false,
                                &kind_detail::integer_text<std::uint16_t>};
 inline constexpr ValueKind u32{{KindId::u32}, "u32", "an unsigned integer from 0 to 4294967295",
-                               &kind_detail::check_integer<std::uint32_t>, ValueOffer::number, {}, false,
+                               &kind_detail::check_integer<std::uint32_t>, ValueHint::number, {}, false,
                                &kind_detail::integer_text<std::uint32_t>};
 inline constexpr ValueKind u64{{KindId::u64}, "u64", "an unsigned integer from 0 to 18446744073709551615",
-                               &kind_detail::check_integer<std::uint64_t>, ValueOffer::number, {}, false,
+                               &kind_detail::check_integer<std::uint64_t>, ValueHint::number, {}, false,
                                &kind_detail::integer_text<std::uint64_t>};
 inline constexpr ValueKind i8{{KindId::i8}, "i8", "an integer from -128 to 127",
-                              &kind_detail::check_integer<std::int8_t>, ValueOffer::number, {}, false,
+                              &kind_detail::check_integer<std::int8_t>, ValueHint::number, {}, false,
                               &kind_detail::integer_text<std::int8_t>, true};
 inline constexpr ValueKind i16{{KindId::i16}, "i16", "an integer from -32768 to 32767",
-                               &kind_detail::check_integer<std::int16_t>, ValueOffer::number, {}, false,
+                               &kind_detail::check_integer<std::int16_t>, ValueHint::number, {}, false,
                                &kind_detail::integer_text<std::int16_t>, true};
 inline constexpr ValueKind i32{{KindId::i32}, "i32", "an integer from -2147483648 to 2147483647",
-                               &kind_detail::check_integer<std::int32_t>, ValueOffer::number, {}, false,
+                               &kind_detail::check_integer<std::int32_t>, ValueHint::number, {}, false,
                                &kind_detail::integer_text<std::int32_t>, true};
 inline constexpr ValueKind i64{{KindId::i64}, "i64", "an integer from -9223372036854775808 to 9223372036854775807",
-                               &kind_detail::check_integer<std::int64_t>, ValueOffer::number, {}, false,
+                               &kind_detail::check_integer<std::int64_t>, ValueHint::number, {}, false,
                                &kind_detail::integer_text<std::int64_t>, true};
 inline constexpr ValueKind f64{{KindId::f64}, "f64", "a finite decimal number", &kind_detail::check_decimal,
-                               ValueOffer::number, {}, false, &kind_detail::decimal_text, true};
+                               ValueHint::number, {}, false, &kind_detail::decimal_text, true};
 
 }  // namespace kinds
 
@@ -230,6 +229,6 @@ inline constexpr ValueKind f64{{KindId::f64}, "f64", "a finite decimal number", 
 //   Arg::option("mode").value_kind(cmdline::one_of<modes>)
 template <const auto& Words>
 inline constexpr ValueKind one_of{{KindId::one_of, kind_detail::object_tag<Words>()}, "one of", {},
-                                  &kind_detail::check_word, ValueOffer::words, Words, true};
+                                  &kind_detail::check_word, ValueHint::listed, Words, true};
 
 }  // namespace cmdline

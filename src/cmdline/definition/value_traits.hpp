@@ -7,7 +7,7 @@
 //   static constexpr std::string_view expected = "a tag such as '#name'";
 //   static cmdline::expected<T, std::string> parse(std::string_view text);  // error: why, or empty
 //   static std::string text(const T& value);
-// and optionally `static constexpr cmdline::ValueOffer offer` for completion, and
+// and optionally `static constexpr cmdline::ValueHint hint` for completion, and
 // `static constexpr bool negative_numbers = true` when a word such as "-3"
 // is one of its values rather than an option.
 // A C++ enum with a table of names is one line:
@@ -163,7 +163,7 @@ struct enum_traits {
         return out;
     }();
     static constexpr ValueKind kind{{KindId::one_of, kind_detail::object_tag<Names>()}, "one of", {},
-                                    &kind_detail::check_word, ValueOffer::words, words, true};
+                                    &kind_detail::check_word, ValueHint::listed, words, true};
     static CMDLINE_CONSTEXPR_EXPECTED cmdline::expected<E, std::string> parse(std::string_view text) {
         if (const auto* n = find(text)) return n->value;
         return cmdline::unexpected(std::string());
@@ -227,10 +227,10 @@ constexpr ValueFault check_user(const ValueKind& kind, std::string_view text, st
 }
 
 template <class T>
-constexpr ValueOffer offer_of() {
-    if constexpr (requires { { value_traits<T>::offer } -> std::convertible_to<ValueOffer>; })
-        return value_traits<T>::offer;
-    else return ValueOffer::text;
+constexpr ValueHint hint_of() {
+    if constexpr (requires { { value_traits<T>::hint } -> std::convertible_to<ValueHint>; })
+        return value_traits<T>::hint;
+    else return ValueHint::text;
 }
 
 // A value written back is the text of the value it reads as.
@@ -249,7 +249,7 @@ constexpr bool takes_negative_numbers() {
 
 template <class T>
 inline constexpr ValueKind user_kind{{KindId::own, kind_detail::type_tag<T>()}, "a value of its own type",
-                                     value_traits<T>::expected, &check_user<T>, offer_of<T>(), {}, false,
+                                     value_traits<T>::expected, &check_user<T>, hint_of<T>(), {}, false,
                                      &text_by_parse<T>, takes_negative_numbers<T>()};
 
 }  // namespace traits_detail

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "cmdline/complete/shell.hpp"
+#include "cmdline/definition/engine_variables.hpp"
 #include "cmdline/definition/table.hpp"
 #include "cmdline/text/numbers.hpp"
 #include "cmdline/help/config_template.hpp"
@@ -24,13 +25,13 @@ ReferenceSection files_section(const TableView& table) {
     const std::string name(table.command(0).name);
     ReferenceSection files{
         "Files",
-        "Settings are read from TOML files, lowest first: the usual file, then each file " + config_variable(name) +
+        "Settings are read from TOML files, lowest first: the usual file, then each file " + engine_variable(name, EngineVariable::config) +
             " names, then each file given with --config; a later file wins over an earlier one, the environment "
             "over every file, and the command line over all. The keys are the arguments' ids: the program's own "
             "at the top of a file, each command's in the table of its name ([list], or [remote.add] below "
             "another). " + name + " reads a file's value as it reads the same value typed, and refuses an "
             "unknown key or a value of another type, naming the file, line and column. " +
-            generation_variable(name) + "=config prints a template of every key.",
+            engine_variable(name, EngineVariable::generate) + "=config prints a template of every key.",
         {{usual_config_file(name), "The user's settings; ~/.config/" + name +
                                        "/config.toml when XDG_CONFIG_HOME is unset or not absolute. It need not exist."}}};
     for (const ArgRow& row : table.rows()) {
@@ -81,14 +82,14 @@ std::vector<ReferenceSection> standard_sections(const TableView& table, std::vec
                        {"COLUMNS",
                         "The width help is wrapped at, when it is a whole number from 1 to 1000; otherwise the "
                         "terminal's width, else 100 columns."},
-                       {completion_variable(name),
+                       {engine_variable(name, EngineVariable::complete),
                         "When set to bash, zsh or fish, " + name +
                             " prints that shell's completion script, or, when called back by it, completion "
                             "candidates."},
                    }});
     if (config_files_row(table) != nullptr) {
         out.back().items.push_back(
-            {config_variable(name), "Configuration files to read after the usual one, separated by ':'; each must exist."});
+            {engine_variable(name, EngineVariable::config), "Configuration files to read after the usual one, separated by ':'; each must exist."});
         out.push_back(files_section(table));
     }
     for (ReferenceSection& section : own) out.push_back(std::move(section));
@@ -111,18 +112,6 @@ std::vector<ReferenceSection> standard_sections(const TableView& table, std::vec
     }
     if (versioned) out.push_back({"Version", "This page describes " + name + " " + std::string(root.version) + ".", {}});
     return out;
-}
-
-std::string generation_variable(std::string_view program) {
-    std::string variable = completion_variable(program);
-    variable.resize(variable.size() - std::string_view("COMPLETE").size());
-    return variable + "GENERATE";
-}
-
-std::string config_variable(std::string_view program) {
-    std::string variable = completion_variable(program);
-    variable.resize(variable.size() - std::string_view("COMPLETE").size());
-    return variable + "CONFIG";
 }
 
 std::string usual_config_file(std::string_view program) {
@@ -155,7 +144,7 @@ cmdline::expected<std::string, std::string> generate_document(std::string_view k
         const Table table(root);
         return render_config_template(table, "~/.config/" + std::string(root.name()) + "/config.toml");
     }
-    std::string message = generation_variable(root.name()) + " names an unknown document ";
+    std::string message = engine_variable(root.name(), EngineVariable::generate) + " names an unknown document ";
     utf8::append_quoted_word(message, kind);
     // The kinds this tool answers: `schema` is answered before here (frontend/run.cpp) when it has the agent interface.
     std::vector<std::string_view> kinds{"man", "markdown"};

@@ -23,10 +23,6 @@ std::vector<ReferenceSection> standard_sections(const Command& root, std::vector
 // The same from the root's resolved table.
 std::vector<ReferenceSection> standard_sections(const TableView& table, std::vector<ReferenceSection> own = {});
 
-// "<NAME>_GENERATE" for the program named `program`.
-std::string generation_variable(std::string_view program);
-// "<NAME>_CONFIG": the configuration files of a tool that reads them.
-std::string config_variable(std::string_view program);
 // Where a tool that reads configuration files finds its own, as its manual
 // writes it: "$XDG_CONFIG_HOME/<name>/config.toml".
 std::string usual_config_file(std::string_view program);

@@ -16,6 +16,7 @@
 #include "cmdline/agent/mcp.hpp"
 #include "cmdline/agent/schema.hpp"
 #include "cmdline/complete/shell.hpp"
+#include "cmdline/definition/engine_variables.hpp"
 #include "cmdline/frontend/docs.hpp"
 #include "cmdline/frontend/report.hpp"
 #include "cmdline/frontend/terminal.hpp"
@@ -36,37 +37,35 @@ struct FrontEndVariables {
 
 FrontEndVariables front_end_variables(std::string_view program) {
     FrontEndVariables found;
-    // "NAME_", as completion_variable spells it, without allocating.
-    char prefix[64];
     if (program.empty()) return found;
+    const auto non_empty = [](const char* value) { return value != nullptr && value[0] != '\0' ? value : nullptr; };
+    // "NAME_", as engine_variable spells it, without allocating.
+    char prefix[64];
     if (program.size() + 1 > sizeof prefix) {  // a name this long is looked up the plain way
-        const auto non_empty = [](const std::string& name) -> const char* {
-            const char* value = std::getenv(name.c_str());
-            return value != nullptr && value[0] != '\0' ? value : nullptr;
+        const auto get = [&](EngineVariable which) {
+            return non_empty(std::getenv(engine_variable(program, which).c_str()));
         };
-        const std::string prefix_text = completion_variable(program).substr(0, program.size() + 1);
-        return {non_empty(completion_variable(program)), non_empty(generation_variable(program)),
-                non_empty(prefix_text + "CALL"), non_empty(prefix_text + "MCP")};
+        return {get(EngineVariable::complete), get(EngineVariable::generate), get(EngineVariable::call),
+                get(EngineVariable::mcp)};
     }
     std::size_t length = 0;
     for (char c : program) prefix[length++] = variable_name_char(c);
     prefix[length++] = '_';
-    constexpr std::string_view complete = "COMPLETE=";
-    constexpr std::string_view generate = "GENERATE=";
+    // The value `rest` (an entry past "NAME_") gives `which`, when it sets it to something.
+    const auto value_of = [](const char* rest, EngineVariable which) -> const char* {
+        const std::string_view suffix = variable_suffix(which);
+        if (std::strncmp(rest, suffix.data(), suffix.size()) != 0 || rest[suffix.size()] != '=') return nullptr;
+        return rest[suffix.size() + 1] != '\0' ? rest + suffix.size() + 1 : nullptr;
+    };
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
         const char* text = *entry;
         // Most entries differ at once; the rest are compared in full.
         if (text[0] != prefix[0] || std::strncmp(text, prefix, length) != 0) continue;
         const char* rest = text + length;
-        if (std::strncmp(rest, complete.data(), complete.size()) == 0 && rest[complete.size()] != '\0') {
-            found.complete = rest + complete.size();
-        } else if (std::strncmp(rest, generate.data(), generate.size()) == 0 && rest[generate.size()] != '\0') {
-            found.generate = rest + generate.size();
-        } else if (std::strncmp(rest, "CALL=", 5) == 0 && rest[5] != '\0') {
-            found.call = rest + 5;
-        } else if (std::strncmp(rest, "MCP=", 4) == 0 && rest[4] != '\0') {
-            found.mcp = rest + 4;
-        }
+        if (const char* v = value_of(rest, EngineVariable::complete)) found.complete = v;
+        else if (const char* v = value_of(rest, EngineVariable::generate)) found.generate = v;
+        else if (const char* v = value_of(rest, EngineVariable::call)) found.call = v;
+        else if (const char* v = value_of(rest, EngineVariable::mcp)) found.mcp = v;
     }
     return found;
 }
@@ -132,21 +131,18 @@ int answer_generation(const Tool& tool, const std::string& variable, std::string
     return print_output(*document);
 }
 
-// The engine's own variables, which a JSON call or an MCP client never reaches.
-std::string engine_variable(std::string_view program, std::string_view what) {
-    return completion_variable(program).substr(0, program.size() + 1) + std::string(what);
-}
-
 int answer_mcp(const Tool& tool, std::string_view mode, std::span<const std::string_view> args) {
     const std::string_view program = tool.root.name();
-    const std::string variable = engine_variable(program, "MCP");
+    const std::string variable = engine_variable(program, EngineVariable::mcp);
     if (mode != "stdio") return usage_error(variable + " names an unknown transport " + quoted(mode) + ": expected stdio");
     if (args.size() > 1)
         return usage_error(variable + " is set: run " + std::string(program) + " without arguments to serve, or unset " +
                            variable);
-    const std::string timeout_variable = variable + "_TIMEOUT";
-    McpOptions options{args.empty() ? program : args[0], engine_variable(program, "CALL"),
-                       {completion_variable(program), generation_variable(program), variable, timeout_variable},
+    const std::string timeout_variable = engine_variable(program, EngineVariable::mcp_timeout);
+    // The engine's own variables, which a JSON call or an MCP client never reaches.
+    McpOptions options{args.empty() ? program : args[0], engine_variable(program, EngineVariable::call),
+                       {engine_variable(program, EngineVariable::complete),
+                        engine_variable(program, EngineVariable::generate), variable, timeout_variable},
                        tool.output_schema};
     // A call's time limit in seconds, a fraction allowed: the default for an unset or empty variable.
     if (const char* limit = std::getenv(timeout_variable.c_str()); limit != nullptr && *limit != '\0') {
@@ -165,7 +161,7 @@ int answer_mcp(const Tool& tool, std::string_view mode, std::span<const std::str
 // A command given as JSON: the same results words give, or the report of its error.
 cmdline::expected<Matches, int> answer_call(const Tool& tool, std::string_view value,
                                             std::span<const std::string_view> args) {
-    const std::string variable = engine_variable(tool.root.name(), "CALL");
+    const std::string variable = engine_variable(tool.root.name(), EngineVariable::call);
     return with_table(tool, [&](const TableView& table) -> cmdline::expected<Matches, int> {
         if (args.size() > 1) {
             Error e;
@@ -195,9 +191,9 @@ cmdline::expected<Matches, int> begin(const Tool& tool, std::span<const std::str
     const std::string_view program = tool.root.name();
     FrontEndVariables variables = front_end_variables(program);
     if (variables.complete != nullptr)
-        return cmdline::unexpected(answer_completion(tool, completion_variable(program), variables.complete, args));
+        return cmdline::unexpected(answer_completion(tool, engine_variable(program, EngineVariable::complete), variables.complete, args));
     if (variables.generate != nullptr)
-        return cmdline::unexpected(answer_generation(tool, generation_variable(program), variables.generate, args));
+        return cmdline::unexpected(answer_generation(tool, engine_variable(program, EngineVariable::generate), variables.generate, args));
     if (!tool.root.has_agent_interface()) variables.call = variables.mcp = nullptr;
     if (variables.mcp != nullptr) return cmdline::unexpected(answer_mcp(tool, variables.mcp, args));
     if (variables.call != nullptr) return answer_call(tool, variables.call, args);

@@ -12,7 +12,7 @@
 namespace cmdline {
 namespace {
 
-// Display width in columns: one per character.
+// Display width in columns: two for a wide character, none for a combining mark.
 std::size_t columns(std::string_view text) { return utf8::columns(text); }
 
 void append_heading(std::string& out, std::string_view heading, const HelpStyle& style) {

@@ -76,7 +76,7 @@ cmdline::expected<Matches, Error> scan_all(const TableView& table, std::span<con
         files = std::move(*read);
     }
     Matches matches(table, 0);
-    Scanner scanner(table, matches, &end_of_command, environment, files.get());
+    Scanner scanner(table, matches, &command_end, environment, files.get());
     const std::size_t count = argv.size();
     for (std::size_t i = 1; i < count; ++i) {
         if (auto r = scanner.step(argv[i], count - i - 1); !r) return cmdline::unexpected(with_message(std::move(r.error())));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cmdline/definition/entries.hpp"
+#include "cmdline/definition/lexicon.hpp"
 #include "cmdline/parse/validate.hpp"
 #include "cmdline/text/suggest.hpp"
 
@@ -33,9 +34,9 @@ Error with_tip_as_value(Error e) {
 
 }  // namespace
 
-Scanner::Scanner(const TableView& table, Matches& root_matches, CommandEndStep command_end, const Environment* environment,
+Scanner::Scanner(const TableView& table, Matches& root_matches, CommandEndStep step, const Environment* environment,
                  const FileValues* files)
-    : table_(table), command_end_(command_end), environment_(environment), files_(files) {
+    : table_(table), command_end_(step), environment_(environment), files_(files) {
     state_.command_index = 0;
     state_.matches = &root_matches;
 }
@@ -192,7 +193,7 @@ cmdline::expected<void, Error> Scanner::on_long(std::string_view word, const Cla
         Error e;
         e.kind = ErrorKind::unknown_argument;
         e.word = word;
-        if (!suggester.best().empty()) e.suggestion = "--" + std::string(suggester.best());
+        if (!suggester.best().empty()) e.suggestion = std::string(long_option_prefix) + std::string(suggester.best());
         return cmdline::unexpected(fail(std::move(e)));
     }
     const ArgRow& row = *found.row;
@@ -230,7 +231,7 @@ cmdline::expected<void, Error> Scanner::on_short(std::string_view word, const Cl
         std::optional<std::string_view> attached;
         if (i + 1 < letters.size()) {
             std::string_view rest = letters.substr(i + 1);
-            if (rest[0] == '=') rest.remove_prefix(1);
+            if (rest[0] == attached_value_separator) rest.remove_prefix(1);
             attached = rest;
         }
         return on_option(*found, attached);
@@ -254,7 +255,7 @@ cmdline::expected<void, Error> Scanner::on_help_walk(std::string_view word) {
 
 cmdline::expected<void, Error> Scanner::enter(const SubcommandName& sub) {
     const bool has_global_args = table_.command(state_.command_index).any_global;
-    if (auto r = end_command(state_.command_index, *state_.matches, has_global_args ? ArgScope::all_but_global : ArgScope::all);
+    if (auto r = run_command_end(state_.command_index, *state_.matches, has_global_args ? ArgScope::all_but_global : ArgScope::all);
         !r)
         return r;
     if (frame_count_ < frames_.size()) frames_[frame_count_] = ScanFrame{state_.command_index, state_.matches};
@@ -324,7 +325,7 @@ cmdline::expected<void, Error> Scanner::step(std::string_view word, std::size_t 
             e.kind = ErrorKind::missing_value;
             e.argument = argument_text(table_, row);
             e.word = word;
-            e.suggestion = std::string(table_.text(row.typed)) + '=' + std::string(word);
+            e.suggestion = std::string(table_.text(row.typed)) + attached_value_separator + std::string(word);
             return cmdline::unexpected(fail(std::move(e)));
         }
         state_.pending = nullptr;
@@ -353,7 +354,7 @@ cmdline::expected<void, Error> Scanner::step(std::string_view word, std::size_t 
     return on_plain(word, words_after);
 }
 
-cmdline::expected<void, Error> Scanner::end_command(std::uint32_t command, Matches& matches, ArgScope scope) {
+cmdline::expected<void, Error> Scanner::run_command_end(std::uint32_t command, Matches& matches, ArgScope scope) {
     if (!command_end_) return {};
     if (auto r = command_end_(table_, command, matches, CommandEndContext{scope, environment_, files_}); !r)
         return cmdline::unexpected(fail(std::move(r.error())));
@@ -372,10 +373,10 @@ cmdline::expected<void, Error> Scanner::finish() {
         e.argument = argument_text(table_, *state_.pending);
         return cmdline::unexpected(fail(std::move(e)));
     }
-    if (auto r = end_command(state_.command_index, *state_.matches, ArgScope::all); !r) return r;
+    if (auto r = run_command_end(state_.command_index, *state_.matches, ArgScope::all); !r) return r;
     for (const ScanFrame& frame : ancestors()) {
         if (!table_.command(frame.index).any_global) continue;
-        if (auto r = end_command(frame.index, *frame.matches, ArgScope::global_only); !r) return r;
+        if (auto r = run_command_end(frame.index, *frame.matches, ArgScope::global_only); !r) return r;
     }
     if (command.subcommand_required) {
         Error e;

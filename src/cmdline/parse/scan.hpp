@@ -85,12 +85,12 @@ struct ScanFrame {
 class Scanner {
 public:
     // Results go into `root_matches`, which must have been built from the
-    // table's root. With no `command_end`, nothing is required of the words:
+    // table's root. With no command-end `step`, nothing is required of the words:
     // no checks at a command's end, no defaults, nothing asked of the end of
     // the words. The command-end step reads environment fallbacks from
     // `environment` (the process's when null), and values from
     // configuration files from `files` (none when null).
-    Scanner(const TableView& table, Matches& root_matches, CommandEndStep command_end = nullptr,
+    Scanner(const TableView& table, Matches& root_matches, CommandEndStep step = nullptr,
             const Environment* environment = nullptr, const FileValues* files = nullptr);
 
     // Reads one word. An error ends the scan.
@@ -134,7 +134,7 @@ private:
     cmdline::expected<void, Error> on_plain(std::string_view word, std::size_t words_after);
     cmdline::expected<void, Error> enter(const SubcommandName& sub);
     cmdline::expected<void, Error> store(MatchedValue& slot, const ArgRow& row, std::string_view value) const;
-    cmdline::expected<void, Error> end_command(std::uint32_t command, Matches& matches, ArgScope scope);
+    cmdline::expected<void, Error> run_command_end(std::uint32_t command, Matches& matches, ArgScope scope);
     Error conflict(const ArgRow& row) const;
     // The row a name selects: the current command's, else a global one of
     // the commands above, nearest first; `lookup(command)` gives what the

@@ -228,8 +228,8 @@ cmdline::expected<void, Error> fill_defaults(const TableView& table, std::uint32
     return {};
 }
 
-cmdline::expected<void, Error> end_of_command(const TableView& table, std::uint32_t command, Matches& matches,
-                                          const CommandEndContext& context) {
+cmdline::expected<void, Error> command_end(const TableView& table, std::uint32_t command, Matches& matches,
+                                           const CommandEndContext& context) {
     if (auto r = fill_from_environment(table, command, matches, context); !r) return r;
     if (context.files != nullptr) {
         if (auto r = fill_from_files(table, command, matches, *context.files, context.scope); !r) return r;

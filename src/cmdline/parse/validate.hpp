@@ -40,7 +40,7 @@ cmdline::expected<void, Error> fill_defaults(const TableView& table, std::uint32
                                          ArgScope scope = ArgScope::all);
 
 // The three in turn: what ends a command's words in a strict parse.
-cmdline::expected<void, Error> end_of_command(const TableView& table, std::uint32_t command, Matches& matches,
-                                          const CommandEndContext& context = {});
+cmdline::expected<void, Error> command_end(const TableView& table, std::uint32_t command, Matches& matches,
+                                           const CommandEndContext& context = {});
 
 }  // namespace cmdline

@@ -83,7 +83,12 @@ constexpr bool is_valid(std::string_view text) noexcept {
     return true;
 }
 
-// Display width: one column per character, and one per invalid piece (a
+// The columns a terminal gives a character: two for an East Asian wide or
+// fullwidth one (emoji shown as pictures among them), none for a combining
+// mark or a zero-width format character, else one.
+std::size_t character_columns(char32_t code_point) noexcept;
+
+// Display width: each character's columns, and one per invalid piece (a
 // terminal shows it as one replacement mark).
 std::size_t columns(std::string_view text) noexcept;
 

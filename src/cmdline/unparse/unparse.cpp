@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cmdline/definition/lexicon.hpp"
 #include "cmdline/definition/table.hpp"
 #include "cmdline/parse/file_values.hpp"
 #include "cmdline/parse/matches.hpp"
@@ -74,7 +75,7 @@ public:
         }
         // No words would answer with help; "--" is a word that sets nothing.
         if (words_.size() == first_word && table_.command(command).help_when_empty)
-            words_.emplace_back("--");
+            words_.emplace_back(terminator_word);
         return {};
     }
 
@@ -106,7 +107,7 @@ private:
         const std::string_view typed = table_.text(row.typed);
         std::string word;
         word.reserve(typed.size() + 1 + value.size());
-        word.append(typed).append(1, '=').append(value);
+        word.append(typed).append(1, attached_value_separator).append(value);
         words_.push_back(std::move(word));
         return {};
     }
@@ -197,7 +198,7 @@ private:
         if (!options_ended_ && !in_trailing_list_) {
             const ValuePlace place{command, row.value_kind, true, may_name_subcommand};
             if (!place.takes(table_, word)) {
-                words_.emplace_back("--");
+                words_.emplace_back(terminator_word);
                 options_ended_ = true;
             }
         }
