@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cmdline/parse/relations.hpp"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "cmdline/parse/file_values.hpp"
@@ -103,7 +105,7 @@ bool answers(const MatchedValue& value, ArgPredicate when) {
             }
             return false;
         case ValueShape::flag: return when.value == "true";
-        case ValueShape::count: return parse_unsigned(when.value, UINT64_MAX) == value.number;
+        case ValueShape::count: return parse_unsigned(when.value, std::numeric_limits<std::uint64_t>::max()) == value.number;
     }
     return false;
 }
