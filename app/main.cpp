@@ -25,8 +25,7 @@
 #include "cmdline/record/record.hpp"
 
 int main(int argc, char** argv) {
-    const cmdline::Tool tool{zorv::root_command, nullptr, zorv::root_table()};
-    return cmdline::run<zorv::Cli>(tool, argc, argv, [](const zorv::Cli& cli) -> cmdline::expected<int, zorv::ParseError> {
+    return cmdline::run<zorv::Cli>(zorv::tool(), argc, argv, [](const zorv::Cli& cli) -> cmdline::expected<int, zorv::ParseError> {
         // Parsed, yet no command (`zorv --`): the grammar accepts it, but
         // there is nothing to run, so it is reported as the usage error it is.
         if (!cli.command) return cmdline::unexpected(cmdline::missing_subcommand_error());

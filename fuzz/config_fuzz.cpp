@@ -95,15 +95,15 @@ std::string outcome_of(const cmdline::expected<cmdline::Matches, cmdline::Error>
         out += '\x1e';
         out += m->subcommand_name();
         for (const cmdline::MatchedValue& v : m->values()) {
-            const auto text = [&](std::string_view given) {
-                return as_values ? v.kind->text_of(given) : std::string(given);
+            const auto text = [&](const cmdline::ValueCell& given) {
+                return as_values ? v.kind->text_of(given) : cmdline::shown_word(*v.kind, given);
             };
             out += '\x1f';
             out += v.id;
             out += '=';
-            if (v.holds_number()) out += std::to_string(v.number);
-            else if (!v.many()) out += text(v.text);
-            for (std::string_view item : v.items) (out += text(item)) += ',';
+            if (v.holds_number()) out += std::to_string(v.number());
+            else if (!v.many()) out += text(v.cell);
+            for (const cmdline::ValueCell& item : v.items) (out += text(item)) += ',';
         }
     }
     return out;

@@ -400,13 +400,13 @@ bool same_values(const cmdline::Matches& a, const cmdline::Matches& b) {
         if ((va[i].source() != vb[i].source() && !written_out) || va[i].id != vb[i].id) return false;
         if (!va[i].has_value()) continue;
         if (va[i].holds_number()) {
-            if (va[i].number != vb[i].number) return false;
+            if (va[i].number() != vb[i].number()) return false;
         } else if (va[i].many()) {
             if (va[i].items.size() != vb[i].items.size()) return false;
             for (std::size_t k = 0; k < va[i].items.size(); ++k) {
                 if (va[i].kind->text_of(va[i].items[k]) != vb[i].kind->text_of(vb[i].items[k])) return false;
             }
-        } else if (va[i].kind->text_of(va[i].text) != vb[i].kind->text_of(vb[i].text)) {
+        } else if (va[i].kind->text_of(va[i].cell) != vb[i].kind->text_of(vb[i].cell)) {
             return false;
         }
     }
@@ -473,8 +473,15 @@ bool fills_only(const cmdline::Matches& with, const cmdline::Matches& without) {
         if (conditional_defaults && vw[i].source() == cmdline::ValueSource::default_value &&
             vo[i].source() == cmdline::ValueSource::default_value)
             continue;
-        if (vw[i].source() != vo[i].source() || vw[i].text != vo[i].text || vw[i].number != vo[i].number ||
-            vw[i].items != vo[i].items) return false;
+        const auto same_items = [&] {
+            if (vw[i].items.size() != vo[i].items.size()) return false;
+            for (std::size_t k = 0; k < vw[i].items.size(); ++k) {
+                if (vw[i].items[k].raw != vo[i].items[k].raw) return false;
+            }
+            return true;
+        };
+        if (vw[i].source() != vo[i].source() || vw[i].cell.raw != vo[i].cell.raw || vw[i].number() != vo[i].number() ||
+            !same_items()) return false;
     }
     const auto* sw = with.subcommand();
     const auto* so = without.subcommand();

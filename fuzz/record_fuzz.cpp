@@ -84,16 +84,19 @@ struct Put {
     std::vector<std::string> tags;
     std::optional<std::string> name;
     static constexpr cmdline::ArgGroup groups[] = {cmdline::at_most_one<"json", "csv">("format")};
-    static constexpr auto fields = cmdline::fields(
-        cmdline::field(&Put::colour, cmdline::flag<"colour">().negatable().env("SHELF_COLOUR").conflicts_with("mono")),
-        cmdline::field(&Put::mono, cmdline::flag<"mono">().negatable().env("SHELF_MONO")),
-        cmdline::field(&Put::json, cmdline::flag<"json">().negatable().env("SHELF_JSON")),
-        cmdline::field(&Put::csv, cmdline::flag<"csv">().negatable()),
-        cmdline::field(&Put::level, cmdline::option<"level">().env("SHELF_LEVEL").range(1, 9)),
-        cmdline::field(&Put::verbose, cmdline::flag<"verbose">().short_name('v').env("SHELF_VERBOSE")),
-        cmdline::field(&Put::shift, cmdline::option<"shift">().conflicts_with("tag")),
-        cmdline::field(&Put::tags, cmdline::option<"tag">().short_name('t')),
-        cmdline::field(&Put::name, cmdline::positional<"name">()));
+    static constexpr auto fields() {
+        return std::tuple{
+            cmdline::field(&Put::colour,
+                           cmdline::flag<"colour">().negatable().env("SHELF_COLOUR").conflicts_with("mono")),
+            cmdline::field(&Put::mono, cmdline::flag<"mono">().negatable().env("SHELF_MONO")),
+            cmdline::field(&Put::json, cmdline::flag<"json">().negatable().env("SHELF_JSON")),
+            cmdline::field(&Put::csv, cmdline::flag<"csv">().negatable()),
+            cmdline::field(&Put::level, cmdline::option<"level">().env("SHELF_LEVEL").range(1, 9)),
+            cmdline::field(&Put::verbose, cmdline::flag<"verbose">().short_name('v').env("SHELF_VERBOSE")),
+            cmdline::field(&Put::shift, cmdline::option<"shift">().conflicts_with("tag")),
+            cmdline::field(&Put::tags, cmdline::option<"tag">().short_name('t')),
+            cmdline::field(&Put::name, cmdline::positional<"name">())};
+    }
     bool operator==(const Put&) const = default;
 };
 
@@ -101,9 +104,10 @@ struct Get {
     static constexpr cmdline::CommandInfo info{"get", "Take items off the shelf"};
     bool deep = false;
     std::vector<std::string> keys;
-    static constexpr auto fields =
-        cmdline::fields(cmdline::field(&Get::deep, cmdline::flag<"deep">().negatable().env("SHELF_DEEP")),
-                        cmdline::field(&Get::keys, cmdline::positional<"keys">().trailing()));
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&Get::deep, cmdline::flag<"deep">().negatable().env("SHELF_DEEP")),
+                          cmdline::field(&Get::keys, cmdline::positional<"keys">().trailing())};
+    }
     bool operator==(const Get&) const = default;
 };
 
@@ -111,9 +115,11 @@ struct Shelf {
     static constexpr cmdline::CommandInfo info{"shelf", "Keep things on a shelf"};
     bool quiet = false;
     std::variant<Put, Get> command;
-    static constexpr auto fields =
-        cmdline::fields(cmdline::field(&Shelf::quiet, cmdline::flag<"quiet">().negatable().global().env("SHELF_QUIET")),
-                        cmdline::nested(&Shelf::command, "command"));
+    static constexpr auto fields() {
+        return std::tuple{
+            cmdline::field(&Shelf::quiet, cmdline::flag<"quiet">().negatable().global().env("SHELF_QUIET")),
+            cmdline::nested(&Shelf::command, "command")};
+    }
     bool operator==(const Shelf&) const = default;
 };
 

@@ -26,8 +26,8 @@ for arg in "$@"; do
 done
 
 # Targets the figures are compared against.
-target_median_ir=18000
-target_median_allocs=10
+target_median_ir=3972
+target_median_allocs=2
 target_worst_ratio=2
 
 if [[ ${NO_BUILD:-0} != 1 ]]; then

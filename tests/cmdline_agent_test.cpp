@@ -37,9 +37,9 @@ void dump(const cmdline::Matches& m, std::string& out) {
             case cmdline::ValueSource::file: out += "file:"; break;
             case cmdline::ValueSource::default_value: out += "default:"; break;
         }
-        if (v.holds_number()) out += std::to_string(v.number);
-        else if (v.many()) for (std::string_view item : v.items) out += "[" + std::string(item) + "]";
-        else out += v.text;
+        if (v.holds_number()) out += std::to_string(v.number());
+        else if (v.many()) for (const cmdline::ValueCell& item : v.items) out += "[" + cmdline::shown_word(*v.kind, item) + "]";
+        else out += cmdline::shown_word(*v.kind, v.cell);
         out += ' ';
     }
     if (const cmdline::SubcommandMatch* sub = m.subcommand()) {
@@ -181,9 +181,9 @@ TEST(AgentCall, EachValueRecordsTheCallAndItsPointer) {
     ASSERT_TRUE(r) << r.error().message;
     EXPECT_EQ(r->find("repo")->source(), cmdline::ValueSource::environment);
     const cmdline::Matches& add = *r->subcommand()->matches->subcommand()->matches;
-    EXPECT_EQ(cmdline::origin_text(add.find("name")->origin), "call:/name");
-    EXPECT_EQ(add.find("name")->origin.call->source, "stdin");
-    EXPECT_EQ(cmdline::origin_text(add.find("tag")->origin), "call:/tag");
+    EXPECT_EQ(cmdline::origin_text(add.find("name")->cell.origin), "call:/name");
+    EXPECT_EQ(add.find("name")->cell.origin.call->source, "stdin");
+    EXPECT_EQ(cmdline::origin_text(add.find("tag")->cell.origin), "call:/tag");
 }
 
 TEST(AgentSchema, RelaxesWhatAVariableMeetsWithoutShowingIt) {
@@ -319,22 +319,26 @@ struct OutPack {
     std::optional<std::string> name;
     std::vector<std::string> files;
     double ratio = 0.5;
-    static constexpr auto fields = cmdline::fields(cmdline::field(&OutPack::level, cmdline::option<"level">()),
-                                                   cmdline::field(&OutPack::name, cmdline::option<"name">()),
-                                                   cmdline::field(&OutPack::files, cmdline::positional<"files">()),
-                                                   cmdline::field(&OutPack::ratio, cmdline::option<"ratio">()));
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&OutPack::level, cmdline::option<"level">()),
+                          cmdline::field(&OutPack::name, cmdline::option<"name">()),
+                          cmdline::field(&OutPack::files, cmdline::positional<"files">()),
+                          cmdline::field(&OutPack::ratio, cmdline::option<"ratio">())};
+    }
 };
 struct OutStop {
     static constexpr cmdline::CommandInfo info{"stop", "Stop"};
     bool now = false;
-    static constexpr auto fields = cmdline::fields(cmdline::field(&OutStop::now, cmdline::flag<"now">()));
+    static constexpr auto fields() { return std::tuple{cmdline::field(&OutStop::now, cmdline::flag<"now">())}; }
 };
 struct OutRoot {
     static constexpr cmdline::CommandInfo info{"out", "Out"};
     std::uint32_t verbose = 0;
     cmdline::RecordSet<OutPack, OutStop>::Variant command;
-    static constexpr auto fields = cmdline::fields(cmdline::field(&OutRoot::verbose, cmdline::flag<"verbose">()),
-                                                   cmdline::nested(&OutRoot::command, "command"));
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&OutRoot::verbose, cmdline::flag<"verbose">()),
+                          cmdline::nested(&OutRoot::command, "command")};
+    }
 };
 
 TEST(AgentOutputSchema, DescribesWhatToJsonWritesForEachPath) {

@@ -283,7 +283,7 @@ void regions(cmdline::ValueCandidates& out) {
 
 void services(cmdline::ValueCandidates& out) {
     const cmdline::MatchedValue* region = out.before().find("region");
-    const bool us = region != nullptr && region->has_value() && region->text == "us-east";
+    const bool us = region != nullptr && region->has_value() && region->cell.raw == "us-east";
     for (std::string_view name : {"api", "auth", "billing"}) {
         if (name != "billing" || us) out.add(name);
     }

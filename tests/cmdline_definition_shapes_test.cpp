@@ -188,7 +188,7 @@ TEST(GroupsNamingUnknownIds, AreADefectInEveryFormAndTheKnownMembersStillCount) 
         const auto defects = cmdline::check_definition(root);
         EXPECT_EQ(cmdline::describe(defects), "tool: unknown-group-member: nosuch\n");
         EXPECT_EQ(cmdline::count_defects(root), 1u);
-        EXPECT_FALSE(cmdline::is_sound(root));
+        EXPECT_TRUE(cmdline::walk_detail::measure_and_judge(root).first.found);
     }
     static_assert(cmdline::count_defects(group_roots[2]) == 1);
     // The table leaves the unknown one out; the others keep the group's rule.
@@ -292,7 +292,7 @@ TEST(DigitShortNames, AreRefusedWhereAValueMayBeBelowZero) {
         EXPECT_EQ(cmdline::count_defects(c.root), defects.size());
     }
     static_assert(cmdline::count_defects(Command("tool").args<signed_option_and_digit>()) == 1);
-    static_assert(cmdline::is_sound(Command("tool").args<global_digit>().subcommands<unsigned_below>()));
+    static_assert(cmdline::count_defects(Command("tool").args<global_digit>().subcommands<unsigned_below>()) == 0);
     // A sound one: "-0" is the flag, "-5" after --count the tip to join it.
     const Command sound = Command("tool").args<unsigned_and_text_with_digit>();
     EXPECT_EQ(outcome(sound, {"-0", "--count", "3"}), "ok");

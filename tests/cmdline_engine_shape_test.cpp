@@ -368,9 +368,9 @@ TEST(Check, ReportsEveryDefectOfABrokenFragment) {
         ASSERT_EQ(defects.size(), 1u) << to_string(c.kind) << "\n" << cmdline::describe(defects);
         EXPECT_EQ(defects[0].kind, c.kind) << cmdline::describe(defects);
         EXPECT_EQ(defects[0].subject, c.subject) << cmdline::describe(defects);
-        // The counting and the sound/unsound paths read the same rules.
+        // The counting and the judging pass (is_sound<root>()'s) read the same rules.
         EXPECT_EQ(cmdline::count_defects(c.command), 1u) << to_string(c.kind);
-        EXPECT_FALSE(cmdline::is_sound(c.command)) << to_string(c.kind);
+        EXPECT_TRUE(cmdline::walk_detail::measure_and_judge(c.command).first.found) << to_string(c.kind);
     }
 }
 
@@ -423,7 +423,7 @@ TEST(Check, AcceptsWhatCanBeUsed) {
     for (const Command& c : sound) {
         const auto defects = cmdline::check_definition(c);
         EXPECT_TRUE(defects.empty()) << cmdline::describe(defects);
-        EXPECT_TRUE(cmdline::is_sound(c)) << cmdline::describe(defects);
+        EXPECT_FALSE(cmdline::walk_detail::measure_and_judge(c).first.found) << cmdline::describe(defects);
     }
 }
 
@@ -432,7 +432,7 @@ static_assert(cmdline::count_defects(Command("x").args<same_long>().subcommands<
 static_assert(cmdline::count_defects(Command("x").args<bad_default>()) == 1);
 static_assert(cmdline::count_defects(Command("x").args<not_utf8_default>()) == 1);
 static_assert(cmdline::count_defects(Command("x").subcommands<remote_subcommands>()) == 0);
-static_assert(cmdline::is_sound(tool));
+static_assert(cmdline::is_sound<tool>());
 
 TEST(Check, FindsEveryDefectNotJustTheFirst) {
     constexpr static Command nested[] = {Command("inner").args<same_long>().groups<bad_group>()};

@@ -40,7 +40,7 @@ constexpr Arg export_args[] = {
 constexpr Command show_commands[] = {Command("show").args<show_args>(),
                                      Command("export").args<export_args>().groups<export_groups>()};
 constexpr Command tool = Command("tool").subcommands<show_commands>().config_files(test_support::read_given_files);
-static_assert(cmdline::count_defects(tool) == 0);
+static_assert(cmdline::is_sound<tool>());
 constexpr auto table = cmdline::resolve<tool>();
 
 struct Case {
@@ -51,10 +51,10 @@ struct Case {
 };
 
 std::string value_text(const cmdline::MatchedValue& v) {
-    if (v.holds_number()) return std::to_string(v.number);
-    if (!v.many()) return std::string(v.text);
+    if (v.holds_number()) return std::to_string(v.number());
+    if (!v.many()) return cmdline::shown_word(*v.kind, v.cell);
     std::string out = "[";
-    for (std::string_view item : v.items) out.append(out.size() > 1 ? "," : "").append(item);
+    for (const cmdline::ValueCell& item : v.items) out.append(out.size() > 1 ? "," : "").append(cmdline::shown_word(*v.kind, item));
     return out + "]";
 }
 

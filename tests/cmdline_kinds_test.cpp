@@ -21,7 +21,7 @@
 #include "cmdline/help/help.hpp"
 #include "cmdline/parse.hpp"
 #include "cmdline/record/record.hpp"
-#include "cmdline/record/record_to_words.hpp"
+#include "cmdline/unparse/args_of.hpp"
 #include "cmdline/unparse/unparse.hpp"
 
 namespace paint {
@@ -234,9 +234,9 @@ TEST(Kinds, EveryKindAsAGlobalAndAnEnvironmentFallback) {
         const std::vector<std::string> argv = {"parent", "--r=" + a, "child", "--g=" + a, "--r=" + b};
         const auto parsed = cmdline::parse(*c.command, views(argv), cmdline::Environment::of(env));
         ASSERT_TRUE(parsed) << c.a << ": " << parsed.error().message;
-        EXPECT_EQ(parsed->find("g")->text, c.a);
+        EXPECT_EQ(parsed->find("g")->cell.raw, c.a);
         EXPECT_EQ(parsed->items("r").value().size(), 2u) << c.a;
-        EXPECT_EQ(parsed->find("e")->text, c.b) << c.a;
+        EXPECT_EQ(parsed->find("e")->cell.raw, c.b) << c.a;
         EXPECT_EQ(parsed->source("e"), cmdline::ValueSource::environment) << c.a;
         // Written back, the words carry the environment's value and parse alone.
         const auto written = cmdline::unparse(*c.command, *parsed);
@@ -308,7 +308,7 @@ constexpr Arg paint_args[] = {
     Arg::option("mode").long_name("mode").value_kind(cmdline::one_of<modes>).default_text("safe"),
 };
 constexpr cmdline::Command paint_command = cmdline::Command("paint").args<paint_args>();
-static_assert(cmdline::count_defects(paint_command) == 0);
+static_assert(cmdline::is_sound<paint_command>());
 
 TEST(Kinds, ErrorsNameWhatTheKindExpects) {
     struct Case {
@@ -347,7 +347,7 @@ TEST(Kinds, TypedReadsGoThroughTheKind) {
     EXPECT_EQ(m->get<std::int8_t>("level").value(), -7);
     EXPECT_EQ(m->get<double>("scale").value(), 2.5);
     EXPECT_EQ(m->source("mode"), cmdline::ValueSource::default_value);
-    EXPECT_EQ(m->find("mode")->text, "safe");
+    EXPECT_EQ(m->find("mode")->cell.raw, "safe");
     EXPECT_EQ(m->text("mode").value(), "safe");  // the text of any kind reads as given
     EXPECT_EQ(m->get<std::int16_t>("level").error().kind, cmdline::ErrorKind::definition_mismatch);
 }

@@ -26,7 +26,7 @@ constexpr Arg tool_args[] = {
     Arg::flag("quiet").long_name("quiet").env("TOOL_QUIET"),
 };
 constexpr Command tool = Command("tool").args<tool_args>();
-static_assert(cmdline::count_defects(tool) == 0);
+static_assert(cmdline::is_sound<tool>());
 
 struct Parsed {
     std::vector<std::string> argv;
@@ -116,7 +116,7 @@ constexpr Arg build_args[] = {
 };
 constexpr Command nested_subs[] = {Command("build").args<build_args>()};
 constexpr Command nested = Command("nested").args<nested_args>().subcommands<nested_subs>();
-static_assert(cmdline::count_defects(nested) == 0);
+static_assert(cmdline::is_sound<nested>());
 
 cmdline::expected<cmdline::Matches, cmdline::Error> parse_nested(std::vector<std::string_view> words) {
     words.insert(words.begin(), "nested");
@@ -144,7 +144,7 @@ TEST(Negatable, ANegationIsFoundWhereASubcommandOrAFileCouldStand) {
         const cmdline::Matches& build = *m->subcommand()->matches;
         EXPECT_EQ(build.flag("cache").value(), c.cache) << testing::PrintToString(c.words);
         const cmdline::MatchedValue* file = build.find("file");
-        EXPECT_EQ(file && file->has_value() ? std::string_view(file->text) : "", c.file) << testing::PrintToString(c.words);
+        EXPECT_EQ(file && file->has_value() ? std::string_view(file->cell.raw) : "", c.file) << testing::PrintToString(c.words);
     }
 }
 
@@ -247,16 +247,19 @@ struct Show {
     static constexpr cmdline::CommandInfo info{"show", "Show things"};
     bool colour = true;  // on unless cleared
     bool verbose = false;
-    static constexpr auto fields =
-        cmdline::fields(cmdline::field(&Show::colour, cmdline::flag<"colour">().negatable().help("Colour")),
-                        cmdline::field(&Show::verbose, cmdline::flag<"verbose">()));
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&Show::colour, cmdline::flag<"colour">().negatable().help("Colour")),
+                          cmdline::field(&Show::verbose, cmdline::flag<"verbose">())};
+    }
     bool operator==(const Show&) const = default;
 };
 
 struct Wrap {
     static constexpr cmdline::CommandInfo info{"wrap", "Wrap lines"};
     bool wrap = false;
-    static constexpr auto fields = cmdline::fields(cmdline::field(&Wrap::wrap, cmdline::flag<"wrap">().env("SHOW_WRAP")));
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&Wrap::wrap, cmdline::flag<"wrap">().env("SHOW_WRAP"))};
+    }
     bool operator==(const Wrap&) const = default;
 };
 

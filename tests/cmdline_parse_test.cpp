@@ -135,11 +135,11 @@ cmdline::expected<Matches, cmdline::Error> run(const Command& root, std::vector<
     return cmdline::parse(root, words);
 }
 
-std::string join(std::span<const std::string_view> items) {
+std::string join(std::span<const cmdline::ValueCell> items) {
     std::string out;
-    for (std::string_view s : items) {
+    for (const cmdline::ValueCell& item : items) {
         if (!out.empty()) out += ',';
-        out += s;
+        out += item.raw;
     }
     return out;
 }
@@ -163,7 +163,7 @@ std::string given(const Matches& m) {
         } else if (v.kind == &kinds::boolean) {
             entry += *cmdline::value_as<bool>(v) ? "true" : "false";
         } else {
-            entry += v.text;
+            entry += v.cell.raw;
         }
         add(entry);
     }

@@ -16,7 +16,7 @@
 
 #include "cmdline/parse.hpp"
 #include "cmdline/record/record.hpp"
-#include "cmdline/record/record_to_words.hpp"
+#include "cmdline/unparse/args_of.hpp"
 #include "support/given_files.hpp"
 
 namespace store {
@@ -335,9 +335,8 @@ struct Check {
 
 using Commands = cmdline::RecordSet<Copy, Check>;
 constexpr cmdline::Command root = cmdline::Command("copier")
-                                      .subcommands<cmdline::command_table<Commands::Variant>>()
+                                      .subcommands<Commands::commands>()
                                       .config_files(test_support::read_given_files);
-static_assert(cmdline::is_sound(root));
 constexpr auto table = cmdline::resolve<root>();
 
 }  // namespace copier
@@ -394,7 +393,7 @@ TEST(RecordArgsUnderVariablesAndFiles, TheWordsGiveTheRecordWhereverTheyRun) {
             const test_support::GivenFiles files(where.file);
             const auto parsed = cmdline::parse_raw(copier::table.view(), views_of(*words), cmdline::Environment::of(where.env));
             ASSERT_TRUE(parsed.has_value()) << parsed.error().message;
-            const auto back = copier::Commands::from_matches(*parsed);
+            const auto back = cmdline::convert<copier::Commands>(*parsed);
             ASSERT_TRUE(back.has_value()) << back.error().message;
             EXPECT_TRUE(*back == row.value);
         }

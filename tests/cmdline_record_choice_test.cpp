@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// A closed set of records kept as a value (RecordChoice), on a small grammar
-// of its own: it defines a parent's subcommands, converts a parent's results
-// into the chosen record or the error of a missing or unknown one, nests in a
-// record like a RecordSet's variant, and writes back to words.
+// A closed set of records kept as a value of a named type (a RecordSet the
+// tool derives from), on a small grammar of its own: it defines a parent's
+// subcommands, converts a parent's results into the chosen record or the
+// error of a missing or unknown one, nests in a record like a set's variant,
+// and writes back to words.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -13,8 +14,7 @@
 
 #include "cmdline/parse.hpp"
 #include "cmdline/record/record.hpp"
-#include "cmdline/record/record_choice.hpp"
-#include "cmdline/record/record_to_words.hpp"
+#include "cmdline/unparse/args_of.hpp"
 
 namespace shelf {
 
@@ -35,8 +35,8 @@ struct Count {
     bool operator==(const Count&) const = default;
 };
 
-struct Actions : cmdline::RecordChoice<Actions, Put, Count> {
-    using RecordChoice::RecordChoice;
+struct Actions : cmdline::RecordSet<Put, Count> {
+    using RecordSet::RecordSet;
     using Put = shelf::Put;
     using Count = shelf::Count;
 };
@@ -53,7 +53,7 @@ struct Shelf {
 
 constexpr cmdline::Command by_hand = [] {
     cmdline::Command root = cmdline::Command("shelf").about("Keep books");
-    return Actions::define_subcommands(root);
+    return root.subcommands<Actions::commands>();
 }();
 constexpr cmdline::Command from_record = cmdline::make_command<Shelf>();
 constexpr auto table = cmdline::resolve<from_record>();
@@ -70,7 +70,7 @@ cmdline::expected<cmdline::Matches, cmdline::Error> parse(std::vector<std::strin
     return cmdline::parse_raw(shelf::table.view(), words);
 }
 
-TEST(RecordChoice, DefinesTheSubcommandsInSetOrder) {
+TEST(NamedRecordSet, DefinesTheSubcommandsInSetOrder) {
     ASSERT_EQ(shelf::by_hand.subcommands().size(), 2u);
     EXPECT_EQ(shelf::by_hand.subcommands()[0].name(), "put");
     EXPECT_EQ(shelf::by_hand.subcommands()[1].name(), "count");
@@ -78,10 +78,10 @@ TEST(RecordChoice, DefinesTheSubcommandsInSetOrder) {
     EXPECT_EQ(shelf::from_record.subcommands()[0].args().size(), shelf::by_hand.subcommands()[0].args().size());
 }
 
-TEST(RecordChoice, ConvertsTheChosenRecord) {
+TEST(NamedRecordSet, ConvertsTheChosenRecord) {
     const auto matches = parse({"put", "--front", "Dune"});
     ASSERT_TRUE(matches.has_value()) << matches.error().message;
-    const auto chosen = Actions::from_matches(*matches);
+    const auto chosen = cmdline::convert<Actions>(*matches);
     ASSERT_TRUE(chosen.has_value()) << chosen.error().message;
     ASSERT_TRUE(chosen->is<Actions::Put>());
     EXPECT_FALSE(chosen->is<Actions::Count>());
@@ -94,15 +94,15 @@ TEST(RecordChoice, ConvertsTheChosenRecord) {
     EXPECT_EQ(shelf->action, std::optional<Actions>(*chosen));
 }
 
-TEST(RecordChoice, AMissingOrUnknownSubcommandIsAnError) {
+TEST(NamedRecordSet, AMissingOrUnknownSubcommandIsAnError) {
     cmdline::Matches none;
-    const auto missing = Actions::from_matches(none);
+    const auto missing = cmdline::convert<Actions>(none);
     ASSERT_FALSE(missing.has_value());
     EXPECT_EQ(missing.error().kind, ErrorKind::missing_subcommand);
 
     cmdline::Matches unknown;
     unknown.set_subcommand("shred", cmdline::Matches{});
-    const auto unrecognised = Actions::from_matches(unknown);
+    const auto unrecognised = cmdline::convert<Actions>(unknown);
     ASSERT_FALSE(unrecognised.has_value());
     EXPECT_EQ(unrecognised.error().kind, ErrorKind::unrecognised_subcommand);
     EXPECT_EQ(unrecognised.error().message, "the subcommand 'shred' wasn't recognized");
@@ -110,9 +110,34 @@ TEST(RecordChoice, AMissingOrUnknownSubcommandIsAnError) {
     EXPECT_TRUE(Actions::is_command_name("count"));
     EXPECT_FALSE(Actions::is_command_name("Count"));
     EXPECT_FALSE(Actions::is_command_name("coun"));
+
+    // A chosen subcommand is one of the set's by the position the parse
+    // recorded, else by its name; a position naming another record is not
+    // taken for the one chosen.
+    struct Chosen {
+        std::string_view name;
+        std::uint32_t index;
+        bool known;
+    };
+    const Chosen chosen[] = {
+        {"count", 1, true},
+        {"count", cmdline::SubcommandMatch::unknown_index, true},
+        {"count", 0, true},
+        {"shred", 0, false},
+        {"shred", 7, false},
+    };
+    for (const Chosen& c : chosen) {
+        cmdline::SubcommandMatch match;
+        match.name = c.name;
+        match.index = c.index;
+        EXPECT_EQ(Actions::is_command_name(match), c.known) << c.name << " at " << c.index;
+    }
+    const auto parsed = parse({"count"});
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_TRUE(Actions::is_command_name(*parsed->subcommand()));
 }
 
-TEST(RecordChoice, WritesBackToTheWordsThatChoseIt) {
+TEST(NamedRecordSet, WritesBackToTheWordsThatChoseIt) {
     const std::optional<Actions> put = Actions{shelf::Put{"-x", false}};
     const auto words = cmdline::args_choosing(shelf::table.view(), put);
     ASSERT_TRUE(words.has_value()) << words.error().message;

@@ -26,7 +26,7 @@
 #include "cmdline/record/exact_double.hpp"
 #include "cmdline/record/record.hpp"
 #include "cmdline/record/record_origins.hpp"
-#include "cmdline/record/record_to_words.hpp"
+#include "cmdline/unparse/args_of.hpp"
 #include "cmdline/text/numbers.hpp"
 #include "support/definition_lookup.hpp"
 
@@ -84,20 +84,28 @@ struct Traps {
     std::uint32_t needed = 0;  // required because the field says so
     bool colour = false;
     std::uint8_t verbose = 0;
-    static constexpr auto fields = cmdline::fields(
-        field(&Traps::limit, option<"limit">()), field(&Traps::color, option<"color">()),
-        field(&Traps::port, option<"port">()), field(&Traps::ratio, option<"ratio">()),
-        field(&Traps::third, option<"third">()), field(&Traps::tiny, option<"tiny">()),
-        field(&Traps::huge, option<"huge">()), field(&Traps::nothing, option<"nothing">()),
-        field(&Traps::lowest, option<"lowest">()), field(&Traps::agreed, option<"agreed">().default_text("000")),
-        field(&Traps::label, option<"label">()), field(&Traps::mode, option<"mode">().default_text("listen")),
-        field(&Traps::needed, option<"needed">().required()), field(&Traps::colour, flag<"colour">()),
-        field(&Traps::verbose, flag<"verbose">().short_name('v')));
+    static constexpr auto fields() {
+        return std::tuple{field(&Traps::limit, option<"limit">()),
+                          field(&Traps::color, option<"color">()),
+                          field(&Traps::port, option<"port">()),
+                          field(&Traps::ratio, option<"ratio">()),
+                          field(&Traps::third, option<"third">()),
+                          field(&Traps::tiny, option<"tiny">()),
+                          field(&Traps::huge, option<"huge">()),
+                          field(&Traps::nothing, option<"nothing">()),
+                          field(&Traps::lowest, option<"lowest">()),
+                          field(&Traps::agreed, option<"agreed">().default_text("000")),
+                          field(&Traps::label, option<"label">()),
+                          field(&Traps::mode, option<"mode">().default_text("listen")),
+                          field(&Traps::needed, option<"needed">().required()),
+                          field(&Traps::colour, flag<"colour">()),
+                          field(&Traps::verbose, flag<"verbose">().short_name('v'))};
+    }
     bool operator==(const Traps&) const = default;
 };
 
 constexpr cmdline::Command traps = cmdline::make_command<Traps>();
-static_assert(cmdline::count_defects(traps) == 0);
+static_assert(cmdline::is_sound<traps>());
 
 cmdline::expected<Traps, cmdline::Error> parse(std::vector<std::string_view> words) {
     words.insert(words.begin(), "traps");
@@ -203,12 +211,17 @@ struct Unbuildable {
     double ratio = 0.1;
     bool colour = true;
     std::uint32_t agreed = 7;
-    static constexpr auto fields = cmdline::fields(
-        field(&Unbuildable::root, option<"root">().required()), field(&Unbuildable::port, option<"port">()),
-        field(&Unbuildable::mode, option<"mode">()), field(&Unbuildable::label, option<"label">()),
-        field(&Unbuildable::color, option<"color">()), field(&Unbuildable::own, option<"own">()),
-        field(&Unbuildable::ratio, option<"ratio">()), field(&Unbuildable::colour, flag<"colour">().negatable()),
-        field(&Unbuildable::agreed, option<"agreed">().default_text("7")));
+    static constexpr auto fields() {
+        return std::tuple{field(&Unbuildable::root, option<"root">().required()),
+                          field(&Unbuildable::port, option<"port">()),
+                          field(&Unbuildable::mode, option<"mode">()),
+                          field(&Unbuildable::label, option<"label">()),
+                          field(&Unbuildable::color, option<"color">()),
+                          field(&Unbuildable::own, option<"own">()),
+                          field(&Unbuildable::ratio, option<"ratio">()),
+                          field(&Unbuildable::colour, flag<"colour">().negatable()),
+                          field(&Unbuildable::agreed, option<"agreed">().default_text("7"))};
+    }
     bool operator==(const Unbuildable&) const = default;
 };
 

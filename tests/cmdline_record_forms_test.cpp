@@ -30,13 +30,14 @@ struct Sync {
     std::string dest = "backup";  // a path with a default from its initialiser
     std::uint16_t jobs = 4;
     bool dry_run = false;
-    static constexpr auto fields = cmdline::fields(
-        field(&Sync::source, positional<"source">().value_kind(path_kind).required()),
-        field(&Sync::extra, positional<"extra">().value_kind(path_kind)),
-        field(&Sync::log, option<"log">().value_kind(path_kind)),
-        field(&Sync::dest, option<"dest">().value_kind(path_kind)),
-        field(&Sync::jobs, option<"jobs">().short_name('j')),
-        field(&Sync::dry_run, flag<"dry_run">().short_name('n')));
+    static constexpr auto fields() {
+        return std::tuple{field(&Sync::source, positional<"source">().value_kind(path_kind).required()),
+                          field(&Sync::extra, positional<"extra">().value_kind(path_kind)),
+                          field(&Sync::log, option<"log">().value_kind(path_kind)),
+                          field(&Sync::dest, option<"dest">().value_kind(path_kind)),
+                          field(&Sync::jobs, option<"jobs">().short_name('j')),
+                          field(&Sync::dry_run, flag<"dry_run">().short_name('n'))};
+    }
     bool operator==(const Sync&) const = default;
 };
 
@@ -64,13 +65,13 @@ struct SyncFn {
 struct Stop {
     static constexpr cmdline::CommandInfo info{"stop", "Stop"};
     std::optional<std::string> reason;  // the text kind
-    static constexpr auto fields = cmdline::fields(field(&Stop::reason, option<"reason">()));
+    static constexpr auto fields() { return std::tuple{field(&Stop::reason, option<"reason">())}; }
     bool operator==(const Stop&) const = default;
 };
 
 struct Empty {
     static constexpr cmdline::CommandInfo info{"empty", "No fields"};
-    static constexpr auto fields = cmdline::fields();
+    static constexpr auto fields() { return std::tuple{}; }
 };
 
 using Commands = cmdline::RecordSet<Sync, Stop>;
@@ -80,12 +81,13 @@ struct Tool {
     static constexpr cmdline::CommandInfo info{"tool", "A tool"};
     bool quiet = false;
     Commands::Variant command;
-    static constexpr auto fields = cmdline::fields(field(&Tool::quiet, flag<"quiet">().global()),
-                                                   cmdline::nested(&Tool::command, "command"));
+    static constexpr auto fields() {
+        return std::tuple{field(&Tool::quiet, flag<"quiet">().global()), cmdline::nested(&Tool::command, "command")};
+    }
 };
 
 constexpr cmdline::Command tool = cmdline::make_command<Tool>();
-static_assert(cmdline::count_defects(tool) == 0);
+static_assert(cmdline::is_sound<tool>());
 static_assert(cmdline::Record<Sync> && cmdline::Record<SyncFn> && cmdline::Record<Empty>);
 static_assert(cmdline::field_count<Empty> == 0 && cmdline::make_command<Empty>().args().empty());
 
@@ -168,7 +170,7 @@ TEST(RecordForms, HandBuiltResultsOfThePathKindAreRead) {
     sync.set_path("source", "s").set_path("dest", "d").set_u64("jobs", 1);
     root.set_subcommand("sync", std::move(sync));
     // jobs is read as u16, so a u64 entry is a mismatch, named.
-    auto wrong = Commands::from_matches(root);
+    auto wrong = cmdline::convert<Commands>(root);
     ASSERT_FALSE(wrong);
     EXPECT_EQ(wrong.error().kind, cmdline::ErrorKind::definition_mismatch);
     EXPECT_EQ(wrong.error().argument, "jobs");
@@ -181,7 +183,7 @@ TEST(RecordForms, HandBuiltResultsOfThePathKindAreRead) {
         else sync2.set_text("source", "s");
         sync2.set_path("dest", "d").set<std::uint16_t>("jobs", 1).set_flag("dry_run", false);
         root2.set_subcommand("sync", std::move(sync2));
-        auto read = Commands::from_matches(root2);
+        auto read = cmdline::convert<Commands>(root2);
         ASSERT_TRUE(read) << read.error().message;
         EXPECT_EQ(std::get<Sync>(*read).source, "s");
     }

@@ -158,13 +158,18 @@ struct Values {
     std::optional<std::uint32_t> limit;
     std::vector<std::int64_t> numbers;
     std::vector<std::string> words;
-    static constexpr auto fields = cmdline::fields(
-        field(&Values::delta, option<"delta">().required()), field(&Values::level, option<"level">().required()),
-        field(&Values::on, flag<"on">()), field(&Values::rate, option<"rate">()),
-        field(&Values::mode, option<"mode">().required()),
-        field(&Values::text, option<"text">().required()), field(&Values::file, option<"file">().required()),
-        field(&Values::limit, option<"limit">()), field(&Values::numbers, option<"numbers">()),
-        field(&Values::words, option<"words">()));
+    static constexpr auto fields() {
+        return std::tuple{field(&Values::delta, option<"delta">().required()),
+                          field(&Values::level, option<"level">().required()),
+                          field(&Values::on, flag<"on">()),
+                          field(&Values::rate, option<"rate">()),
+                          field(&Values::mode, option<"mode">().required()),
+                          field(&Values::text, option<"text">().required()),
+                          field(&Values::file, option<"file">().required()),
+                          field(&Values::limit, option<"limit">()),
+                          field(&Values::numbers, option<"numbers">()),
+                          field(&Values::words, option<"words">())};
+    }
 };
 
 // A strict reader of JSON (RFC 8259), of the engine's own making in no
@@ -387,20 +392,24 @@ struct Leaf {
     static constexpr cmdline::Alias aliases[] = {{"lf", true}};
     std::string title;
     std::optional<std::uint8_t> count;
-    static constexpr auto fields =
-        cmdline::fields(field(&Leaf::title, positional<"title">().required()), field(&Leaf::count, option<"count">()));
+    static constexpr auto fields() {
+        return std::tuple{field(&Leaf::title, positional<"title">().required()),
+                          field(&Leaf::count, option<"count">())};
+    }
 };
 struct Bare {
     static constexpr cmdline::CommandInfo info{"bare", "No fields"};
-    static constexpr auto fields = cmdline::fields();
+    static constexpr auto fields() { return std::tuple{}; }
 };
 using Inner = cmdline::RecordSet<Leaf, Bare>;
 
 struct Branch {
     static constexpr cmdline::CommandInfo info{"branch", "A branch"};
     std::optional<Inner::Variant> sub;
-    static constexpr auto fields = cmdline::fields(cmdline::nested(
-        &Branch::sub, "sub", cmdline::NestedPolicy{.subcommand_required = false, .help_when_empty = false}));
+    static constexpr auto fields() {
+        return std::tuple{cmdline::nested(
+            &Branch::sub, "sub", cmdline::NestedPolicy{.subcommand_required = false, .help_when_empty = false})};
+    }
 };
 using Outer = cmdline::RecordSet<Branch, Bare>;
 
@@ -409,13 +418,14 @@ struct Root {
     std::string name;
     bool verbose = false;
     Outer::Variant command;
-    static constexpr auto fields = cmdline::fields(field(&Root::name, option<"name">().global().required()),
-                                                   field(&Root::verbose, flag<"verbose">()),
-                                                   cmdline::nested(&Root::command, "command"));
+    static constexpr auto fields() {
+        return std::tuple{field(&Root::name, option<"name">().global().required()),
+                          field(&Root::verbose, flag<"verbose">()), cmdline::nested(&Root::command, "command")};
+    }
 };
 
 constexpr cmdline::Command root = cmdline::make_command<Root>();
-static_assert(cmdline::count_defects(root) == 0);
+static_assert(cmdline::is_sound<root>());
 
 TEST(RecordJson, NestedSubcommandsAreFlattenedUnderTheirNames) {
     struct Row {
@@ -448,9 +458,10 @@ struct Install {
     std::vector<Package> packages;
     std::optional<Seconds> timeout;
     std::optional<Tag> tag;
-    static constexpr auto fields =
-        cmdline::fields(field(&Install::packages, positional<"packages">()), field(&Install::timeout, option<"timeout">()),
-                        field(&Install::tag, option<"tag">()));
+    static constexpr auto fields() {
+        return std::tuple{field(&Install::packages, positional<"packages">()),
+                          field(&Install::timeout, option<"timeout">()), field(&Install::tag, option<"tag">())};
+    }
 };
 
 // A type with its own `json` writes what it returns (here an object and a number),
@@ -485,10 +496,11 @@ struct Forms {
     Nothing nothing;
     Wrapped wrapped;
     std::vector<Deep> deep;
-    static constexpr auto fields = cmdline::fields(
-        field(&Forms::span, option<"span">()), field(&Forms::label, option<"label">()),
-        field(&Forms::empty, option<"empty">()), field(&Forms::nothing, option<"nothing">()),
-        field(&Forms::wrapped, option<"wrapped">()), field(&Forms::deep, option<"deep">()));
+    static constexpr auto fields() {
+        return std::tuple{field(&Forms::span, option<"span">()),       field(&Forms::label, option<"label">()),
+                          field(&Forms::empty, option<"empty">()),     field(&Forms::nothing, option<"nothing">()),
+                          field(&Forms::wrapped, option<"wrapped">()), field(&Forms::deep, option<"deep">())};
+    }
 };
 
 // A type's `json` returns the one value written for it, so whatever it

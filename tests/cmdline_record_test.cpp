@@ -73,8 +73,8 @@ struct Cache {
 
 using Commands = cmdline::RecordSet<Fetch, Cache>;
 constexpr cmdline::Command tool =
-    cmdline::Command("tool").subcommands<cmdline::command_table<Commands::Variant>>();
-static_assert(cmdline::count_defects(tool) == 0);
+    cmdline::Command("tool").subcommands<Commands::commands>();
+static_assert(cmdline::is_sound<tool>());
 
 // Types the layer does not know are refused where the field is written.
 static_assert(cmdline::FieldType<std::optional<std::uint32_t>>);
@@ -86,7 +86,7 @@ cmdline::expected<Commands::Variant, cmdline::Error> run(std::vector<std::string
     words.insert(words.begin(), "tool");
     auto m = cmdline::parse(tool, words);
     if (!m) return cmdline::unexpected(std::move(m.error()));
-    return Commands::from_matches(*m);
+    return cmdline::convert<Commands>(*m);
 }
 
 TEST(Record, TypesMakeTheArguments) {
@@ -155,7 +155,7 @@ TEST(Record, HandBuiltResultsAreReadByName) {
     fetch.add_item("mirrors", "a");
     root.set_subcommand("fetch", std::move(fetch));
     // A hand-built list is text; the record reads paths.
-    auto mismatch = Commands::from_matches(root);
+    auto mismatch = cmdline::convert<Commands>(root);
     ASSERT_FALSE(mismatch);
     EXPECT_EQ(mismatch.error().kind, ErrorKind::definition_mismatch);
 
@@ -163,14 +163,14 @@ TEST(Record, HandBuiltResultsAreReadByName) {
     cmdline::Matches fetch2;
     fetch2.set_text("url", "u").set_u32("max_size", 5).set_u64("timeout", 30).set_flag("verbose", false);
     root2.set_subcommand("fetch", std::move(fetch2));
-    auto read = Commands::from_matches(root2);
+    auto read = cmdline::convert<Commands>(root2);
     ASSERT_TRUE(read) << read.error().message;
     EXPECT_EQ(std::get<Fetch>(*read).max_size, 5u);
     EXPECT_EQ(std::get<Fetch>(*read).retries, std::nullopt);
 
     cmdline::Matches unknown;
     unknown.set_subcommand("nosuch", cmdline::Matches{});
-    auto none = Commands::from_matches(unknown);
+    auto none = cmdline::convert<Commands>(unknown);
     ASSERT_FALSE(none);
     EXPECT_EQ(none.error().kind, ErrorKind::unrecognised_subcommand);
     EXPECT_EQ(none.error().message, "the subcommand 'nosuch' wasn't recognized");

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "cmdline/agent/call.hpp"
@@ -21,7 +23,7 @@
 #include "cmdline/help/markdown.hpp"
 #include "cmdline/parse.hpp"
 #include "cmdline/record/record.hpp"
-#include "cmdline/record/record_to_words.hpp"
+#include "cmdline/unparse/args_of.hpp"
 #include "cmdline/unparse/unparse.hpp"
 #include "support/given_files.hpp"
 
@@ -134,10 +136,10 @@ struct Case {
 
 std::string value_text(const cmdline::MatchedValue& v) {
     if (!v.has_value()) return "-";
-    if (v.holds_number()) return std::to_string(v.number);
-    if (!v.many()) return std::string(v.text);
+    if (v.holds_number()) return std::to_string(v.number());
+    if (!v.many()) return std::string(v.cell.raw);
     std::string out = "[";
-    for (std::string_view item : v.items) out.append(out.size() > 1 ? "," : "").append(item);
+    for (const cmdline::ValueCell& item : v.items) out.append(out.size() > 1 ? "," : "").append(item.raw);
     return out + "]";
 }
 
@@ -530,13 +532,15 @@ struct Fetch {
     bool plain = false;
     std::optional<std::string> remote{};
     std::optional<std::string> mode{};
-    static constexpr auto fields = cmdline::fields(
-        cmdline::field(&Fetch::debug, cmdline::flag<"debug">()),
-        cmdline::field(&Fetch::log, cmdline::option<"log">().default_value_if("debug", cmdline::is_present, "debug")),
-        cmdline::field(&Fetch::colour, cmdline::flag<"colour">().overrides_with("plain")),
-        cmdline::field(&Fetch::plain, cmdline::flag<"plain">()),
-        cmdline::field(&Fetch::remote, cmdline::option<"remote">().required_if_eq("mode", "pull")),
-        cmdline::field(&Fetch::mode, cmdline::option<"mode">()));
+    static constexpr auto fields() {
+        return std::tuple{
+            cmdline::field(&Fetch::debug, cmdline::flag<"debug">()),
+            cmdline::field(&Fetch::log, cmdline::option<"log">().default_value_if("debug", cmdline::is_present, "debug")),
+            cmdline::field(&Fetch::colour, cmdline::flag<"colour">().overrides_with("plain")),
+            cmdline::field(&Fetch::plain, cmdline::flag<"plain">()),
+            cmdline::field(&Fetch::remote, cmdline::option<"remote">().required_if_eq("mode", "pull")),
+            cmdline::field(&Fetch::mode, cmdline::option<"mode">())};
+    }
 };
 
 TEST(Relations, RecordsWriteWhatTheRelationsWouldOtherwiseGive) {

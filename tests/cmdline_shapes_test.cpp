@@ -22,7 +22,7 @@
 #include "cmdline/help/markdown.hpp"
 #include "cmdline/parse.hpp"
 #include "cmdline/record/record.hpp"
-#include "cmdline/record/record_to_words.hpp"
+#include "cmdline/unparse/args_of.hpp"
 #include "cmdline/unparse/unparse.hpp"
 #include "support/definition_lookup.hpp"
 
@@ -56,7 +56,7 @@ constexpr Arg tool_args[] = {
     Arg::option("tag").long_name("tag").action(cmdline::Action::append).global(),
 };
 constexpr cmdline::Command tool = cmdline::Command("tool").args<tool_args>().subcommands<run_commands>();
-static_assert(cmdline::count_defects(tool) == 0);
+static_assert(cmdline::is_sound<tool>());
 
 struct Parsed {
     cmdline::expected<cmdline::Matches, cmdline::Error> matches;
@@ -93,8 +93,8 @@ TEST(Shapes, CountedFlagsCountEveryOccurrenceAtEveryDepth) {
         EXPECT_EQ(p->matches->text("verbose").value(), c.count) << testing::PrintToString(c.argv);
         EXPECT_EQ(p->matches->get<std::uint64_t>("verbose").value(), std::stoull(std::string(c.count)));
         // A count is held as a number, never as text re-read on each occurrence.
-        EXPECT_EQ(p->matches->find("verbose")->number, std::stoull(std::string(c.count)));
-        EXPECT_TRUE(p->matches->find("verbose")->text.empty());
+        EXPECT_EQ(p->matches->find("verbose")->number(), std::stoull(std::string(c.count)));
+        EXPECT_TRUE(p->matches->find("verbose")->cell.raw.empty());
     }
     EXPECT_EQ(parse({"-r", "x"})->matches->source("verbose"), ValueSource::default_value);
 }
@@ -126,13 +126,13 @@ TEST(Shapes, EachValueKnowsItsOrigin) {
         ASSERT_TRUE(p->matches) << testing::PrintToString(c.argv) << ": " << p->matches.error().message;
         const cmdline::MatchedValue* v = p->matches->find(c.id);
         ASSERT_NE(v, nullptr);
-        EXPECT_EQ(v->origin.source, c.source) << c.id << " in " << testing::PrintToString(c.argv);
-        EXPECT_EQ(v->origin.word, c.word) << c.id << " in " << testing::PrintToString(c.argv);
+        EXPECT_EQ(v->cell.origin.source, c.source) << c.id << " in " << testing::PrintToString(c.argv);
+        EXPECT_EQ(v->cell.origin.word, c.word) << c.id << " in " << testing::PrintToString(c.argv);
     }
     // Below a subcommand, the index still counts from the program name.
     const auto deep = parse({"-r", "x", "run", "--count", "7"});
     ASSERT_TRUE(deep->matches) << deep->matches.error().message;
-    EXPECT_EQ(deep->matches->subcommand()->matches->find("count")->origin.word, 5u);
+    EXPECT_EQ(deep->matches->subcommand()->matches->find("count")->cell.origin.word, 5u);
 }
 
 TEST(Shapes, CountedFlagBeyondItsKindIsAnInvalidValue) {
@@ -164,7 +164,9 @@ TEST(Shapes, GlobalsAreTakenBeforeOrAfterAnySubcommandAndReadByTheirCommand) {
     const auto p = parse({"--tag", "a", "-r", "x", "run", "--tag=b", "deep", "--tag", "c"});
     ASSERT_TRUE(p->matches) << p->matches.error().message;
     const auto tags = p->matches->items("tag").value();
-    EXPECT_EQ(std::vector<std::string_view>(tags.begin(), tags.end()), (std::vector<std::string_view>{"a", "b", "c"}));
+    std::vector<std::string_view> words;
+    for (const cmdline::ValueCell& tag : tags) words.push_back(tag.raw);
+    EXPECT_EQ(words, (std::vector<std::string_view>{"a", "b", "c"}));
 }
 
 TEST(Shapes, GlobalErrors) {
@@ -308,7 +310,7 @@ TEST(Shapes, EnvironmentFallsBetweenTheCommandLineAndTheDefault) {
         const auto p = parse(c.argv, c.env);
         ASSERT_TRUE(p->matches) << testing::PrintToString(c.argv) << ": " << p->matches.error().message;
         EXPECT_EQ(p->matches->text("repo").value(), c.repo);
-        EXPECT_EQ(p->matches->find("level")->text, c.level);
+        EXPECT_EQ(p->matches->find("level")->cell.raw, c.level);
         EXPECT_EQ(p->matches->source("level"), c.level_source);
     }
     const auto empty = parse({"run", "deep"}, {{"TOOL_REPO", ""}});
@@ -581,7 +583,7 @@ struct Keep {
 };
 
 constexpr cmdline::Command keep = cmdline::make_command<Keep>();
-static_assert(cmdline::count_defects(keep) == 0);
+static_assert(cmdline::is_sound<keep>());
 
 TEST(Shapes, RecordGroupsReportTheirMembers) {
     struct Case {

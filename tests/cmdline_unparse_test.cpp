@@ -86,13 +86,13 @@ void describe(const Matches& m, std::string& out) {
     for (const MatchedValue& v : m.values()) {
         out += std::string(v.id) + "[" + std::to_string(static_cast<int>(v.source())) + "]=";
         if (v.many()) {
-            for (std::string_view item : v.items) out += "<" + std::string(item) + ">";
+            for (const cmdline::ValueCell& item : v.items) out += "<" + cmdline::shown_word(*v.kind, item) + ">";
         } else if (v.kind == &kinds::u64 || v.kind == &kinds::u32) {
             out += std::to_string(cmdline::value_as<std::uint64_t>(v).value_or(0));
         } else if (v.kind == &kinds::boolean) {
             out += cmdline::value_as<bool>(v).value_or(false) ? "true" : "false";
         } else {
-            out += "<" + std::string(v.text) + ">";
+            out += "<" + cmdline::shown_word(*v.kind, v.cell) + ">";
         }
         out += ' ';
     }

@@ -41,7 +41,7 @@ constexpr Arg build_args[] = {
     Arg::counted_flag("verbose").short_name('v').at_most(3),
 };
 constexpr Command build = Command("build").args<build_args>();
-static_assert(cmdline::count_defects(build) == 0);
+static_assert(cmdline::is_sound<build>());
 
 using Env = std::map<std::string, std::string, std::less<>>;
 
@@ -146,7 +146,7 @@ void port_from_file(cmdline::FileRequest& request) {
 }
 constexpr Command serve = Command("serve").args<serve_args>();
 constexpr Command serve_with_file = Command("serve").args<serve_args>().config_files(&port_from_file);
-static_assert(cmdline::count_defects(serve) == 0);
+static_assert(cmdline::is_sound<serve>());
 
 std::string serve_outcome(const Command& command, const std::vector<std::string_view>& words, const Env& env = {}) {
     std::vector<std::string_view> argv = {"serve"};
@@ -307,9 +307,10 @@ struct Fetch {
     static constexpr cmdline::CommandInfo info{"fetch", "Fetch packages"};
     std::uint32_t jobs = 4;
     std::optional<Offset> shift;
-    static constexpr auto fields =
-        cmdline::fields(cmdline::field(&Fetch::jobs, cmdline::option<"jobs">().short_name('j').range(1, 64)),
-                        cmdline::field(&Fetch::shift, cmdline::option<"shift">().short_name('s')));
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&Fetch::jobs, cmdline::option<"jobs">().short_name('j').range(1, 64)),
+                          cmdline::field(&Fetch::shift, cmdline::option<"shift">().short_name('s'))};
+    }
     bool operator==(const Fetch&) const = default;
 };
 

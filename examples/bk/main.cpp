@@ -14,6 +14,6 @@ int main(int argc, char** argv) {
     // (BK_GENERATE) are the library's; the tool gets its record.
     // It prints its record as JSON (json_output): its MCP tools give that as structured output.
     return cmdline::run<Bk>(
-        {root}, argc, argv, [](const Bk& command) { return cmdline::print_output(cmdline::to_json(command) + "\n"); },
+        cmdline::tool<root>(), argc, argv, [](const Bk& command) { return cmdline::print_output(cmdline::to_json(command) + "\n"); },
         cmdline::json_output);
 }

@@ -91,14 +91,12 @@ constexpr cmdline::Command root = cmdline::Command("notes")
                                       .about("Keep short notes from the command line")
                                       .version("0.1.0")
                                       .help_when_empty()
-                                      .subcommands<cmdline::command_table<Commands::Variant>>()
+                                      .subcommands<Commands::commands>()
                                       // Settings from ~/.config/notes/config.toml, NOTES_CONFIG and --config.
                                       .config_files(cmdline::toml_files);
-static_assert(cmdline::is_sound(root));
-constexpr auto table = cmdline::resolve<root>();
 
 // What the tool would do, as one line.
-std::string describe(const Commands::Variant& command) {
+std::string describe(const Commands& command) {
     struct Describe {
         std::string operator()(const Add& a) const {
             std::string out = "add";
@@ -119,7 +117,7 @@ std::string describe(const Commands::Variant& command) {
     std::string out = std::visit(Describe{}, command);
     if (std::holds_alternative<List>(command)) {
         // The same listing as one command line, the files' settings written out.
-        const auto words = cmdline::args_choosing(table.view(), command);
+        const auto words = cmdline::args_choosing(cmdline::constant_table<root>.view(), command);
         out += "\nagain: ";
         if (!words) {
             out += words.error().message;
@@ -137,8 +135,8 @@ std::string describe(const Commands::Variant& command) {
 int main(int argc, char** argv) {
     // Help, version, errors, completion (NOTES_COMPLETE) and the manual
     // (NOTES_GENERATE) are the library's; the tool gets its command.
-    return cmdline::run<notes::Commands>({notes::root, nullptr, notes::table}, argc, argv,
-                                         [](const notes::Commands::Variant& command) {
+    return cmdline::run<notes::Commands>(cmdline::tool<notes::root>(), argc, argv,
+                                         [](const notes::Commands& command) {
         return cmdline::print_output(notes::describe(command) + '\n');
     });
 }

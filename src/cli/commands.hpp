@@ -26,17 +26,17 @@ namespace zorv {
 // The 29 top-level commands, in the order they are defined, converted and
 // listed in help; each by its variant name (Commands::Setup).
 struct Commands
-    : cmdline::RecordChoice<
-          Commands, commands::Setup, commands::Poll, commands::Send, commands::Ring, commands::List, commands::Whoami,
+    : cmdline::RecordSet<
+          commands::Setup, commands::Poll, commands::Send, commands::Ring, commands::List, commands::Whoami,
           commands::Stop, commands::CleanupSession, commands::GsdSetup, commands::Reboot, commands::Signoff,
           commands::Stash, commands::Reply, commands::SessionResume, commands::PluginSessionStart, commands::Live,
           commands::NewAlarm, commands::VersionRemind, commands::HookSubagentStart, commands::HookSubagentStop,
           commands::ListWorking, commands::PsycheWrapper, commands::SpineWrapper, commands::TouchWrapper,
           commands::HookCheck, commands::HookIdle, commands::HookPrompt, commands::Doctor, commands::EchoCommune> {
-    using RecordChoice::RecordChoice;
+    using RecordSet::RecordSet;
 
     // Appends the one-line rendering of the chosen command to `sink`.
-    void render(std::string& sink) const { render_chosen(value, sink); }
+    void render(std::string& sink) const { render_chosen(variant(), sink); }
 
     using Setup = commands::Setup;
     using Poll = commands::Poll;

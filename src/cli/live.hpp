@@ -230,14 +230,14 @@ namespace zorv {
 
 // The 15 live subcommands, in the order they are defined, converted and
 // listed; each by its variant name (LiveCommands::Start).
-struct LiveCommands : cmdline::RecordChoice<LiveCommands, live::Start, live::Stop, live::List, live::Commune,
+struct LiveCommands : cmdline::RecordSet<live::Start, live::Stop, live::List, live::Commune,
                                             live::PulseWait, live::ListPsyches, live::PsycheDownload, live::ClearPsyche,
                                             live::SuppressDrift, live::Revive, live::BootSpine, live::Signoff,
                                             live::AmendSignoff, live::Fork, live::PickSpec> {
-    using RecordChoice::RecordChoice;
+    using RecordSet::RecordSet;
 
     // Appends the one-line rendering of the chosen live command to `sink`.
-    void render(std::string& sink) const { render_chosen(value, sink); }
+    void render(std::string& sink) const { render_chosen(variant(), sink); }
 
     using Start = live::Start;
     using Stop = live::Stop;

@@ -12,7 +12,6 @@
 #include "cli/parse_error.hpp"
 #include "cli/render.hpp"
 #include "cmdline/record/record.hpp"
-#include "cmdline/record/record_choice.hpp"
 
 namespace zorv {
 

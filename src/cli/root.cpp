@@ -1,27 +1,28 @@
 // SPDX-License-Identifier: MIT
 #include "cli/root.hpp"
 
-#include "cmdline/definition/check.hpp"
+#include "cmdline/frontend/run.hpp"
 #include "cmdline/parse.hpp"
 
 namespace zorv {
 
-static_assert(cmdline::count_defects(root_command) == 0, "the grammar has a defect: see cmdline::check_definition");
-
 namespace {
-constexpr auto resolved_root = cmdline::resolve<root_command>();
-constexpr cmdline::TableView resolved_root_view = resolved_root.view();
+// The grammar with the table the compiler built for it, which refuses a
+// defective grammar, naming the defect and its subject in the first error.
+constexpr cmdline::Tool grammar = cmdline::tool<root_command>();
+constexpr cmdline::TableView resolved_root_view = grammar.table();
 }  // namespace
 
 const cmdline::TableView& root_table() { return resolved_root_view; }
+const cmdline::Tool& tool() { return grammar; }
 
 cmdline::expected<Cli, ParseError> Cli::from_matches(const cmdline::Matches& matches) {
     const cmdline::SubcommandMatch* chosen = matches.subcommand();
     cmdline::expected<Cli, ParseError> cli(std::in_place);
-    if (!chosen || !Commands::is_command_name(chosen->name)) return cli;
+    if (!chosen || !Commands::is_command_name(*chosen)) return cli;
     // Converted where it stands: a move of the command's variant would cost a
     // dispatch and a copy of each record's members.
-    if (auto error = Commands::convert_into(cli->command.emplace(), matches)) cli = cmdline::unexpected(std::move(*error));
+    if (auto error = cmdline::convert_into(cli->command.emplace(), matches)) cli = cmdline::unexpected(std::move(*error));
     return cli;
 }
 

@@ -16,6 +16,10 @@
 #include "cmdline/help/help.hpp"
 #include "cmdline/parse/matches.hpp"
 
+namespace cmdline {
+class Tool;
+}  // namespace cmdline
+
 namespace zorv {
 
 inline constexpr std::string_view program_name = "zorv";
@@ -34,12 +38,14 @@ inline constexpr cmdline::Command root_command = [] {
                                 .version(program_version)
                                 .help_when_empty()
                                 .groups<root_detail::groups>();
-    return Commands::define_subcommands(root);
+    return root.subcommands<Commands::commands>();
 }();
 
 // root_command's resolved table, built by the compiler: what the parse and
 // completion read.
 const cmdline::TableView& root_table();
+// The same root and table as the front end takes them (cmdline::run).
+const cmdline::Tool& tool();
 
 struct Cli {
     // Absent only when the results name no known command.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/to_args.hpp"
 
-#include "cmdline/record/record_to_words.hpp"
+#include "cmdline/unparse/args_of.hpp"
 
 namespace zorv {
 

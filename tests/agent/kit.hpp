@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "cmdline/definition/command.hpp"
-#include "cmdline/definition/table.hpp"
+#include "cmdline/definition/resolve.hpp"
 
 namespace kit {
 
@@ -59,7 +59,7 @@ inline constexpr Command kit_commands[] = {
 };
 inline constexpr Command root =
     Command("kit").version("1.0.0").about("A kit of shapes").args<kit_args>().subcommand_required().subcommands<kit_commands>();
-static_assert(cmdline::count_defects(root) == 0);
-inline constexpr auto table = cmdline::resolve<root>();
+// Checked and resolved by the compiler; the kit program's tool<root>() shares it.
+inline constexpr const auto& table = cmdline::constant_table<root>;
 
 }  // namespace kit

@@ -17,11 +17,11 @@ void dump(const cmdline::Matches& m, std::string& out) {
         if (!v.has_value()) continue;
         out += std::string(v.id) + "=";
         if (v.holds_number()) {
-            out += std::to_string(v.number);
+            out += std::to_string(v.number());
         } else if (v.many()) {
-            for (std::string_view item : v.items) out += "[" + std::string(item) + "]";
+            for (const cmdline::ValueCell& item : v.items) out += "[" + cmdline::shown_word(*v.kind, item) + "]";
         } else {
-            out += v.text;
+            out += cmdline::shown_word(*v.kind, v.cell);
         }
         out += v.source() == cmdline::ValueSource::default_value ? " (default)\n" : "\n";
     }
@@ -34,14 +34,14 @@ void dump(const cmdline::Matches& m, std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return cmdline::run({kit::root, nullptr, kit::table}, argc, argv, [](const cmdline::Matches& m) {
+    return cmdline::run(cmdline::tool<kit::root>(), argc, argv, [](const cmdline::Matches& m) {
         std::string out;
         dump(m, out);
         if (const cmdline::SubcommandMatch* sub = m.subcommand(); sub != nullptr && sub->name == "wait") {
             const cmdline::MatchedValue* seconds = sub->matches->find("seconds");
             double s = 0;
             if (seconds != nullptr && seconds->has_value())
-                std::from_chars(seconds->text.data(), seconds->text.data() + seconds->text.size(), s);
+                std::from_chars(seconds->cell.raw.data(), seconds->cell.raw.data() + seconds->cell.raw.size(), s);
             std::this_thread::sleep_for(std::chrono::duration<double>(s));
         }
         return cmdline::print_output(out);

@@ -4,14 +4,16 @@
 // and its subject in the compiler's message; built with none, the sound
 // definitions at the end compile. The line that opens a fragment says what
 // the message must show. Each fragment defines `root`, checked at the end in
-// the form FORM_<form> chooses: is_sound(root) by default, is_sound<root>(),
-// or resolve<root>().
+// the form FORM_<form> chooses: is_sound<root>() by default, resolve<root>(),
+// or the front end's tool<root>().
 #include <string_view>
 #include <version>
 
 #include "cmdline/definition/check.hpp"
 #if defined(FORM_resolve)
 #include "cmdline/definition/table.hpp"
+#elif defined(FORM_tool)
+#include "cmdline/frontend/run.hpp"
 #endif
 #if defined(__cpp_lib_expected)
 #include <cstdint>
@@ -27,7 +29,6 @@ using cmdline::Arg;
 using cmdline::ArgGroup;
 using cmdline::Command;
 namespace kinds = cmdline::kinds;
-using cmdline::is_sound;
 
 [[maybe_unused]] constexpr std::string_view no_members[] = {"nobody"};
 
@@ -240,7 +241,7 @@ struct Push {
     }
 };
 using Commands = cmdline::RecordSet<Push>;
-constexpr Command root = Command("x").subcommands<cmdline::command_table<Commands::Variant>>();
+constexpr Command root = Command("x").subcommands<Commands::commands>();
 #elif defined(BROKEN_unknown_relation_id)  // defect: unknown_relation_id subject: "nosuch"
 constexpr Arg args[] = {Arg::option("a").long_name("a").needs("nosuch")};
 constexpr Command root = Command("x").args<args>();
@@ -327,10 +328,10 @@ constexpr Command root = Command("x").version("1").args<root_args>().subcommands
 
 #if defined(FORM_resolve)
 [[maybe_unused]] constexpr auto table = cmdline::resolve<root>();
-#elif defined(FORM_template)
-static_assert(cmdline::is_sound<root>());
+#elif defined(FORM_tool)
+[[maybe_unused]] constexpr cmdline::Tool tool = cmdline::tool<root>();
 #else
-static_assert(is_sound(root));
+static_assert(cmdline::is_sound<root>());
 #endif
 
 }  // namespace

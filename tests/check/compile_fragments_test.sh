@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Compiles each broken fragment of broken_fragments.cpp on its own and expects
-# the compiler to refuse it, naming the defect and the defect's subject:
-#  - checked by is_sound(root), somewhere in the message;
-#  - checked by is_sound<root>(), in the first error line, the subject spelt
-#    out character by character ('a', 'l', 'l').
-# resolve<root>() refuses a defective definition the same way, and with no
-# fragment chosen the file compiles in every form. The fragments cover every
-# defect kind.
+# the compiler to refuse it, naming the defect and the defect's subject in
+# the first error line, the subject spelt out character by character
+# ('a', 'l', 'l'), when checked by is_sound<root>().
+# resolve<root>() and the front end's tool<root>() refuse a defective
+# definition the same way, and with no fragment chosen the file compiles in
+# every form. The fragments cover every defect kind.
 # Usage: compile_fragments_test.sh <c++ compiler> <source dir of the engine> <fragments.cpp> <defect.hpp>
 set -uo pipefail
 cxx=$1 include=$2 fragments=$3 defect_header=$4
@@ -44,7 +43,7 @@ else
         flags+=(-include "$pch_dir/fragments.hpp" -Winvalid-pch)
 fi
 
-for form in call template resolve; do
+for form in check resolve tool; do
     if ! out=$("$cxx" "${flags[@]}" -DFORM_"$form" "$fragments" 2>&1); then
         fail "the sound definitions do not compile in the $form form:"; echo "$out"
     fi
@@ -80,20 +79,20 @@ while IFS='|' read -r fragment kind subject; do
         fail "$fragment compiles"
         continue
     fi
-    # g++: "... < (& cmdline::defect_in_definition<cmdline::DefectKind::NAME>)) is not a constant expression";
-    # clang: "in call to 'stop_at<cmdline::DefectKind::NAME>({3, &"all"[0]})'".
     # A record is checked where its table is built, by is_sound<...>() whatever the form.
     if ! grep -Eq "DefectKind::${kind}[>,]" <<<"$out"; then
         fail "$fragment: the message does not name $kind"; echo "$out" | head -40
     elif ! grep -Fq -e "\"$subject\"" -e "$(spelt "$subject")" <<<"$out"; then
         fail "$fragment: the message does not show \"$subject\""; echo "$out" | head -40
-    elif first_line_names "$fragment" template "$kind" "$subject"; then
+    elif first_line_names "$fragment" check "$kind" "$subject"; then
         echo "ok   $fragment: $kind $subject"
     fi
 done < <(sed -nE 's|^#(el)?if defined\(BROKEN_([a-z_]+)\)  // defect: ([a-z_]+) subject: "(.*)"$|\2\|\3\|\4|p' "$fragments")
 
-# resolve<root>() asks is_sound<root>(): one fragment shows it.
-first_line_names duplicate_long_name resolve duplicate_long_name all && echo "ok   resolve refuses duplicate_long_name"
+# resolve<root>() and tool<root>() ask is_sound<root>(): one fragment shows each.
+for form in resolve tool; do
+    first_line_names duplicate_long_name "$form" duplicate_long_name all && echo "ok   $form refuses duplicate_long_name"
+done
 
 # Every kind the check knows has a fragment.
 kinds=$(sed -n '/^enum class DefectKind/,/^};/p' "$defect_header" | sed -nE 's/^    ([a-z_]+),.*/\1/p')

@@ -92,7 +92,7 @@ static_assert(same_kind(Arg::flag("v").value_kind(looks_like_boolean).counted().
 
 constexpr Arg counted_u16[] = {Arg::flag("v").short_name('v').value_kind(kinds::u16).counted()};
 constexpr Arg counted_look_alike[] = {Arg::flag("v").short_name('v').value_kind(looks_like_u8).counted()};
-static_assert(cmdline::is_sound(Command("x").args<counted_u16>()));
+static_assert(cmdline::count_defects(Command("x").args<counted_u16>()) == 0);
 static_assert(cmdline::count_defects(Command("x").args<counted_look_alike>()) == 1);
 
 TEST(KindIdentity, ACountedFlagOfALookAlikeKindIsADefect) {
@@ -115,7 +115,7 @@ constexpr Arg shelf_args[] = {
     Arg::positional("items").action(cmdline::Action::append),
 };
 constexpr Command shelf_command = Command("shelf").args<shelf_args>();
-static_assert(cmdline::is_sound(shelf_command));
+static_assert(cmdline::is_sound<shelf_command>());
 
 cmdline::Matches parse_shelf(std::vector<std::string_view> words) {
     words.insert(words.begin(), "shelf");

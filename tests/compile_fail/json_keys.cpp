@@ -10,13 +10,13 @@ struct Show {
     static constexpr cmdline::CommandInfo info{"show", "Show a thing"};
 #if CASE == 1
     bool verbose = false;  // the parent's field of the same id
-    static constexpr auto fields = cmdline::fields(field(&Show::verbose, flag<"verbose">()));
+    static constexpr auto fields() { return std::tuple{field(&Show::verbose, flag<"verbose">())}; }
 #elif CASE == 2
     std::optional<std::string> command;  // named like the nested field above it
-    static constexpr auto fields = cmdline::fields(field(&Show::command, option<"command">()));
+    static constexpr auto fields() { return std::tuple{field(&Show::command, option<"command">())}; }
 #else
     bool all = false;
-    static constexpr auto fields = cmdline::fields(field(&Show::all, flag<"all">()));
+    static constexpr auto fields() { return std::tuple{field(&Show::all, flag<"all">())}; }
 #endif
 };
 
@@ -24,8 +24,9 @@ struct Tool {
     static constexpr cmdline::CommandInfo info{"tool", "A tool"};
     bool verbose = false;
     cmdline::RecordSet<Show>::Variant command;
-    static constexpr auto fields =
-        cmdline::fields(field(&Tool::verbose, flag<"verbose">()), cmdline::nested(&Tool::command, "command"));
+    static constexpr auto fields() {
+        return std::tuple{field(&Tool::verbose, flag<"verbose">()), cmdline::nested(&Tool::command, "command")};
+    }
 };
 
 int main() { return static_cast<int>(cmdline::to_json(Tool{}).size() == 0); }

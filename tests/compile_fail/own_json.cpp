@@ -27,7 +27,7 @@ struct cmdline::value_traits<Level> {
 struct Tool {
     static constexpr cmdline::CommandInfo info{"tool", "A tool"};
     std::optional<Level> level;
-    static constexpr auto fields = cmdline::fields(cmdline::field(&Tool::level, cmdline::option<"level">()));
+    static constexpr auto fields() { return std::tuple{cmdline::field(&Tool::level, cmdline::option<"level">())}; }
 };
 
 int main() { return static_cast<int>(cmdline::to_json(Tool{}).size() == 0); }

@@ -50,7 +50,7 @@ constexpr Command root = Command("keep").about("Keep names").subcommands<command
 }  // namespace
 
 int main(int argc, char** argv) {
-    return cmdline::run(cmdline::Tool{root}, argc, argv, [&](const cmdline::Matches&) {
+    return cmdline::run(cmdline::tool<root>(), argc, argv, [&](const cmdline::Matches&) {
         std::string out;
         static constexpr char digits[] = "0123456789abcdef";
         for (int i = 1; i < argc; ++i) {

@@ -99,8 +99,8 @@ TEST_F(ConfigTemplate, ReadBackItChangesNothing) {
     auto parsed = parse({"list"});
     ASSERT_TRUE(parsed) << parsed.error().message << "\n" << uncommented;
     EXPECT_EQ(chosen(*parsed).find("limit")->source(), cmdline::ValueSource::file);
-    EXPECT_EQ(chosen(*parsed).find("limit")->text, "20");
-    EXPECT_EQ(chosen(*parsed).find("path")->text, "notes \"main\".txt");
+    EXPECT_EQ(chosen(*parsed).text("limit").value(), "20");
+    EXPECT_EQ(chosen(*parsed).text("path").value(), "notes \"main\".txt");
 }
 
 }  // namespace

@@ -95,10 +95,10 @@ TEST_F(ConfigFiles, EachValueComesFromTheHighestSourceThatGivesIt) {
         EXPECT_EQ(shown(*v), c.value);
         EXPECT_EQ(v->source(), c.source);
         if (c.source == ValueSource::file) {
-            ASSERT_NE(v->origin.file, nullptr);
-            EXPECT_EQ(v->origin.file->file, "~/xdg/tool/config.toml");
-            EXPECT_EQ(v->origin.file->line, c.line);
-            EXPECT_EQ(v->origin.file->column, c.column);
+            ASSERT_NE(v->cell.origin.file, nullptr);
+            EXPECT_EQ(v->cell.origin.file->file, "~/xdg/tool/config.toml");
+            EXPECT_EQ(v->cell.origin.file->line, c.line);
+            EXPECT_EQ(v->cell.origin.file->column, c.column);
         }
         // The way back: the words parse to the same values in the same environment and files.
         auto words = cmdline::unparse(table, *parsed);
@@ -134,8 +134,8 @@ TEST_F(ConfigFiles, LaterFilesWinOverEarlierOnes) {
     variables_["TOOL_CONFIG"] = third;
     auto parsed = parse({"list"});
     ASSERT_TRUE(parsed);
-    EXPECT_EQ(find(*parsed, "limit")->origin.file->line, 3u);
-    EXPECT_EQ(find(*parsed, "limit")->origin.file->file, "~/third.toml");
+    EXPECT_EQ(find(*parsed, "limit")->cell.origin.file->line, 3u);
+    EXPECT_EQ(find(*parsed, "limit")->cell.origin.file->file, "~/third.toml");
 }
 
 TEST_F(ConfigFiles, WithoutAHomeOrWithARelativeXdgDirectoryTheUsualFileIsLookedForElsewhere) {
@@ -174,7 +174,7 @@ TEST_F(ConfigFiles, AMissingUsualFileUnderHomeIsNoError) {
         }
         auto parsed = parse({"list"});
         ASSERT_TRUE(parsed) << parsed.error().message;
-        EXPECT_EQ(cmdline::origin_text(find(*parsed, "limit")->origin), c.source);
+        EXPECT_EQ(cmdline::origin_text(find(*parsed, "limit")->cell.origin), c.source);
     }
 }
 
@@ -412,7 +412,7 @@ TEST_F(ConfigFiles, EveryByteFromAFileOrItsPathIsEscapedInMessages) {
 std::string outcome(const cmdline::expected<cmdline::Matches, cmdline::Error>& parsed, std::string_view id) {
     if (!parsed) return "error: " + std::string(cmdline::to_string(parsed.error().kind));
     const cmdline::MatchedValue* v = find(*parsed, id);
-    return v == nullptr ? "none" : v->kind->text_of(v->text);
+    return v == nullptr ? "none" : v->kind->text_of(v->cell);
 }
 
 TEST_F(ConfigFiles, AFilesValueIsTakenOrRefusedAsTheSameWordTyped) {
@@ -541,15 +541,16 @@ struct ListRecord {
     static constexpr cmdline::CommandInfo info{"list", "List"};
     std::uint32_t limit = 20;
     bool all = false;
-    static constexpr auto fields = cmdline::fields(
-        cmdline::field(&ListRecord::limit, cmdline::option<"limit">().env("TOOL_LIMIT")),
-        cmdline::field(&ListRecord::all, cmdline::flag<"all">()));
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&ListRecord::limit, cmdline::option<"limit">().env("TOOL_LIMIT")),
+                          cmdline::field(&ListRecord::all, cmdline::flag<"all">())};
+    }
 };
 
 TEST_F(ConfigFiles, ARecordsFieldsTellWhereTheirValuesCameFrom) {
     using Commands = cmdline::RecordSet<ListRecord>;
     static constexpr Command records_root =
-        Command("tool").subcommands<cmdline::command_table<Commands::Variant>>().config_files(cmdline::toml_files);
+        Command("tool").subcommands<Commands::commands>().config_files(cmdline::toml_files);
     static constexpr auto records_table = cmdline::resolve<records_root>();
     write("[list]\n\nlimit = 50\n");
     const std::string_view words[] = {"tool", "list", "--all"};
@@ -558,7 +559,7 @@ TEST_F(ConfigFiles, ARecordsFieldsTellWhereTheirValuesCameFrom) {
     ASSERT_TRUE(parsed) << parsed.error().message;
     EXPECT_EQ(cmdline::origin_text(cmdline::origin_of(*parsed, &ListRecord::limit)), "~/xdg/tool/config.toml:3:9");
     EXPECT_EQ(cmdline::origin_text(cmdline::origin_of(*parsed, &ListRecord::all)), "word 2 of the command line");
-    auto record = Commands::from_matches(*parsed);
+    auto record = cmdline::convert<Commands>(*parsed);
     ASSERT_TRUE(record);
     EXPECT_EQ(std::get<ListRecord>(*record).limit, 50u);
 }

@@ -102,10 +102,10 @@ inline const cmdline::Matches& chosen(const cmdline::Matches& root) {
 
 // A value as one text: a flag's or count's number, a list's items joined by ','.
 inline std::string shown(const cmdline::MatchedValue& v) {
-    if (v.holds_number()) return std::to_string(v.number);
-    if (!v.many()) return std::string(v.text);
+    if (v.holds_number()) return std::to_string(v.number());
+    if (!v.many()) return cmdline::shown_word(*v.kind, v.cell);
     std::string out;
-    for (std::string_view item : v.items) out += (out.empty() ? "" : ",") + std::string(item);
+    for (const cmdline::ValueCell& item : v.items) out += (out.empty() ? "" : ",") + cmdline::shown_word(*v.kind, item);
     return out;
 }
 

@@ -51,7 +51,7 @@ inline constexpr Command subcommands[] = {
 // Names no MCP tool name can carry, so the tool answers no agents.
 inline constexpr Command root = Command("odd").version("1.0").args<root_args>().subcommands<subcommands>()
                                     .config_files(cmdline::toml_files).agent_interface(false);
-static_assert(cmdline::is_sound(root));
+static_assert(cmdline::is_sound<root>());
 
 // `text` with each commented key line ("# key = value") uncommented; keys
 // without a default stay commented.

@@ -11,7 +11,7 @@
 constexpr cmdline::Command root = cmdline::Command("hungry").about("Asks for more memory than there is");
 
 int main(int argc, char** argv) {
-    return cmdline::run(cmdline::Tool{root}, argc, argv, [](const cmdline::Matches&) {
+    return cmdline::run(cmdline::tool<root>(), argc, argv, [](const cmdline::Matches&) {
         // Called by name, not through a new-expression or an allocator, which
         // clang may leave out when nothing reads the memory.
         void* huge = ::operator new(std::size_t{1} << 62);

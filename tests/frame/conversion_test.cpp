@@ -48,7 +48,7 @@ struct ErrorRow {
     bool names_no_command = false;  // Cli::from_matches then succeeds without a command
 };
 
-// Each row fails Commands::from_matches.
+// Each row fails cmdline::convert<Commands>.
 const std::vector<ErrorRow>& error_rows() {
     static const std::vector<ErrorRow> rows = {
         {"no subcommand", [] { return Matches{}; }, ParseErrorKind::missing_subcommand, std::string(no_subcommand),
@@ -170,7 +170,7 @@ TEST(CommandsFromMatches, GuardsFailWithTheirKindAndMessage) {
     for (const ErrorRow& row : error_rows()) {
         SCOPED_TRACE(std::string(row.label));
         Matches matches = row.build();
-        const auto result = Commands::from_matches(matches);
+        const auto result = cmdline::convert<Commands>(matches);
         ASSERT_FALSE(result.has_value());
         EXPECT_EQ(result.error().kind, row.kind) << zorv::to_string(result.error().kind) << ": "
                                                  << result.error().message;
@@ -202,7 +202,7 @@ TEST(CliFromMatches, AbsentWithoutAKnownCommandElseTheSameError) {
 
 TEST(LiveCommandsFromMatches, NoSubcommandAndUnknownNameFail) {
     Matches none;
-    const auto without = LiveCommands::from_matches(none);
+    const auto without = cmdline::convert<LiveCommands>(none);
     ASSERT_FALSE(without.has_value());
     EXPECT_EQ(without.error().kind, ParseErrorKind::missing_subcommand);
     EXPECT_EQ(without.error().message, no_subcommand);
@@ -210,7 +210,7 @@ TEST(LiveCommandsFromMatches, NoSubcommandAndUnknownNameFail) {
     // A top-level name is not a live subcommand.
     for (std::string_view name : {"foobar", "setup", "START"}) {
         Matches unknown = choose(name);
-        const auto result = LiveCommands::from_matches(unknown);
+        const auto result = cmdline::convert<LiveCommands>(unknown);
         ASSERT_FALSE(result.has_value()) << name;
         EXPECT_EQ(result.error().kind, ParseErrorKind::unrecognised_subcommand);
         EXPECT_EQ(result.error().message, unrecognised(name));
@@ -261,7 +261,7 @@ TEST(CommandsFromMatches, BuildsVariantsFromHandBuiltResults) {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.label));
         Matches matches = row.build();
-        const auto result = Commands::from_matches(matches);
+        const auto result = cmdline::convert<Commands>(matches);
         ASSERT_TRUE(result.has_value()) << result.error().message;
         std::string actual;
         result->render(actual);
@@ -280,15 +280,15 @@ TEST(CommandsFromMatches, CommandOwnsItsTexts) {
 
     Matches send_root = choose("send", std::move(send));
     Matches amend_root = live_with("amend-signoff", std::move(amend));
-    const auto sent = Commands::from_matches(send_root);
-    const auto amended = Commands::from_matches(amend_root);
+    const auto sent = cmdline::convert<Commands>(send_root);
+    const auto amended = cmdline::convert<Commands>(amend_root);
     target.assign("zzzzz");
     item.assign("zzzzz");
 
     ASSERT_TRUE(sent.has_value());
     ASSERT_TRUE(amended.has_value());
     EXPECT_EQ(sent->get_if<Commands::Send>()->target, "alpha");
-    const auto& signoff = std::get<LiveCommands::AmendSignoff>(amended->get_if<Commands::Live>()->command.value);
+    const auto& signoff = std::get<LiveCommands::AmendSignoff>(amended->get_if<Commands::Live>()->command);
     EXPECT_EQ(signoff.self_id, "alpha");
     EXPECT_EQ(signoff.message, std::vector<std::string>{"first"});
 }

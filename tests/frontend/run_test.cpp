@@ -27,14 +27,14 @@ struct Count {
         const cmdline::SubcommandMatch* chosen = matches.subcommand();
         if (chosen == nullptr) return cmdline::unexpected(cmdline::missing_subcommand_error());
         const cmdline::MatchedValue* n = chosen->matches->find("n");
-        const auto value = cmdline::parse_unsigned(n->text, 4294967295u);
+        const auto value = cmdline::parse_unsigned(n->cell.raw, 4294967295u);
         if (!value || *value == 0) return cmdline::unexpected(cmdline::unrecognised_subcommand_error("zero"));
         return Count{static_cast<std::uint32_t>(*value)};
     }
 };
 
 int run(std::vector<const char*> argv, auto&& fn) {
-    return cmdline::run<Count>({root}, static_cast<int>(argv.size()), argv.data(), fn);
+    return cmdline::run<Count>(cmdline::tool<root>(), static_cast<int>(argv.size()), argv.data(), fn);
 }
 
 TEST(Run, TheToolGetsItsCommandAndItsStatusIsTheProgramsOwn) {
@@ -44,10 +44,35 @@ TEST(Run, TheToolGetsItsCommandAndItsStatusIsTheProgramsOwn) {
 
     // The results themselves, for a tool without records.
     const char* argv[] = {"counter", "count", "5"};
-    EXPECT_EQ(cmdline::run({root}, 3, argv, [](const cmdline::Matches& m) {
+    EXPECT_EQ(cmdline::run(cmdline::tool<root>(), 3, argv, [](const cmdline::Matches& m) {
                   return m.subcommand() != nullptr && m.subcommand()->name == "count" ? 0 : 9;
               }),
               0);
+}
+
+// A constant root's tool carries the table the compiler built, the one object
+// every reader of that root shares; a root built at run time is resolved
+// when the program runs, and answers as a constant one does.
+static_assert(cmdline::tool<root>().table().commands().data() == cmdline::constant_table<root>.view().commands().data());
+
+TEST(Run, ARootBuiltAtRunTimeIsResolvedWhenItRuns) {
+    static constexpr Command totals[] = {Command("total").args<count_args>()};
+    // Chosen when the program runs, so that no compiler could resolve it.
+    const bool totalling = std::getenv("COUNTER_NEVER_SET_BY_ANYONE") == nullptr;
+    const cmdline::Tool built(totalling ? Command("counter").subcommands<totals>() : root);
+    EXPECT_TRUE(built.table().commands().empty());
+
+    const char* argv[] = {"counter", "total", "5"};
+    EXPECT_EQ(cmdline::run(built, 3, argv, [](const cmdline::Matches& m) {
+                  return m.subcommand() != nullptr && m.subcommand()->name == "total" ? 0 : 9;
+              }),
+              0);
+    const char* constant_words[] = {"counter", "count", "5"};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(cmdline::run(built, 3, constant_words, [](const cmdline::Matches&) { return 0; }), 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("error: ", 0), 0u) << err;
+    EXPECT_NE(err.find("Usage: counter"), std::string::npos) << err;
 }
 
 TEST(Run, RejectionsFromTheParseTheConversionOrTheToolAreReportedAlike) {
@@ -82,7 +107,7 @@ TEST(Run, RejectionsFromTheParseTheConversionOrTheToolAreReportedAlike) {
 TEST(Run, AToolWithoutTheAgentInterfaceIgnoresItsVariables) {
     static constexpr Command quiet = Command("counter").subcommands<tool_subcommands>().agent_interface(false);
     const auto run_quiet = [](std::vector<const char*> argv, int& seen) {
-        return cmdline::run<Count>({quiet}, static_cast<int>(argv.size()), argv.data(),
+        return cmdline::run<Count>(cmdline::tool<quiet>(), static_cast<int>(argv.size()), argv.data(),
                                    [&](const Count& c) { seen = static_cast<int>(c.n); return 0; });
     };
     int seen = -1;

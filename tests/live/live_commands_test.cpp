@@ -188,7 +188,7 @@ class LiveConversion : public testing::TestWithParam<ConversionCase> {};
 TEST_P(LiveConversion, BuildsRecordOrFailsWithItsOwnMessage) {
     const ConversionCase& c = GetParam();
     Matches results = c.live_results();
-    const auto value = LiveCommands::from_matches(results);
+    const auto value = cmdline::convert<LiveCommands>(results);
     if (const auto* want = std::get_if<LiveCommands>(&c.expected)) {
         ASSERT_TRUE(value.has_value()) << describe(value.error());
         EXPECT_TRUE(*value == *want) << "built:    " << rendered(*value) << "\nexpected: " << rendered(*want);
@@ -226,7 +226,7 @@ TEST(LiveConversionFromRoot, FailureOfTheLiveResultsPassesThroughUnchanged) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.message);
         Matches for_commands = row.root_results();
-        const auto commands = Commands::from_matches(for_commands);
+        const auto commands = cmdline::convert<Commands>(for_commands);
         ASSERT_FALSE(commands.has_value()) << rendered(*commands);
         EXPECT_EQ(zorv::to_string(commands.error().kind), zorv::to_string(row.kind));
         EXPECT_EQ(commands.error().message, row.message);

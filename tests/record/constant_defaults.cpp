@@ -30,16 +30,20 @@ struct Job {
     std::uint16_t port = 0;
     double weight = 0.5;
     std::uint32_t needed = 7;
-    static constexpr auto fields = cmdline::fields(
-        cmdline::field(&Job::paths, cmdline::positional<"paths">().value_kind(cmdline::kinds::path)),
-        cmdline::field(&Job::level, cmdline::option<"level">()), cmdline::field(&Job::offset, cmdline::option<"offset">()),
-        cmdline::field(&Job::nice, cmdline::option<"nice">()), cmdline::field(&Job::id, cmdline::option<"id">()),
-        cmdline::field(&Job::mode, cmdline::option<"mode">()), cmdline::field(&Job::first, cmdline::option<"first">()),
-        cmdline::field(&Job::ratio, cmdline::option<"ratio">()),
-        cmdline::field(&Job::scale, cmdline::option<"scale">()),
-        cmdline::field(&Job::port, cmdline::option<"port">().default_text("0")),
-        cmdline::field(&Job::weight, cmdline::option<"weight">().default_text("5e-1")),
-        cmdline::field(&Job::needed, cmdline::option<"needed">().required()));
+    static constexpr auto fields() {
+        return std::tuple{cmdline::field(&Job::paths, cmdline::positional<"paths">().value_kind(cmdline::kinds::path)),
+                          cmdline::field(&Job::level, cmdline::option<"level">()),
+                          cmdline::field(&Job::offset, cmdline::option<"offset">()),
+                          cmdline::field(&Job::nice, cmdline::option<"nice">()),
+                          cmdline::field(&Job::id, cmdline::option<"id">()),
+                          cmdline::field(&Job::mode, cmdline::option<"mode">()),
+                          cmdline::field(&Job::first, cmdline::option<"first">()),
+                          cmdline::field(&Job::ratio, cmdline::option<"ratio">()),
+                          cmdline::field(&Job::scale, cmdline::option<"scale">()),
+                          cmdline::field(&Job::port, cmdline::option<"port">().default_text("0")),
+                          cmdline::field(&Job::weight, cmdline::option<"weight">().default_text("5e-1")),
+                          cmdline::field(&Job::needed, cmdline::option<"needed">().required())};
+    }
 };
 
 constexpr const auto& args = cmdline::arg_table<Job>;

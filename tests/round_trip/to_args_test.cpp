@@ -113,7 +113,7 @@ TEST(ToArgs, KeepsEveryByteOfTextsAndPaths) {
         ASSERT_TRUE(words.has_value()) << describe(words);
         const auto back = parse(*words);
         ASSERT_TRUE(back.has_value()) << back.error().message;
-        EXPECT_EQ(std::get<Commands::NewAlarm>(back->command->value).message_file->native(), path);
+        EXPECT_EQ(std::get<Commands::NewAlarm>(*back->command).message_file->native(), path);
     }
 }
 

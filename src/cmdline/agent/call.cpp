@@ -100,14 +100,19 @@ public:
         if (row.form == ArgForm::flag && row.action == Action::count) {
             if (!v.is(Type::number)) return wrong_type(row, v, "number (a count)");
             const std::string text = integral_text(v.text).value_or(v.text);
-            std::string why;
             const auto count = parse_unsigned(text, count_limit(*row.value_kind));
-            if (!count || row.checks.any()) {
-                if (auto checked = check_value(table_, row, text, ValueSource::command_line); !checked)
+            if (!count) {
+                ValueCell word{text, {}, origin};
+                if (auto checked = check_value(table_, row, word, ValueSource::command_line); !checked)
+                    return named(row, std::move(checked.error()));
+                return named(row, value_error(row, v.text, expected_wording(*row.value_kind)));
+            }
+            const ValueCell cell{{}, Scalar::of_unsigned(*count), origin};
+            if (row.checks.any()) {
+                if (auto checked = check_given(table_, row, cell, ValueSource::command_line); !checked)
                     return named(row, std::move(checked.error()));
             }
-            if (!count) return named(row, value_error(row, v.text, expected_wording(*row.value_kind)));
-            if (*count != 0) slot.assign_number(origin, *count);
+            if (*count != 0) slot.assign(cell);
             return {};
         }
         if (row.form == ArgForm::flag) {
@@ -121,16 +126,16 @@ public:
             for (std::size_t i = 0; i < v.items.size(); ++i) {
                 const std::string item_pointer = pointer + "/" + std::to_string(i);
                 if (v.items[i].is(Type::null)) return wrong_type(row, v.items[i], "item that is not null");
-                auto text = item_text(row, v.items[i]);
-                if (!text) return cmdline::unexpected(std::move(text.error()));
-                slot.assign(here(item_pointer), *text);
+                auto cell = item_cell(row, v.items[i], here(item_pointer));
+                if (!cell) return cmdline::unexpected(std::move(cell.error()));
+                slot.assign(*cell);
             }
-            if (!v.items.empty()) slot.origin = origin;
+            if (!v.items.empty()) slot.cell.origin = origin;
             return {};
         }
-        auto text = item_text(row, v);
-        if (!text) return cmdline::unexpected(std::move(text.error()));
-        slot.assign(origin, *text);
+        auto cell = item_cell(row, v, origin);
+        if (!cell) return cmdline::unexpected(std::move(cell.error()));
+        slot.assign(*cell);
         return {};
     }
 
@@ -163,9 +168,17 @@ private:
         return cmdline::unexpected(std::move(e));
     }
 
-    // The text a word would have given for one value.
-    cmdline::expected<std::string_view, Error> item_text(const ArgRow& row, const json::Value& v) {
+    // One value, read as a word would have been: a JSON number by its text
+    // (in plain digits for an integer kind), a boolean as JSON typed it.
+    cmdline::expected<ValueCell, Error> item_cell(const ArgRow& row, const json::Value& v, ValueOrigin origin) {
         const ValueKind& kind = *row.value_kind;
+        if (kind.identity.id == KindId::boolean) {
+            if (!v.is(Type::boolean)) return wrong_type(row, v, "boolean");
+            const ValueCell cell{{}, Scalar::of_boolean(v.boolean), origin};
+            if (auto checked = check_given(table_, row, cell, ValueSource::command_line); !checked)
+                return named(row, std::move(checked.error()));
+            return cell;
+        }
         std::string text;
         if (is_integer_kind(kind)) {
             if (!v.is(Type::number)) return wrong_type(row, v, "number");
@@ -173,9 +186,6 @@ private:
         } else if (kind.identity.id == KindId::f64) {
             if (!v.is(Type::number)) return wrong_type(row, v, "number");
             text = v.text;
-        } else if (kind.identity.id == KindId::boolean) {
-            if (!v.is(Type::boolean)) return wrong_type(row, v, "boolean");
-            text = v.boolean ? "true" : "false";
         } else {
             if (!v.is(Type::string)) return wrong_type(row, v, "string");
             if (v.text.find('\0') != std::string::npos) {
@@ -186,9 +196,10 @@ private:
             }
             text = v.text;
         }
-        if (auto checked = check_value(table_, row, text, ValueSource::command_line); !checked)
+        ValueCell cell{store_.texts.emplace_back(std::move(text)), {}, origin};
+        if (auto checked = check_value(table_, row, cell, ValueSource::command_line); !checked)
             return named(row, std::move(checked.error()));
-        return std::string_view(store_.texts.emplace_back(std::move(text)));
+        return cell;
     }
 
     const TableView& table_;

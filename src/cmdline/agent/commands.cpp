@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cmdline/agent/commands.hpp"
 
-#include "cmdline/parse/file_values.hpp"
+#include "cmdline/definition/file_settings.hpp"
 
 namespace cmdline::agent {
 namespace {

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "cmdline/definition/value_check.hpp"
-#include "cmdline/parse/file_values.hpp"
+#include "cmdline/definition/file_settings.hpp"
 
 namespace cmdline {
 namespace agent {
@@ -140,7 +140,7 @@ std::optional<Value> default_value(const ArgRow& row) {
         if (!read || read->type != Type::number) return std::nullopt;
         return number(std::move(text));
     }
-    if (kind.identity.id == KindId::boolean) return boolean(row.default_text() == "true");
+    if (kind.identity.id == KindId::boolean) return boolean(read_boolean_word(row.default_text()).value_or(false));
     return string(row.default_text());
 }
 

@@ -283,24 +283,31 @@ private:
         return std::string(text, end);
     }
 
-    // The text of one value of `type`, as the command line would give it.
-    std::optional<std::string> text_of(const toml::node& node, FileType type) {
+    // One value of `type`: a boolean or an integer as the file typed it, a
+    // float as the word it is written as (so that a size beyond a double's
+    // is refused as a typed word's is, not read as 0 or infinity), a string
+    // as its text.
+    std::optional<FileItem> item_of(const toml::node& node, FileType type) {
         switch (type) {
             case FileType::boolean:
-                if (const auto* b = node.as_boolean()) return b->get() ? "true" : "false";
+                if (const auto* b = node.as_boolean()) return FileItem{{}, nullptr, Scalar::of_boolean(b->get())};
                 break;
             case FileType::count:
-                if (const auto* i = node.as_integer(); i && i->get() >= 0) return std::to_string(i->get());
+                if (const auto* i = node.as_integer(); i && i->get() >= 0)
+                    return FileItem{{}, nullptr, Scalar::of_unsigned(static_cast<std::uint64_t>(i->get()))};
                 break;
             case FileType::integer:
-                if (const auto* i = node.as_integer()) return std::to_string(i->get());
+                if (const auto* i = node.as_integer()) {
+                    if (i->get() < 0) return FileItem{{}, nullptr, Scalar::of_signed(i->get())};
+                    return FileItem{{}, nullptr, Scalar::of_unsigned(static_cast<std::uint64_t>(i->get()))};
+                }
                 break;
             case FileType::number:
-                if (const auto* i = node.as_integer()) return std::to_string(i->get());
-                if (const auto* f = node.as_floating_point()) return float_word(*f);
+                if (const auto* i = node.as_integer()) return FileItem{{}, nullptr, Scalar::of_real(static_cast<double>(i->get()))};
+                if (const auto* f = node.as_floating_point()) return FileItem{values_.keep(float_word(*f)), nullptr};
                 break;
             case FileType::string:
-                if (const auto* s = node.as_string()) return s->get();
+                if (const auto* s = node.as_string()) return FileItem{values_.keep(s->get()), nullptr};
                 break;
         }
         return std::nullopt;
@@ -325,11 +332,11 @@ private:
         // Each item is checked here, as the same word typed would be, so
         // that a table of a command that does not run is held to its rules too.
         const auto add = [&](const toml::node& n) {
-            auto text = text_of(n, shape.type);
-            if (!text) return argument_fault(mismatch(name, n, file_shape_text({shape.type, false})), n);
-            const FileItem item{values_.keep(std::move(*text)), origin_of(n)};
-            if (auto e = check_file_item(table_, row, item)) return argument_fault(std::move(*e), n);
-            value.items.push_back(item);
+            auto item = item_of(n, shape.type);
+            if (!item) return argument_fault(mismatch(name, n, file_shape_text({shape.type, false})), n);
+            item->origin = origin_of(n);
+            if (auto e = check_file_item(table_, row, *item)) return argument_fault(std::move(*e), n);
+            value.items.push_back(*item);
         };
         if (shape.list) {
             const toml::array* items = node.as_array();

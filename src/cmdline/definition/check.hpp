@@ -25,21 +25,13 @@ std::vector<Defect> check_definition(const Command& root);
 // How many defects `root` has. Usable in a constant expression.
 constexpr std::size_t count_defects(const Command& root);
 
-// True when `root` has no defect. In a constant expression a defect stops
-// the evaluation at a comparison naming the defect and showing its subject:
-//   static_assert(cmdline::is_sound(my_root));
-//   // g++:   error: '(((const char*)"all") < (& cmdline::defect_in_definition<
-//   //                   cmdline::DefectKind::duplicate_long_name>))' is not a constant expression
-//   // clang: note: in call to 'stop_at<cmdline::DefectKind::duplicate_long_name>({3, &"all"[0]})'
-// The compiler's first line is still its own remark on the static_assert.
-constexpr bool is_sound(const Command& root);
-
-// The same check for a constant definition, refused while the call is
+// The soundness check of a constant definition, refused while the call is
 // compiled, so that the compiler's first error names the defect and spells
 // its subject out:
 //   static_assert(cmdline::is_sound<my_root>());
 //   // error: ... incomplete type 'cmdline::defect_in<cmdline::DefectKind::duplicate_long_name, 'a', 'l', 'l'>'
-// resolve<Root>() (table.hpp) asks it too, and shares its walk.
+// resolve<Root>() (table.hpp), and so cmdline::tool<Root>() and every
+// record's table, ask it too and share its walk: a tool seldom writes it.
 template <const Command& Root>
 constexpr bool is_sound();
 
@@ -49,23 +41,6 @@ namespace check_detail {
 // many of is_sound<Root>() and resolve<Root>() ask for it.
 template <const Command& Root>
 inline constexpr walk_detail::Measured measured = walk_detail::measure_and_judge(Root);
-
-// Fails a constant evaluation on purpose: comparing the addresses of
-// unrelated objects is not a constant expression, and the compiler prints
-// both, the object named for the defect and the string the subject views.
-template <DefectKind Kind>
-constexpr void stop_at(std::string_view subject) {
-    if (!std::is_constant_evaluated()) return;
-    if (subject.data() < &defect_in_definition<Kind>) return;
-}
-
-// The stop for each kind, indexed by kind: a kind found while evaluating
-// becomes the template argument of the stop named for it.
-template <std::size_t... I>
-constexpr auto stops_by_kind(std::index_sequence<I...>) {
-    return std::array<void (*)(std::string_view), sizeof...(I)>{&stop_at<static_cast<DefectKind>(I)>...};
-}
-inline constexpr auto stops = stops_by_kind(std::make_index_sequence<std::size(defect_kinds)>());
 
 // Enough of a subject to recognise it in a message.
 inline constexpr std::size_t subject_shown = 64;
@@ -83,12 +58,6 @@ constexpr std::size_t count_defects(const Command& root) {
     auto report = [&](DefectKind, const walk_detail::Where&, std::string_view, char) { ++count; };
     walk_detail::Walk(root, {}, report).run();
     return count;
-}
-
-constexpr bool is_sound(const Command& root) {
-    const walk_detail::FirstDefect first = walk_detail::measure_and_judge(root).first;
-    if (first.found) check_detail::stops[static_cast<std::size_t>(first.kind)](first.subject);
-    return !first.found;
 }
 
 template <const Command& Root>

@@ -170,11 +170,6 @@ struct Defect {
 // "prog sub: duplicate-long-name: --all", one line per defect.
 std::string describe(const std::vector<Defect>& defects);
 
-// Named in the compiler's message where a constant evaluation of
-// is_sound(root) meets a defect of this kind.
-template <DefectKind Kind>
-inline constexpr char defect_in_definition = 0;
-
 // Never defined: is_sound<Root>() names it with the first defect's kind and
 // the characters of its subject.
 template <DefectKind Kind, char... Subject>

@@ -77,7 +77,7 @@ struct ArgRow : ArgFacts {
 
     // What a flag or counted flag holds when it is not given: 1 for a
     // negatable flag on by default, else 0.
-    constexpr std::uint64_t default_number() const { return has_default() && default_text() == "true" ? 1 : 0; }
+    constexpr std::uint64_t default_number() const { return has_default() && read_boolean_word(default_text()).value_or(false) ? 1 : 0; }
     // Found by name from the commands below its own too: a global argument
     // of the tool's own (a generated flag answers only for its command).
     constexpr bool reaches_below() const { return generated == Generated::none && global; }

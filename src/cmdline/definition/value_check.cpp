@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "cmdline/text/numbers.hpp"
+#include "cmdline/text/suggest.hpp"
 
 namespace cmdline {
 namespace {
@@ -32,6 +33,16 @@ std::string real_text(double value) {
 
 std::string bound_text(const RangeBound& bound) {
     return bound.of == RangeBound::Of::integer ? integer_text(bound.integer) : real_text(bound.real);
+}
+
+// A number as its cell's scalar holds it, else as its text reads.
+std::optional<RangeValue> number_of(const Scalar& value) {
+    switch (value.of()) {
+        case Scalar::Of::unsigned_integer: return RangeValue{true, static_cast<WideInteger>(value.unsigned_integer()), 0};
+        case Scalar::Of::signed_integer: return RangeValue{true, WideInteger{value.signed_integer()}, 0};
+        case Scalar::Of::real: return RangeValue{false, 0, value.real()};
+        default: return std::nullopt;
+    }
 }
 
 std::optional<RangeValue> read_number(const ValueKind& kind, std::string_view text) {
@@ -127,30 +138,115 @@ namespace {
 
 // A tool's own check that throws refuses the value: nothing it throws
 // crosses the parse but an allocation's failure.
-bool passes_own(OwnCheck own, std::string_view text) {
+template <class Call>
+bool passes_own(Call call) {
 #if defined(__cpp_exceptions)
     try {
-        return own(text);
+        return call();
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
         return false;
     }
 #else
-    return own(text);
+    return call();
 #endif
+}
+
+// A tool's own check asked of a cell: with the value the kind parsed when it
+// asked it itself, else with the cell or its word.
+bool passes_own(const OwnCheck& own, const ValueCell& cell, const ValueReading& reading, std::string_view text) {
+    if (reading.own_asked) return reading.own_passed;
+    if (own.on_value != nullptr) {
+        const OwnCheck::OnValue on_value = own.on_value;
+        return passes_own([&] { return on_value(cell, nullptr); });
+    }
+    const OwnCheck::OnText on_text = own.on_text;
+    return passes_own([&] { return on_text(text); });
+}
+
+// The word of an enumeration closest to `value`.
+std::string similar_word(const ValueKind& kind, std::string_view value) {
+    Suggester suggester(value);
+    for (const KindWord& w : kind.words) suggester.consider(w.word);
+    return std::string(suggester.best());
 }
 
 }  // namespace
 
-std::optional<std::string> check_fault(const ValueKind& kind, const ValueChecks& checks, std::string_view text) {
+std::string shown_word(const ValueKind& kind, const ValueCell& cell) {
+    if (!cell.raw.empty() || cell.value.is(Scalar::Of::text) || cell.value.is(Scalar::Of::none))
+        return std::string(cell.raw);
+    return kind.text_of(cell);
+}
+
+std::optional<std::string> check_fault(const ValueKind& kind, const ValueChecks& checks, const ValueCell& cell,
+                                       const ValueReading& reading) {
+    // Only the checks that read a text make one where the cell has no word.
+    std::string made;
+    auto text = [&]() -> std::string_view {
+        if (!cell.raw.empty() || cell.value.is(Scalar::Of::text)) return cell.raw;
+        if (made.empty()) made = shown_word(kind, cell);
+        return made;
+    };
     if (checks.range.is_set()) {
-        const auto value = read_number(kind, text);
+        auto value = number_of(cell.value);
+        if (!value) value = read_number(kind, text());
         if (!value || !in_range(checks.range, *value)) return range_expectation(kind, checks.range);
     }
-    if (!passes(checks.common, text)) return common_expectation(checks.common);
-    if (checks.own != nullptr && !passes_own(checks.own, text)) return std::string(checks.own_expected);
+    if (checks.common != CommonCheck::none && !passes(checks.common, text())) return common_expectation(checks.common);
+    if (checks.own.is_set() && !passes_own(checks.own, cell, reading, checks.own.on_value ? std::string_view() : text()))
+        return std::string(checks.own_expected);
     return std::nullopt;
+}
+
+std::optional<ValueRefusal> read_value(const ValueKind& kind, const ValueChecks& checks, ValueCell& cell) {
+    std::string why;
+    ValueReading reading;
+    if (checks.own.on_value != nullptr) reading.own = &checks.own;
+    const ValueFault fault = kind.fault_of(cell.raw, &why, &reading);
+    if (fault == ValueFault::none) {
+        cell.value = reading.value;
+        // A value its kind takes is held to the argument's checks.
+        if (!checks.any()) return std::nullopt;
+        auto refused = check_fault(kind, checks, cell, reading);
+        if (!refused) return std::nullopt;
+        ValueRefusal out;
+        out.expected = std::move(*refused);
+        return out;
+    }
+    ValueRefusal out;
+    if (fault == ValueFault::not_utf8) {
+        out.not_utf8 = true;
+        return out;
+    }
+    // A declared range names what the value may be, whatever the kind refused.
+    if (auto range = range_refusal(kind, checks.range, cell.raw)) {
+        out.expected = std::move(*range);
+    } else if (why.empty()) {
+        out.expected = expected_wording(kind);
+    } else {
+        out.reason = std::move(why);
+    }
+    if (kind.enumeration) out.suggestion = similar_word(kind, cell.raw);
+    return out;
+}
+
+std::optional<ValueRefusal> check_given_value(const ValueKind& kind, const ValueChecks& checks, const ValueCell& cell) {
+    if (is_integer_kind(kind)) {
+        const auto value = number_of(cell.value);
+        if (!value || !value->integral || !in_range(integer_kind_bounds(kind), *value)) {
+            ValueRefusal out;
+            out.expected = range_refusal(kind, checks.range, {}).value_or(expected_wording(kind));
+            return out;
+        }
+    }
+    if (!checks.any()) return std::nullopt;
+    auto refused = check_fault(kind, checks, cell, ValueReading{});
+    if (!refused) return std::nullopt;
+    ValueRefusal out;
+    out.expected = std::move(*refused);
+    return out;
 }
 
 }  // namespace cmdline

@@ -7,6 +7,7 @@
 // Markdown reference (a "[range: 1..=64]" note) and the definition check.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -55,9 +56,30 @@ struct NumberRange {
     constexpr bool is_set() const { return !low.is_open() || !high.is_open(); }
 };
 
-// A tool's own check of a value's text (already accepted by its kind): true
-// when it takes it.
-using OwnCheck = bool (*)(std::string_view text);
+// A tool's own check of a value already accepted by its kind: true when it
+// takes it. Made from a function of the text (`bool(std::string_view)`), it
+// is given the word; made by check_of<f> (value_traits.hpp) from a function
+// of a value type, it is given the value as its kind read it, and for a type
+// of the tool's own the value the kind's parse made, which is not parsed again.
+struct OwnCheck {
+    using OnText = bool (*)(std::string_view text);
+    // `own`: the value of a tool's own type that its kind parsed, null where
+    // the kind is a built-in one (the cell's scalar holds the value).
+    using OnValue = bool (*)(const ValueCell& cell, const void* own);
+    OnText on_text = nullptr;
+    OnValue on_value = nullptr;
+
+    constexpr OwnCheck() = default;
+    constexpr OwnCheck(std::nullptr_t) {}
+    constexpr OwnCheck(OnText f) : on_text(f) {}
+    static constexpr OwnCheck on(OnValue f) {
+        OwnCheck c;
+        c.on_value = f;
+        return c;
+    }
+    constexpr bool is_set() const { return on_text != nullptr || on_value != nullptr; }
+    friend constexpr bool operator==(const OwnCheck& c, std::nullptr_t) { return !c.is_set(); }
+};
 
 enum class CommonCheck : std::uint8_t {
     none,
@@ -69,10 +91,10 @@ enum class CommonCheck : std::uint8_t {
 struct ValueChecks {
     NumberRange range;
     CommonCheck common = CommonCheck::none;
-    OwnCheck own = nullptr;
+    OwnCheck own;
     std::string_view own_expected;  // what the tool's check takes: "an even number"
 
-    constexpr bool any() const { return range.is_set() || common != CommonCheck::none || own != nullptr; }
+    constexpr bool any() const { return range.is_set() || common != CommonCheck::none || own.is_set(); }
 };
 
 constexpr bool is_integer_kind(const ValueKind& kind) {
@@ -200,8 +222,29 @@ std::string range_expectation(const ValueKind& kind, const NumberRange& range);
 // in 0..=1): the kind's own account of it stands.
 std::optional<std::string> range_refusal(const ValueKind& kind, const NumberRange& range, std::string_view text);
 
-// Checks `text`, already accepted by `kind`, against `checks`: none when it
-// passes, else what was expected, for an error's "expected ..." part.
-std::optional<std::string> check_fault(const ValueKind& kind, const ValueChecks& checks, std::string_view text);
+// Checks `cell`, already accepted by `kind` (`reading` is what the kind gave),
+// against `checks`: none when it passes, else what was expected, for an
+// error's "expected ..." part.
+std::optional<std::string> check_fault(const ValueKind& kind, const ValueChecks& checks, const ValueCell& cell,
+                                       const ValueReading& reading);
+
+// Why a value is refused: the facts of the error its reader reports.
+struct ValueRefusal {
+    bool not_utf8 = false;
+    std::string expected;    // what was expected ...
+    std::string reason;      // ... or the kind's own account of the fault
+    std::string suggestion;  // the closest word of an enumeration
+};
+
+// The rule every source of a value keeps: reads `cell.raw` through `kind`
+// into `cell.value` and holds it to `checks`; none when the value is taken.
+std::optional<ValueRefusal> read_value(const ValueKind& kind, const ValueChecks& checks, ValueCell& cell);
+// The same for a cell whose scalar its source gave (a count, a file's
+// integer or boolean), with or without a word: an integer is held to its
+// kind's bounds by its value.
+std::optional<ValueRefusal> check_given_value(const ValueKind& kind, const ValueChecks& checks, const ValueCell& cell);
+// The word a refused or written value is shown as: its raw word, or the
+// text of its scalar where its source gave none.
+std::string shown_word(const ValueKind& kind, const ValueCell& cell);
 
 }  // namespace cmdline

@@ -7,12 +7,35 @@
 
 namespace cmdline {
 
+namespace {
+
+std::string real_text(double value) {
+    char buffer[32];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, r.ptr);
+}
+
+}  // namespace
+
 std::string kind_detail::decimal_text(std::string_view text) {
     const auto value = parse_decimal(text);
-    if (!value) return std::string(text);
-    char buffer[32];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, *value);
-    return std::string(buffer, r.ptr);
+    return value ? real_text(*value) : std::string(text);
+}
+
+std::string ValueKind::text_of(const ValueCell& cell) const {
+    const Scalar& v = cell.value;
+    switch (v.of()) {
+        case Scalar::Of::boolean: return std::string(boolean_word(v.boolean()));
+        case Scalar::Of::unsigned_integer: return std::to_string(v.unsigned_integer());
+        case Scalar::Of::signed_integer: return std::to_string(v.signed_integer());
+        case Scalar::Of::real: return real_text(v.real());
+        case Scalar::Of::word:
+            if (v.word() < words.size()) return std::string(words[v.word()].word);
+            break;
+        case Scalar::Of::text:
+        case Scalar::Of::none: break;
+    }
+    return text_of(cell.raw);
 }
 
 std::string expected_wording(const ValueKind& kind) {

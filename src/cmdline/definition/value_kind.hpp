@@ -15,6 +15,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "cmdline/definition/value_cell.hpp"
 #include "cmdline/text/numbers.hpp"
 #include "cmdline/text/utf8.hpp"
 
@@ -69,11 +70,23 @@ constexpr std::string_view object_tag() { return __PRETTY_FUNCTION__; }
 }  // namespace kind_detail
 
 struct ValueKind;
+struct OwnCheck;
 
-// Checks `text` against `kind`. On a malformed text a kind may explain the
+// What a kind's check gives besides its verdict: the scalar it read the text
+// as, and, for a kind that parses a tool's own type, the answer of the
+// argument's own check on the value it parsed (so the value is parsed once).
+struct ValueReading {
+    Scalar value;
+    const OwnCheck* own = nullptr;  // the argument's own check, when it has one
+    bool own_asked = false;         // the kind asked it ...
+    bool own_passed = true;         // ... and this was its answer
+};
+
+// Checks `text` against `kind`, reading it into `out` (which may be null)
+// when it is a value of the kind. On a malformed text a kind may explain the
 // fault in its own words through `why` (which may be null); otherwise the
 // kind's expected wording is used.
-using ValueCheck = ValueFault (*)(const ValueKind& kind, std::string_view text, std::string* why);
+using ValueCheck = ValueFault (*)(const ValueKind& kind, std::string_view text, std::string* why, ValueReading* out);
 // The canonical text of a value given as an accepted `text` ("+007" -> "7").
 using ValueText = std::string (*)(std::string_view text);
 
@@ -91,12 +104,22 @@ struct ValueKind {
     // for the signed and decimal kinds and a tool's own numeric types.
     bool negative_numbers = false;
 
-    constexpr ValueFault fault_of(std::string_view text, std::string* why = nullptr) const {
-        return check(*this, text, why);
+    constexpr ValueFault fault_of(std::string_view text, std::string* why = nullptr, ValueReading* out = nullptr) const {
+        return check(*this, text, why, out);
     }
     constexpr bool accepts(std::string_view text) const { return fault_of(text) == ValueFault::none; }
+    // What `text` reads as; none when the kind refuses it.
+    constexpr std::optional<Scalar> read(std::string_view text) const {
+        ValueReading reading;
+        if (fault_of(text, nullptr, &reading) != ValueFault::none) return std::nullopt;
+        return reading.value;
+    }
     // The text a value is written back as, in a word of a command line.
     std::string text_of(std::string_view text) const { return canonical ? canonical(text) : std::string(text); }
+    // The same for a cell, from its scalar: a number in its canonical digits,
+    // an enumeration's word, a text as given; a tool's own type through its
+    // traits.
+    std::string text_of(const ValueCell& cell) const;
 };
 
 constexpr bool same_kind(const ValueKind& a, const ValueKind& b) { return a.identity == b.identity; }
@@ -121,32 +144,47 @@ constexpr bool is_valid_utf8(std::string_view text) { return utf8::is_valid(text
 
 namespace kind_detail {
 
-constexpr ValueFault check_text(const ValueKind&, std::string_view text, std::string*) {
-    return is_valid_utf8(text) ? ValueFault::none : ValueFault::not_utf8;
+constexpr ValueFault check_text(const ValueKind&, std::string_view text, std::string*, ValueReading* out) {
+    if (!is_valid_utf8(text)) return ValueFault::not_utf8;
+    if (out) out->value = Scalar::of_text();
+    return ValueFault::none;
 }
 
-constexpr ValueFault check_path(const ValueKind&, std::string_view, std::string*) { return ValueFault::none; }
+constexpr ValueFault check_path(const ValueKind&, std::string_view, std::string*, ValueReading* out) {
+    if (out) out->value = Scalar::of_text();
+    return ValueFault::none;
+}
 
-constexpr ValueFault check_word(const ValueKind& kind, std::string_view text, std::string*) {
-    for (const KindWord& w : kind.words) {
-        if (w.word == text) return ValueFault::none;
+// The boolean kind's words and an enumeration's: the boolean kind reads as a
+// boolean, an enumeration as its word's position.
+constexpr ValueFault check_word(const ValueKind& kind, std::string_view text, std::string*, ValueReading* out) {
+    for (std::size_t i = 0; i < kind.words.size(); ++i) {
+        if (kind.words[i].word != text) continue;
+        if (out) {
+            out->value = kind.identity.id == KindId::boolean ? Scalar::of_boolean(i == 0)
+                                                             : Scalar::of_word(static_cast<std::uint32_t>(i));
+        }
+        return ValueFault::none;
     }
     return ValueFault::malformed;
 }
 
 template <class T>
-constexpr ValueFault check_integer(const ValueKind&, std::string_view text, std::string*) {
+constexpr ValueFault check_integer(const ValueKind&, std::string_view text, std::string*, ValueReading* out) {
     using limits = std::numeric_limits<T>;
-    bool ok = false;
     if constexpr (std::is_signed_v<T>) {
-        ok = parse_signed(text, limits::min(), limits::max()).has_value();
+        const auto v = parse_signed(text, limits::min(), limits::max());
+        if (!v) return ValueFault::malformed;
+        if (out) out->value = Scalar::of_signed(*v);
     } else {
-        ok = parse_unsigned(text, limits::max()).has_value();
+        const auto v = parse_unsigned(text, limits::max());
+        if (!v) return ValueFault::malformed;
+        if (out) out->value = Scalar::of_unsigned(*v);
     }
-    return ok ? ValueFault::none : ValueFault::malformed;
+    return ValueFault::none;
 }
 
-constexpr ValueFault check_decimal(const ValueKind&, std::string_view text, std::string* why) {
+constexpr ValueFault check_decimal(const ValueKind&, std::string_view text, std::string* why, ValueReading* out) {
     if (!is_decimal_form(text)) return ValueFault::malformed;
     DecimalFault fault = DecimalFault::none;
     if (std::is_constant_evaluated()) {
@@ -156,6 +194,8 @@ constexpr ValueFault check_decimal(const ValueKind&, std::string_view text, std:
         const std::int64_t order = decimal_order(text).value_or(0);
         if (order > 308) fault = DecimalFault::too_large;
         if (order < -324) fault = DecimalFault::too_small;
+    } else if (const auto v = parse_decimal(text)) {
+        if (out) out->value = Scalar::of_real(*v);
     } else {
         fault = decimal_fault(text);
     }
@@ -180,7 +220,7 @@ std::string integer_text(std::string_view text) {
 
 std::string decimal_text(std::string_view text);
 
-inline constexpr KindWord boolean_words[] = {{"true"}, {"false"}};
+inline constexpr KindWord boolean_words[] = {{boolean_word(true)}, {boolean_word(false)}};
 
 }  // namespace kind_detail
 

@@ -25,9 +25,11 @@
 #include <string>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
+#include "cmdline/definition/value_check.hpp"
 #include "cmdline/definition/value_kind.hpp"
 
 namespace cmdline {
@@ -70,11 +72,10 @@ template <>
 struct value_traits<bool> {
     static constexpr const ValueKind& kind = kinds::boolean;
     static cmdline::expected<bool, std::string> parse(std::string_view text) {
-        if (text == "true") return true;
-        if (text == "false") return false;
+        if (const auto v = read_boolean_word(text)) return *v;
         return cmdline::unexpected(std::string());
     }
-    static std::string text(bool v) { return v ? "true" : "false"; }
+    static std::string text(bool v) { return std::string(boolean_word(v)); }
 };
 
 namespace traits_detail {
@@ -176,6 +177,9 @@ struct enum_traits {
         }
         return nullptr;
     }
+    // The value of the word at `index` of the kind's words.
+    static constexpr E from_word(std::uint32_t index) { return Names[index].value; }
+    static constexpr std::size_t word_count = std::size(Names);
     static constexpr std::string text(E v) {
         for (const auto& n : Names) {
             if (n.value == v) return std::string(n.word);
@@ -199,20 +203,35 @@ namespace traits_detail {
 // tool's type throws does not cross the parse, which throws nothing but an
 // allocation's failure.
 // Without exceptions (-fno-exceptions) a parse cannot throw: nothing to catch.
+// The argument's own check, when it takes a value, is asked here of the
+// value just parsed, so that the value is parsed once.
 template <class T>
-ValueFault check_by_parse(const ValueKind&, std::string_view text, std::string* why) {
+ValueFault check_by_parse(const ValueKind&, std::string_view text, std::string* why, ValueReading* out) {
 #if defined(__cpp_exceptions)
     try {
 #endif
         auto parsed = value_traits<T>::parse(text);
-        if (parsed) return ValueFault::none;
+        if (parsed) {
+            if (out) {
+                out->value = Scalar::of_text();
+                if (out->own != nullptr && out->own->on_value != nullptr) {
+                    out->own_asked = true;
+                    out->own_passed = false;
+                    out->own_passed = out->own->on_value(ValueCell{text, out->value, {}}, &*parsed);
+                }
+            }
+            return ValueFault::none;
+        }
         if (why) *why = std::move(parsed.error());
 #if defined(__cpp_exceptions)
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
+        // What the own check threw refuses the value as its check: the kind took it.
+        if (out && out->own_asked) return ValueFault::none;
         if (why && *e.what() != '\0') *why = e.what();
     } catch (...) {
+        if (out && out->own_asked) return ValueFault::none;
     }
 #endif
     return ValueFault::malformed;
@@ -221,9 +240,9 @@ ValueFault check_by_parse(const ValueKind&, std::string_view text, std::string* 
 // Checked at run time only: a user's parse need not be usable in a constant
 // expression, so a constant definition's default of such a type is taken as is.
 template <class T>
-constexpr ValueFault check_user(const ValueKind& kind, std::string_view text, std::string* why) {
+constexpr ValueFault check_user(const ValueKind& kind, std::string_view text, std::string* why, ValueReading* out) {
     if (std::is_constant_evaluated()) return ValueFault::none;
-    return check_by_parse<T>(kind, text, why);
+    return check_by_parse<T>(kind, text, why, out);
 }
 
 template <class T>
@@ -260,5 +279,99 @@ constexpr const ValueKind& kind_of() {
     if constexpr (requires { value_traits<T>::kind; }) return value_traits<T>::kind;
     else return traits_detail::user_kind<T>;
 }
+
+// ---- cells ----------------------------------------------------------------------------
+
+// The value of a cell as a T, from the scalar its kind read where T is a
+// built-in scalar (a number, a boolean, a C++ enum with a table of names),
+// else from its word through T's traits; none when it holds no T.
+template <SupportedValue T>
+std::optional<T> cell_value(const ValueCell& cell) {
+    const Scalar& v = cell.value;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (v.is(Scalar::Of::boolean)) return v.boolean();
+        if (v.is(Scalar::Of::unsigned_integer)) return v.unsigned_integer() != 0;
+    } else if constexpr (std::is_integral_v<T> && std::is_unsigned_v<T>) {
+        if (v.is(Scalar::Of::unsigned_integer)) {
+            if (v.unsigned_integer() > std::numeric_limits<T>::max()) return std::nullopt;
+            return static_cast<T>(v.unsigned_integer());
+        }
+        if (v.is(Scalar::Of::boolean)) return std::nullopt;
+    } else if constexpr (std::is_integral_v<T>) {
+        if (v.is(Scalar::Of::signed_integer)) {
+            if (v.signed_integer() < std::numeric_limits<T>::min() || v.signed_integer() > std::numeric_limits<T>::max())
+                return std::nullopt;
+            return static_cast<T>(v.signed_integer());
+        }
+    } else if constexpr (std::is_same_v<T, double>) {
+        if (v.is(Scalar::Of::real)) return v.real();
+    } else if constexpr (requires(std::uint32_t i) { value_traits<T>::from_word(i); }) {
+        if (v.is(Scalar::Of::word)) {
+            if (v.word() >= value_traits<T>::word_count) return std::nullopt;
+            return value_traits<T>::from_word(v.word());
+        }
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (v.is(Scalar::Of::text)) return std::string(cell.raw);
+    }
+    // A cell filled by hand, or one whose value is its word.
+    if (cell.raw.empty() && !v.is(Scalar::Of::text) && !v.is(Scalar::Of::none)) return std::nullopt;
+    auto parsed = value_traits<T>::parse(cell.raw);
+    if (!parsed) return std::nullopt;
+    return std::optional<T>(std::move(*parsed));
+}
+
+// The cell a T is written as: its scalar where T is a built-in scalar, with
+// no word (one is made from the scalar where it is needed); else its word,
+// which `keep` keeps alive (a callable taking a std::string and giving back
+// a std::string_view).
+template <SupportedValue T, class Keep>
+ValueCell cell_of(const T& value, Keep&& keep) {
+    ValueCell cell;
+    if constexpr (std::is_same_v<T, bool>) {
+        cell.value = Scalar::of_boolean(value);
+    } else if constexpr (std::is_integral_v<T> && std::is_unsigned_v<T>) {
+        cell.value = Scalar::of_unsigned(value);
+    } else if constexpr (std::is_integral_v<T>) {
+        cell.value = Scalar::of_signed(value);
+    } else if constexpr (std::is_same_v<T, double>) {
+        cell.value = Scalar::of_real(value);
+    } else if constexpr (requires(std::uint32_t i) { value_traits<T>::from_word(i); }) {
+        cell.raw = keep(std::string(value_traits<T>::text(value)));
+        for (std::uint32_t i = 0; i < value_traits<T>::word_count; ++i) {
+            if (value_traits<T>::from_word(i) == value) cell.value = Scalar::of_word(i);
+        }
+    } else {
+        cell.raw = keep(std::string(value_traits<T>::text(value)));
+        cell.value = Scalar::of_text();
+    }
+    return cell;
+}
+
+namespace traits_detail {
+
+template <class F>
+struct check_argument;
+template <class R, class A>
+struct check_argument<R (*)(A)> {
+    using type = std::remove_cvref_t<A>;
+};
+
+template <auto F>
+bool check_value_of(const ValueCell& cell, const void* own) {
+    using T = typename check_argument<decltype(F)>::type;
+    if (own != nullptr) return F(*static_cast<const T*>(own));
+    const std::optional<T> value = cell_value<T>(cell);
+    return value.has_value() && F(*value);
+}
+
+}  // namespace traits_detail
+
+// A tool's own check of a value as its type holds it, for Arg::check:
+//   bool even(std::uint32_t n) { return n % 2 == 0; }
+//   Arg::option("batch").value_kind(kinds::u32).check(cmdline::check_of<even>, "an even number")
+// A number arrives as its kind read it, a value of the tool's own type as
+// the kind's parse made it: neither is parsed again.
+template <auto F>
+inline constexpr OwnCheck check_of = OwnCheck::on(&traits_detail::check_value_of<F>);
 
 }  // namespace cmdline

@@ -14,7 +14,7 @@
 #include "cmdline/help/help_model.hpp"
 #include "cmdline/help/man.hpp"
 #include "cmdline/help/markdown.hpp"
-#include "cmdline/parse/file_values.hpp"
+#include "cmdline/definition/file_settings.hpp"
 #include "cmdline/text/utf8.hpp"
 
 namespace cmdline {
@@ -133,17 +133,23 @@ std::string page_date() {
 cmdline::expected<std::string, std::string> generate_document(std::string_view kind, const Command& root,
                                                           const std::vector<ReferenceSection>& sections,
                                                           std::string date) {
+    const Table table(root);
+    return generate_document(kind, root, table.view(), sections, std::move(date));
+}
+
+cmdline::expected<std::string, std::string> generate_document(std::string_view kind, const Command& root,
+                                                          const TableView& table,
+                                                          const std::vector<ReferenceSection>& sections,
+                                                          std::string date) {
     if (kind == "man") {
         ManPage page;
         page.date = std::move(date);
         page.sections = sections;
-        return render_man_page(root, page);
+        return render_man_page(table, page);
     }
-    if (kind == "markdown") return render_markdown_reference(root, sections);
-    if (kind == "config" && root.file_reader() != nullptr) {
-        const Table table(root);
+    if (kind == "markdown") return render_markdown_reference(table, sections);
+    if (kind == "config" && root.file_reader() != nullptr)
         return render_config_template(table, "~/.config/" + std::string(root.name()) + "/config.toml");
-    }
     std::string message = engine_variable(root.name(), EngineVariable::generate) + " names an unknown document ";
     utf8::append_quoted_word(message, kind);
     // The kinds this tool answers: `schema` is answered before here (frontend/run.cpp) when it has the agent interface.

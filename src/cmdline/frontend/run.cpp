@@ -24,6 +24,14 @@
 #include "cmdline/text/utf8.hpp"
 
 namespace cmdline::frontend_detail {
+
+struct AgentAnswers {
+    int (*mcp)(const Tool& tool, std::string_view mode, std::span<const std::string_view> args);
+    cmdline::expected<Matches, int> (*call)(const Tool& tool, std::string_view value,
+                                            std::span<const std::string_view> args);
+    std::string (*schema)(const TableView& table);
+};
+
 namespace {
 
 // The values of <NAME>_COMPLETE and <NAME>_GENERATE when set and not empty,
@@ -87,8 +95,8 @@ int usage_error(const std::string& message) {
 // resolved here when the tool brings none.
 template <class Fn>
 decltype(auto) with_table(const Tool& tool, Fn&& fn) {
-    if (!tool.table.commands().empty()) return fn(tool.table);
-    const Table table(tool.root);
+    if (!tool.table().commands().empty()) return fn(tool.table());
+    const Table table = tool.resolved();
     return fn(table.view());
 }
 
@@ -109,7 +117,7 @@ int answer_completion(const Tool& tool, const std::string& variable, std::string
     const std::optional<Shell> shell = shell_named(shell_name);
     if (!shell)
         return usage_error(variable + " names an unknown shell " + quoted(shell_name) + ": expected bash, zsh or fish");
-    if (args.size() <= 1) return print_output(registration_script(*shell, tool.root.name()));
+    if (args.size() <= 1) return print_output(registration_script(*shell, tool.root().name()));
     auto reply =
         with_table(tool, [&](const TableView& table) { return completion_reply(*shell, table, args.subspan(1)); });
     if (!reply) return usage_error(reply.error());
@@ -119,20 +127,22 @@ int answer_completion(const Tool& tool, const std::string& variable, std::string
 int answer_generation(const Tool& tool, const std::string& variable, std::string_view kind,
                       std::span<const std::string_view> args) {
     if (args.size() > 1)
-        return usage_error(variable + " is set: run " + std::string(tool.root.name()) +
+        return usage_error(variable + " is set: run " + std::string(tool.root().name()) +
                            " without arguments to print the document, or unset " + variable);
-    if (kind == "schema" && tool.root.has_agent_interface())
-        return print_output(with_table(tool, [](const TableView& table) { return schema_json(table, Environment::process()); }));
-    auto document = generate_document(kind, tool.root,
-                                      standard_sections(tool.root, tool.own_sections ? tool.own_sections()
-                                                                                     : std::vector<ReferenceSection>{}),
-                                      page_date());
+    if (kind == "schema" && tool.root().has_agent_interface() && tool.agent() != nullptr)
+        return print_output(with_table(tool, [&](const TableView& table) { return tool.agent()->schema(table); }));
+    auto document = with_table(tool, [&](const TableView& table) {
+        return generate_document(kind, tool.root(), table,
+                                 standard_sections(table, tool.own_sections() ? tool.own_sections()()
+                                                                              : std::vector<ReferenceSection>{}),
+                                 page_date());
+    });
     if (!document) return usage_error(document.error());
     return print_output(*document);
 }
 
 int answer_mcp(const Tool& tool, std::string_view mode, std::span<const std::string_view> args) {
-    const std::string_view program = tool.root.name();
+    const std::string_view program = tool.root().name();
     const std::string variable = engine_variable(program, EngineVariable::mcp);
     if (mode != "stdio") return usage_error(variable + " names an unknown transport " + quoted(mode) + ": expected stdio");
     if (args.size() > 1)
@@ -143,7 +153,7 @@ int answer_mcp(const Tool& tool, std::string_view mode, std::span<const std::str
     McpOptions options{args.empty() ? program : args[0], engine_variable(program, EngineVariable::call),
                        {engine_variable(program, EngineVariable::complete),
                         engine_variable(program, EngineVariable::generate), variable, timeout_variable},
-                       tool.output_schema};
+                       tool.output_schema()};
     // A call's time limit in seconds, a fraction allowed: the default for an unset or empty variable.
     if (const char* limit = std::getenv(timeout_variable.c_str()); limit != nullptr && *limit != '\0') {
         const std::string_view text(limit);
@@ -161,7 +171,7 @@ int answer_mcp(const Tool& tool, std::string_view mode, std::span<const std::str
 // A command given as JSON: the same results words give, or the report of its error.
 cmdline::expected<Matches, int> answer_call(const Tool& tool, std::string_view value,
                                             std::span<const std::string_view> args) {
-    const std::string variable = engine_variable(tool.root.name(), EngineVariable::call);
+    const std::string variable = engine_variable(tool.root().name(), EngineVariable::call);
     return with_table(tool, [&](const TableView& table) -> cmdline::expected<Matches, int> {
         if (args.size() > 1) {
             Error e;
@@ -185,18 +195,22 @@ cmdline::expected<Matches, int> answer_call(const Tool& tool, std::string_view v
     });
 }
 
+std::string schema_of(const TableView& table) { return schema_json(table, Environment::process()); }
+
 }  // namespace
 
+const AgentAnswers agent_answers{&answer_mcp, &answer_call, &schema_of};
+
 cmdline::expected<Matches, int> begin(const Tool& tool, std::span<const std::string_view> args) {
-    const std::string_view program = tool.root.name();
+    const std::string_view program = tool.root().name();
     FrontEndVariables variables = front_end_variables(program);
     if (variables.complete != nullptr)
         return cmdline::unexpected(answer_completion(tool, engine_variable(program, EngineVariable::complete), variables.complete, args));
     if (variables.generate != nullptr)
         return cmdline::unexpected(answer_generation(tool, engine_variable(program, EngineVariable::generate), variables.generate, args));
-    if (!tool.root.has_agent_interface()) variables.call = variables.mcp = nullptr;
-    if (variables.mcp != nullptr) return cmdline::unexpected(answer_mcp(tool, variables.mcp, args));
-    if (variables.call != nullptr) return answer_call(tool, variables.call, args);
+    if (!tool.root().has_agent_interface() || tool.agent() == nullptr) variables.call = variables.mcp = nullptr;
+    if (variables.mcp != nullptr) return cmdline::unexpected(tool.agent()->mcp(tool, variables.mcp, args));
+    if (variables.call != nullptr) return tool.agent()->call(tool, variables.call, args);
     // A rejected command line is reported against the table it was parsed with.
     return with_table(tool, [&](const TableView& table) -> cmdline::expected<Matches, int> {
         auto matches = parse_raw(table, args);
@@ -204,6 +218,8 @@ cmdline::expected<Matches, int> begin(const Tool& tool, std::span<const std::str
         return std::move(*matches);
     });
 }
+
+Table resolve_at_start(const Command& root) { return Table(root); }
 
 int report(const Tool& tool, Error error) {
     return with_table(tool, [&](const TableView& table) { return report_against(table, std::move(error)); });

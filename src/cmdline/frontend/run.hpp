@@ -2,7 +2,7 @@
 // The conventional `main` of a tool on the engine, in one call:
 //
 //   int main(int argc, char** argv) {
-//       return cmdline::run<Commands>(tool, argc, argv, [](Commands::Variant& command) {
+//       return cmdline::run<Commands>(cmdline::tool<root>(), argc, argv, [](Commands::Variant& command) {
 //           ...                      // the tool's own work
 //           return 0;                // its exit status
 //       });
@@ -26,8 +26,8 @@
 //
 // The tool is handed the parse results (`run(tool, ...)`, a callable taking
 // `const Matches&`) or what `Converted::from_matches(matches)` makes of them
-// (`run<Converted>`, e.g. a RecordSet: its variant), or the record itself for
-// a record type (`cmdline::convert`), with the parse results as a second
+// (`run<Converted>`), or what cmdline::convert makes of them for a record
+// or a RecordSet (the record, or the set holding the chosen one), with the parse results as a second
 // argument when it takes them; a conversion error is reported like any
 // rejected command line. The callable returns the exit
 // status, or cmdline::expected<int, Error> to reject the command line itself.
@@ -52,6 +52,7 @@
 
 #include "cmdline/agent/output_schema.hpp"
 #include "cmdline/definition/command.hpp"
+#include "cmdline/definition/resolve.hpp"
 #include "cmdline/definition/table.hpp"
 #include "cmdline/frontend/output.hpp"
 #include "cmdline/help/reference.hpp"
@@ -62,25 +63,87 @@
 
 namespace cmdline {
 
-struct Tool {
-    Command root;
+namespace frontend_detail {
+Table resolve_at_start(const Command& root);
+// The agent interface's answers (a JSON call, the MCP server, the schema),
+// reached only through a tool whose root has the interface, so that a tool
+// without it does not carry them.
+struct AgentAnswers;
+extern const AgentAnswers agent_answers;
+}  // namespace frontend_detail
+
+// A tool's definition as the front end reads it: its root and the root's
+// resolved table, which only come together here, so that no table of another
+// definition can be handed in with it.
+//
+//   constexpr cmdline::Command root = ...;
+//   return cmdline::run<Commands>(cmdline::tool<root>(), argc, argv, ...);
+//
+// A constant root's table is built by the compiler (cmdline::tool<root>(),
+// which refuses a defective root, the compiler's first error naming the
+// defect); a root built at run time is resolved when the program starts
+// (cmdline::Tool(root)).
+class Tool {
+public:
+    // Only this form reaches the resolution at run time, so that a tool of a
+    // constant root does not carry it.
+    explicit constexpr Tool(Command root)
+        : root_(std::move(root)), resolve_(&frontend_detail::resolve_at_start), agent_(&frontend_detail::agent_answers) {}
+
+    template <const Command& Root>
+    friend constexpr Tool tool();
+
+    constexpr const Command& root() const { return root_; }
+    // Empty for a root built at run time: the front end resolves it.
+    constexpr TableView table() const { return table_; }
+    // The root resolved now, for a root built at run time.
+    Table resolved() const { return resolve_(root_); }
+    // Null when the root answers no agents.
+    constexpr const frontend_detail::AgentAnswers* agent() const { return agent_; }
+
     // Sections of the tool's own for its manual page and reference (what it
     // reads from files, its examples), after the shared Exit status and
     // Environment. Called only when a document is generated.
-    std::vector<ReferenceSection> (*own_sections)() = nullptr;
-    // The root's resolved table, when the tool has it built by the compiler
-    // (cmdline::resolve); else the parse resolves the root at start-up.
-    TableView table{};
+    constexpr Tool own_sections(std::vector<ReferenceSection> (*sections)()) const {
+        Tool out = *this;
+        out.own_sections_ = sections;
+        return out;
+    }
+    constexpr auto own_sections() const { return own_sections_; }
+
     // The schema of what the action prints for the command at a path, when it
     // prints its record as JSON (set by `run<R>(..., json_output)`).
-    std::string (*output_schema)(std::string_view path) = nullptr;
+    constexpr Tool output_schema(std::string (*schema)(std::string_view path)) const {
+        Tool out = *this;
+        out.output_schema_ = schema;
+        return out;
+    }
+    constexpr auto output_schema() const { return output_schema_; }
+
+private:
+    constexpr Tool(const Command& root, TableView table) : root_(root), table_(table) {}
+
+    Command root_;
+    TableView table_{};
+    Table (*resolve_)(const Command& root) = nullptr;
+    const frontend_detail::AgentAnswers* agent_ = nullptr;
+    std::vector<ReferenceSection> (*own_sections_)() = nullptr;
+    std::string (*output_schema_)(std::string_view path) = nullptr;
 };
+
+// The tool of a constant root, with the table the compiler built for it.
+template <const Command& Root>
+constexpr Tool tool() {
+    Tool out(Root, constant_table<Root>.view());
+    if constexpr (Root.has_agent_interface()) out.agent_ = &frontend_detail::agent_answers;
+    return out;
+}
 
 // Says that the action prints its record as one JSON object (cmdline::to_json)
 // and nothing else on success: the MCP server then gives each tool an
 // output schema and each result its structured content.
 //
-//   return cmdline::run<Bk>({root}, argc, argv, print_record, cmdline::json_output);
+//   return cmdline::run<Bk>(cmdline::tool<root>(), argc, argv, print_record, cmdline::json_output);
 struct JsonOutput {};
 inline constexpr JsonOutput json_output{};
 
@@ -114,14 +177,14 @@ int run(const Tool& tool, int argc, const char* const* argv, Fn&& fn) {
     // engine's message (unless the tool has a new-handler of its own).
     frontend_detail::end_on_out_of_memory();
 #endif
-        const std::vector<std::string_view> args = argv_words(tool.root, argc, argv);
+        const std::vector<std::string_view> args = argv_words(tool.root(), argc, argv);
         auto matches = frontend_detail::begin(tool, args);
         if (!matches) return matches.error();
         if constexpr (std::is_same_v<Converted, Matches>) {
             return frontend_detail::status_of(tool, std::invoke(std::forward<Fn>(fn), std::as_const(*matches)));
         } else {
             auto converted = [&] {
-                if constexpr (Record<Converted>) return convert<Converted>(*matches);
+                if constexpr (Record<Converted> || RecordSetType<Converted>) return convert<Converted>(*matches);
                 else return Converted::from_matches(*matches);
             }();
             if (!converted) return frontend_detail::report(tool, std::move(converted.error()));
@@ -146,9 +209,7 @@ int run(const Tool& tool, int argc, const char* const* argv, Fn&& fn) {
 template <class Converted, class Fn>
 int run(const Tool& tool, int argc, const char* const* argv, Fn&& fn, JsonOutput) {
     static_assert(Record<Converted>, "json_output describes an action that prints its record: run<Record>");
-    Tool with_output = tool;
-    with_output.output_schema = &agent::output_schema<Converted>;
-    return run<Converted>(with_output, argc, argv, std::forward<Fn>(fn));
+    return run<Converted>(tool.output_schema(&agent::output_schema<Converted>), argc, argv, std::forward<Fn>(fn));
 }
 
 }  // namespace cmdline

@@ -5,7 +5,7 @@
 
 #include "cmdline/definition/value_check.hpp"
 #include "cmdline/help/help_model.hpp"
-#include "cmdline/parse/file_values.hpp"
+#include "cmdline/definition/file_settings.hpp"
 #include "cmdline/text/utf8.hpp"
 
 namespace cmdline {
@@ -17,7 +17,7 @@ std::string default_literal(const ArgRow& row, FileShape shape) {
     if (shape.list) return row.has_default() ? std::string() : std::string("[]");
     switch (shape.type) {
         case FileType::boolean:
-            if (row.form == ArgForm::flag) return row.default_number() != 0 ? "true" : "false";
+            if (row.form == ArgForm::flag) return std::string(boolean_word(row.default_number() != 0));
             return row.has_default() ? std::string(row.default_text()) : std::string();
         case FileType::count: return std::to_string(row.default_number());
         case FileType::integer:

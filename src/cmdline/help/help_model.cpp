@@ -2,7 +2,7 @@
 #include "cmdline/help/help_model.hpp"
 
 #include "cmdline/help/config_template.hpp"
-#include "cmdline/parse/file_values.hpp"
+#include "cmdline/definition/file_settings.hpp"
 
 namespace cmdline {
 

@@ -35,53 +35,14 @@ const FileValue* FileValues::find(std::uint32_t row) const {
     return at != values_.end() && at->row == row ? &*at : nullptr;
 }
 
-FileShape file_shape(const ArgRow& row) {
-    FileShape out;
-    out.list = row.takes_many();
-    if (row.action == Action::count) {
-        out.type = FileType::count;
-    } else if (row.form == ArgForm::flag) {
-        out.type = FileType::boolean;
-    } else {
-        const ValueKind& kind = *row.value_kind;
-        if (kind.identity.id == KindId::boolean) out.type = FileType::boolean;
-        else if (is_integer_kind(kind)) out.type = FileType::integer;
-        else if (kind.identity.id == KindId::f64) out.type = FileType::number;
-        else out.type = FileType::string;
+std::optional<Error> check_file_item(const TableView& table, const ArgRow& row, FileItem& item) {
+    ValueCell cell{item.text, item.value, {ValueSource::file, ValueOrigin::no_word, item.origin}};
+    const bool typed = item.text.empty() && !item.value.is(Scalar::Of::none);
+    auto checked = typed ? check_given(table, row, cell, ValueSource::file) : check_value(table, row, cell, ValueSource::file);
+    if (checked) {
+        item.value = cell.value;
+        return std::nullopt;
     }
-    return out;
-}
-
-std::string file_shape_text(FileShape shape) {
-    const char* singular[] = {"a boolean", "a non-negative integer", "an integer", "a number", "a string"};
-    const char* plural[] = {"booleans", "non-negative integers", "integers", "numbers", "strings"};
-    const auto at = static_cast<std::size_t>(shape.type);
-    return shape.list ? std::string("an array of ") + plural[at] : std::string(singular[at]);
-}
-
-const ArgRow* config_files_row(const TableView& table) {
-    if (table.commands().empty()) return nullptr;
-    const CommandRow& root = table.command(0);
-    if (root.file_reader == nullptr || root.arg_count == 0) return nullptr;
-    return &table.row(root.first_row + root.arg_count - 1);
-}
-
-bool file_settable(const TableView& table, const ArgRow& row) {
-    if (row.form == ArgForm::positional || row.generated != Generated::none) return false;
-    const ArgRow* config = config_files_row(table);
-    return config != nullptr && config != &row;
-}
-
-std::string file_key(const TableView& table, const ArgRow& row) {
-    std::string key(row.id);
-    for (std::uint32_t c = row.command; c != no_index && table.command(c).parent != no_index; c = table.command(c).parent)
-        key = std::string(table.command(c).name) + '.' + key;
-    return key;
-}
-
-std::optional<Error> check_file_item(const TableView& table, const ArgRow& row, const FileItem& item) {
-    auto checked = check_value(table, row, item.text, ValueSource::file);
-    if (checked) return std::nullopt;
     Error e = std::move(checked.error());
     e.argument = item.origin->key;
     e.file = location_text(*item.origin);
@@ -108,12 +69,14 @@ cmdline::expected<void, Error> fill_from_files(const TableView& table, std::uint
         if (slot.has_value() || table.excluded_by(row, given_above)) continue;
         // A reader of the engine's checks each value as it reads it; one of
         // a tool's own may not, and a value is never taken unchecked.
-        for (const FileItem& item : value->checked ? std::span<const FileItem>() : std::span(value->items)) {
-            if (auto e = check_file_item(table, row, item)) return cmdline::unexpected(std::move(*e));
+        for (FileItem item : value->items) {
+            if (!value->checked) {
+                if (auto e = check_file_item(table, row, item)) return cmdline::unexpected(std::move(*e));
+            }
+            slot.assign({item.text, item.value, {ValueSource::file, ValueOrigin::no_word, item.origin}});
         }
-        for (const FileItem& item : value->items) slot.assign({ValueSource::file, ValueOrigin::no_word, item.origin}, item.text);
         // An empty list is a value too: the file says there is none.
-        slot.origin = {ValueSource::file, ValueOrigin::no_word, value->origin};
+        slot.cell.origin = {ValueSource::file, ValueOrigin::no_word, value->origin};
         if (auto storage = files.weak_from_this().lock()) values.hold(std::move(storage));
     }
     return {};

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cmdline/definition/file_settings.hpp"
 #include "cmdline/definition/table.hpp"
 #include "cmdline/parse/command_end.hpp"
 #include "cmdline/parse/environment.hpp"
@@ -39,8 +40,12 @@ struct FileOrigin {
 std::string location_text(const FileOrigin& origin);
 
 struct FileItem {
-    std::string_view text;  // as the command line would give it ("50", "true")
+    std::string_view text;  // as the command line would give it ("50", "true"); empty where `value` is typed
     const FileOrigin* origin = nullptr;
+    // What the value reads as: a reader that has typed values (a file's
+    // integers and booleans) fills it and gives no text; once checked,
+    // what the text read as.
+    Scalar value = {};
 };
 
 // What the files give one argument: for a list every item, else one.
@@ -88,36 +93,11 @@ struct FileRequest {
     std::optional<Error> error;                // out: a file that could not be read or taken
 };
 
-// What a file must hold for an argument: the type its kind reads (TOML's
-// names), and an array of them for a list.
-enum class FileType : std::uint8_t {
-    boolean,  // a flag, or a value of the boolean kind
-    count,    // a counted flag: a non-negative integer
-    integer,  // an integer kind
-    number,   // a decimal kind: an integer or a float
-    string,   // text, paths, enumerations and a tool's own kinds
-};
-struct FileShape {
-    FileType type = FileType::string;
-    bool list = false;
-};
-FileShape file_shape(const ArgRow& row);
-// "an integer", "an array of strings": what a message or the manual says it takes.
-std::string file_shape_text(FileShape shape);
-
-// True when a file may set the argument at `row`: an option or flag of a
-// tool that reads files, other than `--config` itself.
-bool file_settable(const TableView& table, const ArgRow& row);
-// The key of such an argument as help and the manual name it: its id, after
-// the names of the subcommands down to its command ("list.limit").
-std::string file_key(const TableView& table, const ArgRow& row);
-// The row of the generated `--config`; null when the tool reads no files.
-const ArgRow* config_files_row(const TableView& table);
-
 // Checks one value a file gives the argument at `row` as the same word
-// typed would be checked; an error names the key, file, line and column. A
-// reader checks every value it takes, whatever command runs.
-std::optional<Error> check_file_item(const TableView& table, const ArgRow& row, const FileItem& item);
+// typed would be checked, and keeps what it reads as in `item.value`; an
+// error names the key, file, line and column. A reader checks every value
+// it takes, whatever command runs.
+std::optional<Error> check_file_item(const TableView& table, const ArgRow& row, FileItem& item);
 
 // Gives each option or flag neither the command line nor the environment
 // gave the value the files give it, checked as a word would be; one that an

@@ -30,11 +30,10 @@ Matches::Matches(const TableView& table, std::uint32_t command) : checked_(true)
     const auto rows = table.rows_of(command).first(table.command(command).arg_count);
     values_.reserve(rows.size());
     for (const ArgRow& row : rows) {
-        MatchedValue v;
+        MatchedValue& v = values_.emplace_back();
         v.id = row.id;
         v.kind = row.value_kind;
         v.shape = shape_of(row);
-        values_.push_back(std::move(v));
     }
 }
 
@@ -50,12 +49,12 @@ MatchedValue& Matches::entry(std::string_view id, const ValueKind& kind, ValueSh
 }
 
 Matches& Matches::set_text(std::string_view id, std::string_view value) {
-    entry(id, kinds::text, ValueShape::single).assign({ValueSource::command_line}, value);
+    entry(id, kinds::text, ValueShape::single).assign({value, Scalar::of_text(), {ValueSource::command_line}});
     return *this;
 }
 
 Matches& Matches::set_path(std::string_view id, std::string_view value) {
-    entry(id, kinds::path, ValueShape::single).assign({ValueSource::command_line}, value);
+    entry(id, kinds::path, ValueShape::single).assign({value, Scalar::of_text(), {ValueSource::command_line}});
     return *this;
 }
 
@@ -65,7 +64,7 @@ Matches& Matches::set_count(std::string_view id, std::uint64_t count) {
 }
 
 Matches& Matches::add_item(std::string_view id, std::string_view value) {
-    entry(id, kinds::text, ValueShape::list).assign({ValueSource::command_line}, value);
+    entry(id, kinds::text, ValueShape::list).assign({value, Scalar::of_text(), {ValueSource::command_line}});
     return *this;
 }
 
@@ -111,34 +110,36 @@ Matches::TextResult Matches::text(std::string_view id) const {
     if (!*v) return std::nullopt;
     const MatchedValue& value = **v;
     switch (value.shape) {
-        case ValueShape::flag: return std::string_view(value.number != 0 ? "true" : "false");
-        case ValueShape::count: return keep(std::to_string(value.number));
+        case ValueShape::flag: return boolean_word(value.number() != 0);
+        case ValueShape::count: return keep(std::to_string(value.number()));
         case ValueShape::single:
         case ValueShape::list: break;
     }
-    return value.text;
+    if (value.cell.raw.empty() && !value.cell.value.is(Scalar::Of::text) && !value.cell.value.is(Scalar::Of::none))
+        return keep(value.kind->text_of(value.cell));
+    return value.cell.raw;
 }
 
 Matches::TextResult Matches::path(std::string_view id) const {
     auto v = lookup(id, &kinds::path, false);
     if (!v) return cmdline::unexpected(std::move(v.error()));
     if (!*v) return std::nullopt;
-    return (*v)->text;
+    return (*v)->cell.raw;
 }
 
 Error Matches::unreadable(std::string_view id) {
     return mismatch(id, "holds a text that is not a value of its kind");
 }
 
-cmdline::expected<std::span<const std::string_view>, Error> Matches::items(std::string_view id) const {
+cmdline::expected<std::span<const ValueCell>, Error> Matches::items(std::string_view id) const {
     const MatchedValue* v = find(id);
     if (v && !v->many())
         return cmdline::unexpected(mismatch(id, "is not a list"));
     if (!v) {
         if (checked_) return cmdline::unexpected(mismatch(id, "is not defined"));
-        return std::span<const std::string_view>{};
+        return std::span<const ValueCell>{};
     }
-    return std::span<const std::string_view>(v->items);
+    return std::span<const ValueCell>(v->items);
 }
 
 std::optional<SubcommandMatch> Matches::take_subcommand() {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "cmdline/definition/arg.hpp"
+#include "cmdline/definition/value_cell.hpp"
 #include "cmdline/definition/value_traits.hpp"
 #include "cmdline/parse/error.hpp"
 #include "cmdline/text/numbers.hpp"
@@ -36,50 +37,29 @@ namespace cmdline {
 class TableView;
 struct FileOrigin;
 
-enum class ValueSource : std::uint8_t { absent, command_line, default_value, environment, file };
-
 // How an argument holds what it is given.
 enum class ValueShape : std::uint8_t {
-    single,  // one value, the text of its word
+    single,  // one value
     list,    // values, in the order given
-    flag,    // given or not: the number 1 or 0
-    count,   // how many times it was given: a number
-};
-
-// Where a value came from: its source and, for the command line, the
-// position of its word in the argument vector (the program name is 0); for
-// a file, its name, key, line and column (parse/file_values.hpp), which the
-// results keep alive; for a JSON call, its JSON pointer.
-// Where a value of a JSON call (agent/call.hpp) stands: the call's source
-// ("the environment variable NOTES_CALL", "standard input", a file's name)
-// and the value's JSON pointer ("/limit", "/text/2").
-struct CallOrigin {
-    std::string_view source;
-    std::string_view pointer;
-};
-
-struct ValueOrigin {
-    static constexpr std::uint32_t no_word = static_cast<std::uint32_t>(-1);
-    ValueSource source = ValueSource::absent;
-    std::uint32_t word = no_word;
-    const FileOrigin* file = nullptr;
-    // A value a JSON call gave: the command line's source, with no word.
-    const CallOrigin* call = nullptr;
+    flag,    // given or not: a boolean
+    count,   // how many times it was given: an unsigned number
 };
 
 struct MatchedValue {
     std::string_view id;
     const ValueKind* kind = &kinds::text;
     ValueShape shape = ValueShape::single;
-    ValueOrigin origin;                   // of the last value given
-    std::uint64_t number = 0;             // a flag's 1 or 0, a counted flag's count
-    std::string_view text;                // a single value, as given
-    std::vector<std::string_view> items;  // list values, in the order given
+    // A single value; a flag's boolean; a counted flag's count (no word).
+    // Its origin is of the last value given, for a list too.
+    ValueCell cell;
+    std::vector<ValueCell> items;  // list values, in the order given
 
-    ValueSource source() const { return origin.source; }
-    bool has_value() const { return origin.source != ValueSource::absent; }
+    ValueSource source() const { return cell.origin.source; }
+    bool has_value() const { return cell.origin.source != ValueSource::absent; }
     bool many() const { return shape == ValueShape::list; }
     bool holds_number() const { return shape == ValueShape::flag || shape == ValueShape::count; }
+    // A flag's 1 or 0, a counted flag's count.
+    std::uint64_t number() const { return cell.value.unsigned_integer(); }
     // True when the value counts as given: a source above the default gave
     // it (the command line, a variable, a file) and it is on. A flag turned
     // off (`--no-colour`, `T_JSON=false`, `json = false`), a count of 0 and
@@ -88,62 +68,55 @@ struct MatchedValue {
     // exclude. Conflicts, groups, fallbacks, completion and the way back all
     // decide by this; a repeat of the same argument is a rule of the scan's.
     bool is_on() const {
-        if (origin.source == ValueSource::absent || origin.source == ValueSource::default_value) return false;
+        if (!has_value() || source() == ValueSource::default_value) return false;
         switch (shape) {
             case ValueShape::single: return true;
             case ValueShape::list: return !items.empty();
             case ValueShape::flag:
-            case ValueShape::count: return number != 0;
+            case ValueShape::count: return number() != 0;
         }
         return true;
     }
 
-    // How a value lands in its slot, whatever gave it: a list's next item,
-    // a single value replacing any before it, a flag's or counted flag's
-    // number read from its kind's text ("true", "false", a count).
-    void assign(ValueOrigin from, std::string_view value) {
-        switch (shape) {
-            case ValueShape::single: text = value; break;
-            case ValueShape::list: items.push_back(value); break;
-            case ValueShape::flag: number = value == "true" ? 1 : 0; break;
-            case ValueShape::count:
-                number = parse_unsigned(value, std::numeric_limits<std::uint64_t>::max()).value_or(0);
-                break;
+    // How a value read by its kind lands in its slot, whatever gave it: a
+    // list's next item, a single value (a flag's boolean, a count) replacing
+    // any before it.
+    void assign(const ValueCell& value) {
+        if (shape == ValueShape::list) {
+            items.push_back(value);
+            cell.origin = value.origin;
+        } else {
+            cell = value;
         }
-        origin = from;
     }
     // One more occurrence of a flag or counted flag on the command line.
     void count_occurrence(ValueOrigin from) {
-        number = shape == ValueShape::count ? number + 1 : 1;
-        origin = from;
+        cell.raw = {};
+        cell.value = shape == ValueShape::count ? Scalar::of_unsigned(number() + 1) : Scalar::of_boolean(true);
+        cell.origin = from;
     }
     void assign_number(ValueOrigin from, std::uint64_t value) {
-        number = value;
-        origin = from;
+        cell.raw = {};
+        cell.value = shape == ValueShape::count ? Scalar::of_unsigned(value) : Scalar::of_boolean(value != 0);
+        cell.origin = from;
     }
 };
 
-// The value of `v` as a T: a flag's or counted flag's number, else the text
-// read through T's traits; no value when the text does not read as one.
+// The value of `v` as a T: a flag's or counted flag's number, else its
+// cell's (value_traits.hpp); none when it holds no T.
 template <SupportedValue T>
-std::optional<T> value_as(const MatchedValue& v, std::string_view text) {
+std::optional<T> value_as(const MatchedValue& v) {
     if (v.holds_number()) {
         if constexpr (std::is_same_v<T, bool>) {
-            return v.number != 0;
+            return v.number() != 0;
         } else if constexpr (std::is_integral_v<T> && std::is_unsigned_v<T>) {
-            if (v.number > std::numeric_limits<T>::max()) return std::nullopt;
-            return static_cast<T>(v.number);
+            if (v.number() > std::numeric_limits<T>::max()) return std::nullopt;
+            return static_cast<T>(v.number());
         } else {
             return std::nullopt;
         }
     }
-    auto parsed = value_traits<T>::parse(text);
-    if (!parsed) return std::nullopt;
-    return std::optional<T>(std::move(*parsed));
-}
-template <SupportedValue T>
-std::optional<T> value_as(const MatchedValue& v) {
-    return value_as<T>(v, v.text);
+    return cell_value<T>(v.cell);
 }
 
 class Matches;
@@ -178,7 +151,9 @@ public:
         if constexpr (std::is_same_v<T, bool>) {
             entry(id, kinds::boolean, ValueShape::flag).assign_number({ValueSource::command_line}, value ? 1 : 0);
         } else {
-            entry(id, kind_of<T>(), ValueShape::single).assign({ValueSource::command_line}, keep(value_traits<T>::text(value)));
+            ValueCell cell = cell_of(value, [this](std::string text) { return keep(std::move(text)); });
+            cell.origin = {ValueSource::command_line};
+            entry(id, kind_of<T>(), ValueShape::single).assign(cell);
         }
         return *this;
     }
@@ -190,15 +165,16 @@ public:
     // error when the id is not defined or is defined with another kind.
     using TextResult = cmdline::expected<std::optional<std::string_view>, Error>;
     // The text of a single value of any kind, as given (an enumeration's
-    // word), or as its kind writes it (a flag's "true" or "false", a count's
-    // digits, made once and kept); a list is not a single value.
+    // word), or as its kind writes it where no word gave it (a flag's "true"
+    // or "false", a count's digits, a file's integer: made once and kept); a
+    // list is not a single value.
     TextResult text(std::string_view id) const;
     TextResult path(std::string_view id) const;
     cmdline::expected<std::optional<std::uint64_t>, Error> u64(std::string_view id) const { return get<std::uint64_t>(id); }
     cmdline::expected<std::optional<std::uint32_t>, Error> u32(std::string_view id) const { return get<std::uint32_t>(id); }
     cmdline::expected<std::optional<bool>, Error> flag(std::string_view id) const { return get<bool>(id); }
-    // The values of a list, as texts.
-    cmdline::expected<std::span<const std::string_view>, Error> items(std::string_view id) const;
+    // The values of a list: each one's word (`raw`) and what its kind read it as.
+    cmdline::expected<std::span<const ValueCell>, Error> items(std::string_view id) const;
     // The value of a single argument as a T, read through T's kind.
     template <SupportedValue T>
     cmdline::expected<std::optional<T>, Error> get(std::string_view id) const {

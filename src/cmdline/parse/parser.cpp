@@ -37,8 +37,7 @@ Probe probe(const TableView& table, std::span<const std::string_view> argv, cons
         }
     }
     if (auto r = scanner.finish(); !r) out.request = r.error().is_request();
-    const std::span<const std::string_view> items = matches.values()[config.slot].items;
-    out.named.assign(items.begin(), items.end());
+    for (const ValueCell& item : matches.values()[config.slot].items) out.named.push_back(item.raw);
     return out;
 }
 

@@ -71,7 +71,7 @@ Error missing(const TableView& table, const Matches& matches, RelationEnd end, c
     e.argument = shown(table, end);
     auto name_source = [&](RelationEnd by) {
         table.for_each_row(by, [&](const ArgRow& row) {
-            const ValueOrigin& origin = value_of(table, matches, table.index_of(row)).origin;
+            const ValueOrigin& origin = value_of(table, matches, table.index_of(row)).cell.origin;
             if (!e.environment.empty() || !e.file.empty() || !value_of(table, matches, table.index_of(row)).is_on()) return;
             if (origin.source == ValueSource::environment) e.environment = row.env;
             if (origin.source == ValueSource::file && origin.file != nullptr) e.file = location_text(*origin.file);
@@ -86,10 +86,8 @@ Error missing(const TableView& table, const Matches& matches, RelationEnd end, c
 }
 
 void clear(MatchedValue& value) {
-    value.origin = {};
-    value.text = {};
+    value.cell = {};
     value.items.clear();
-    value.number = 0;
 }
 
 }  // namespace
@@ -98,14 +96,14 @@ bool answers(const MatchedValue& value, ArgPredicate when) {
     if (!value.is_on()) return false;
     if (when.present) return true;
     switch (value.shape) {
-        case ValueShape::single: return value.text == when.value;
+        case ValueShape::single: return value.cell.raw == when.value;
         case ValueShape::list:
-            for (std::string_view item : value.items) {
-                if (item == when.value) return true;
+            for (const ValueCell& item : value.items) {
+                if (item.raw == when.value) return true;
             }
             return false;
         case ValueShape::flag: return when.value == "true";
-        case ValueShape::count: return parse_unsigned(when.value, std::numeric_limits<std::uint64_t>::max()) == value.number;
+        case ValueShape::count: return parse_unsigned(when.value, std::numeric_limits<std::uint64_t>::max()) == value.number();
     }
     return false;
 }
@@ -134,7 +132,7 @@ bool stays_on(const TableView& table, const ArgRow& row, const Matches& matches)
         const ArgRow& partner = table.row(r.subject.index == index ? other : r.subject.index);
         const MatchedValue* p = matches.find_at(partner.slot, partner.id);
         if (p == nullptr || !p->is_on() || p->source() != ValueSource::command_line) continue;
-        if (own->source() != ValueSource::command_line || own->origin.word < p->origin.word) return false;
+        if (own->source() != ValueSource::command_line || own->cell.origin.word < p->cell.origin.word) return false;
     }
     return true;
 }
@@ -155,8 +153,8 @@ void apply_overrides(const TableView& table, std::uint32_t command, Matches& mat
             // Two fallbacks have no order: the one declaring the override
             // stays, as its words would were both written out.
             clear(b);
-        } else if (a.origin.word != ValueOrigin::no_word && b.origin.word != ValueOrigin::no_word) {
-            clear(a.origin.word < b.origin.word ? a : b);
+        } else if (a.cell.origin.word != ValueOrigin::no_word && b.cell.origin.word != ValueOrigin::no_word) {
+            clear(a.cell.origin.word < b.cell.origin.word ? a : b);
         }
     }
 }
@@ -262,13 +260,13 @@ cmdline::expected<void, Error> say_for_relations(const TableView& table, std::ui
         if (!given) continue;
         if (subject.source() == ValueSource::command_line) {
             // The value the condition gives anyway is left to it.
-            if (!subject.many() && subject.text == *given) subject.origin.source = ValueSource::default_value;
+            if (!subject.many() && subject.cell.raw == *given) subject.cell.origin.source = ValueSource::default_value;
             continue;
         }
         if (!subject.has_value())
             return refuse(r.subject.index, "it has no value, where a conditional default would give it '" +
                                                std::string(*given) + "'");
-        if (subject.many() || subject.text != *given) subject.origin.source = ValueSource::command_line;
+        if (subject.many() || subject.cell.raw != *given) subject.cell.origin.source = ValueSource::command_line;
     }
     return {};
 }

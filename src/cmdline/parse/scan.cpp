@@ -126,9 +126,10 @@ bool Scanner::takes_as_positional(std::string_view word) const {
 }
 
 cmdline::expected<void, Error> Scanner::store(MatchedValue& slot, const ArgRow& row, std::string_view value) const {
-    if (auto checked = check_value(table_, row, value, ValueSource::command_line); !checked)
+    ValueCell cell{value, {}, here()};
+    if (auto checked = check_value(table_, row, cell, ValueSource::command_line); !checked)
         return cmdline::unexpected(fail(std::move(checked.error())));
-    slot.assign(here(), value);
+    slot.assign(cell);
     return {};
 }
 
@@ -136,13 +137,18 @@ cmdline::expected<void, Error> Scanner::on_flag(const ArgRow& row) {
     MatchedValue& slot = slot_of(row);
     if (row.action == Action::count) {
         // A count past what its kind holds, or past what the argument's checks
-        // allow (at most 3 `-v`), is refused as that count's text would be.
-        if (slot.number >= count_limit(*row.value_kind) || row.checks.any()) {
-            const std::string next = slot.number == std::numeric_limits<std::uint64_t>::max()
-                                         ? std::string("18446744073709551616")
-                                         : std::to_string(slot.number + 1);
-            if (auto checked = check_value(table_, row, next, ValueSource::command_line); !checked)
-                return cmdline::unexpected(fail(std::move(checked.error())));
+        // allow (at most 3 `-v`), is refused as that count given would be.
+        if (slot.number() >= count_limit(*row.value_kind) || row.checks.any()) {
+            cmdline::expected<void, Error> checked;
+            if (slot.number() == std::numeric_limits<std::uint64_t>::max()) {
+                // One past what any count holds: no number says it, its word does.
+                ValueCell past{"18446744073709551616", {}, here()};
+                checked = check_value(table_, row, past, ValueSource::command_line);
+            } else {
+                checked = check_given(table_, row, ValueCell{{}, Scalar::of_unsigned(slot.number() + 1), here()},
+                                      ValueSource::command_line);
+            }
+            if (!checked) return cmdline::unexpected(fail(std::move(checked.error())));
         }
         slot.count_occurrence(here());
         return {};

@@ -8,17 +8,9 @@
 #include "cmdline/definition/spelling.hpp"
 #include "cmdline/parse/file_values.hpp"
 #include "cmdline/parse/relations.hpp"
-#include "cmdline/text/suggest.hpp"
 
 namespace cmdline {
 namespace {
-
-// The word of an enumeration closest to `value`.
-std::string similar_word(const ValueKind& kind, std::string_view value) {
-    Suggester suggester(value);
-    for (const KindWord& w : kind.words) suggester.consider(w.word);
-    return std::string(suggester.best());
-}
 
 bool covers(ArgScope scope, const ArgRow& row) {
     switch (scope) {
@@ -31,42 +23,49 @@ bool covers(ArgScope scope, const ArgRow& row) {
 
 }  // namespace
 
-cmdline::expected<void, Error> check_value(const TableView& table, const ArgRow& row, std::string_view value,
-                                       ValueSource source) {
-    const ValueKind& kind = *row.value_kind;
-    std::string why;
-    const ValueFault fault = kind.fault_of(value, &why);
-    // A value its kind takes is held to the argument's checks.
-    std::optional<std::string> refused_by_checks;
-    if (fault == ValueFault::none) {
-        if (!row.checks.any()) return {};
-        refused_by_checks = check_fault(kind, row.checks, value);
-        if (!refused_by_checks) return {};
-    }
+namespace {
+
+Error refused(const TableView& table, const ArgRow& row, const ValueCell& cell, ValueSource source,
+              ValueRefusal refusal) {
     Error e;
-    e.word = value;
+    e.word = shown_word(*row.value_kind, cell);
     e.argument = table.text(row.display);
     if (source == ValueSource::environment) e.environment = row.env;
-    if (fault == ValueFault::not_utf8) {
+    if (refusal.not_utf8) {
         e.kind = ErrorKind::invalid_utf8;
-        return cmdline::unexpected(std::move(e));
+        return e;
     }
     e.kind = ErrorKind::value_validation;
     e.in_default = source == ValueSource::default_value;
-    if (refused_by_checks) {
-        e.expected = std::move(*refused_by_checks);
-        return cmdline::unexpected(std::move(e));
+    e.expected = std::move(refusal.expected);
+    e.reason = std::move(refusal.reason);
+    e.suggestion = std::move(refusal.suggestion);
+    return e;
+}
+
+}  // namespace
+
+cmdline::expected<void, Error> check_value(const TableView& table, const ArgRow& row, ValueCell& cell,
+                                       ValueSource source) {
+    // The common case, a value its kind takes with nothing more asked of it,
+    // is read here; the rest (checks, the account of a refusal) there.
+    if (!row.checks.any()) {
+        ValueReading reading;
+        if (row.value_kind->fault_of(cell.raw, nullptr, &reading) == ValueFault::none) {
+            cell.value = reading.value;
+            return {};
+        }
     }
-    // A declared range names what the value may be, whatever the kind refused.
-    if (auto range = range_refusal(kind, row.checks.range, value)) {
-        e.expected = std::move(*range);
-    } else if (why.empty()) {
-        e.expected = expected_wording(kind);
-    } else {
-        e.reason = std::move(why);
-    }
-    if (kind.enumeration) e.suggestion = similar_word(kind, value);
-    return cmdline::unexpected(std::move(e));
+    auto refusal = read_value(*row.value_kind, row.checks, cell);
+    if (!refusal) return {};
+    return cmdline::unexpected(refused(table, row, cell, source, std::move(*refusal)));
+}
+
+cmdline::expected<void, Error> check_given(const TableView& table, const ArgRow& row, const ValueCell& cell,
+                                       ValueSource source) {
+    auto refusal = check_given_value(*row.value_kind, row.checks, cell);
+    if (!refusal) return {};
+    return cmdline::unexpected(refused(table, row, cell, source, std::move(*refusal)));
 }
 
 cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t command, const Matches& matches,
@@ -80,7 +79,7 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
     auto present = [&](std::uint32_t row) { return value_of(row).is_on(); };
     // Names where the value of `row` came from when not the command line.
     auto name_source = [&](Error& error, std::uint32_t row) {
-        const ValueOrigin& origin = value_of(row).origin;
+        const ValueOrigin& origin = value_of(row).cell.origin;
         if (origin.source == ValueSource::environment) error.environment = table.row(row).env;
         if (origin.source == ValueSource::file && origin.file != nullptr) error.file = location_text(*origin.file);
     };
@@ -200,8 +199,9 @@ cmdline::expected<void, Error> fill_from_environment(const TableView& table, std
         const std::optional<std::string_view> value = environment.get(row.env);
         // An empty variable is unset, as the engine's own variables are.
         if (!value || value->empty()) continue;
-        if (auto checked = check_value(table, row, *value, ValueSource::environment); !checked) return checked;
-        slot.assign({ValueSource::environment}, *value);
+        ValueCell cell{*value, {}, {ValueSource::environment}};
+        if (auto checked = check_value(table, row, cell, ValueSource::environment); !checked) return checked;
+        slot.assign(cell);
     }
     return {};
 }
@@ -216,13 +216,13 @@ cmdline::expected<void, Error> fill_defaults(const TableView& table, std::uint32
             // A negatable flag may be on unless cleared.
             slot.assign_number({ValueSource::default_value}, row.default_number());
         } else if (const auto conditional = conditional_default(table, row, matches)) {
-            if (auto checked = check_value(table, row, *conditional, ValueSource::default_value); !checked)
-                return checked;
-            slot.assign({ValueSource::default_value}, *conditional);
+            ValueCell cell{*conditional, {}, {ValueSource::default_value}};
+            if (auto checked = check_value(table, row, cell, ValueSource::default_value); !checked) return checked;
+            slot.assign(cell);
         } else if (row.has_default()) {
-            if (auto checked = check_value(table, row, row.default_text(), ValueSource::default_value); !checked)
-                return checked;
-            slot.assign({ValueSource::default_value}, row.default_text());
+            ValueCell cell{row.default_text(), {}, {ValueSource::default_value}};
+            if (auto checked = check_value(table, row, cell, ValueSource::default_value); !checked) return checked;
+            slot.assign(cell);
         }
     }
     return {};
@@ -237,6 +237,16 @@ cmdline::expected<void, Error> command_end(const TableView& table, std::uint32_t
     apply_overrides(table, command, matches, context.scope);
     if (auto r = validate(table, command, matches, context.scope); !r) return r;
     return fill_defaults(table, command, matches, context.scope);
+}
+
+Error unsayable_value(const TableView& table, const ArgRow& row, std::string_view what, std::string_view could) {
+    std::string why(what);
+    why.append(", which no word can say, and ").append(outside_sources(table, row)).append(1, ' ').append(could);
+    Error e;
+    e.kind = ErrorKind::unrepresentable_value;
+    e.argument = std::string(table.text(row.display));
+    e.expected = why;
+    return make_error(std::move(e));
 }
 
 }  // namespace cmdline

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "cmdline/definition/command.hpp"
+#include "cmdline/definition/file_settings.hpp"
 #include "cmdline/definition/table.hpp"
 #include "cmdline/parse/command_end.hpp"
 #include "cmdline/parse/error.hpp"
@@ -19,9 +20,13 @@
 
 namespace cmdline {
 
-// Checks `text` against the kind of the argument `row`; an error names the
-// kind's expectation (and a close word of an enumeration).
-cmdline::expected<void, Error> check_value(const TableView& table, const ArgRow& row, std::string_view text,
+// Reads `cell.raw` through the kind of the argument `row` into `cell.value`
+// and holds it to the argument's checks (read_value, value_check.hpp); an
+// error names the kind's expectation (and a close word of an enumeration).
+cmdline::expected<void, Error> check_value(const TableView& table, const ArgRow& row, ValueCell& cell,
+                                       ValueSource source);
+// The same for a cell whose scalar its source gave (check_given_value).
+cmdline::expected<void, Error> check_given(const TableView& table, const ArgRow& row, const ValueCell& cell,
                                        ValueSource source);
 
 // Conflicts between given arguments, then missing required arguments (the
@@ -42,5 +47,10 @@ cmdline::expected<void, Error> fill_defaults(const TableView& table, std::uint32
 // The three in turn: what ends a command's words in a strict parse.
 cmdline::expected<void, Error> command_end(const TableView& table, std::uint32_t command, Matches& matches,
                                            const CommandEndContext& context = {});
+
+// The unrepresentable_value error for a value of `row` that no word can say
+// (`what`: "its count is 0") while what outside_sources names `could`
+// replace it ("could set another"), had the words left it out.
+Error unsayable_value(const TableView& table, const ArgRow& row, std::string_view what, std::string_view could);
 
 }  // namespace cmdline

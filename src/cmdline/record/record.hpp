@@ -8,15 +8,15 @@
 //       std::string text;
 //       std::optional<std::uint32_t> priority;
 //       bool pinned = false;
-//       static constexpr auto fields = cmdline::fields(
-//           cmdline::field(&Add::text, cmdline::positional<"text">().required()),
-//           cmdline::field(&Add::priority, cmdline::option<"priority">().short_name('p')),
-//           cmdline::field(&Add::pinned, cmdline::flag<"pinned">()));
+//       static constexpr auto fields() {
+//           return std::tuple{
+//               cmdline::field(&Add::text, cmdline::positional<"text">().required()),
+//               cmdline::field(&Add::priority, cmdline::option<"priority">().short_name('p')),
+//               cmdline::field(&Add::pinned, cmdline::flag<"pinned">()),
+//           };
+//       }
 //       bool operator==(const Add&) const = default;
 //   };
-//
-// The fields may also come from a function, `static constexpr auto fields()
-// { return std::tuple{...}; }`; both forms are read alike.
 //
 // A field names its member and the argument that fills it. The argument's
 // value kind and list action come from the member's type, so they cannot
@@ -33,8 +33,8 @@
 // add `static constexpr cmdline::Alias aliases[]`.
 //
 // A closed set of records becomes the subcommands of a command with
-// `RecordSet<A, B, ...>`: its variant, its constant command table and the
-// conversion of a parent's results into the chosen variant.
+// `RecordSet<A, B, ...>`: the variant of its records, its constant command
+// table and the conversion of a parent's results into the chosen record.
 #pragma once
 
 #include <array>
@@ -253,40 +253,33 @@ template <class R, class T> struct is_arg_field<ArgField<R, T>> : std::true_type
 template <class F> struct is_nested_field : std::false_type {};
 template <class R, class T> struct is_nested_field<NestedField<R, T>> : std::true_type {};
 
-// A record's fields, in order, as a static data member:
-//   static constexpr auto fields = cmdline::fields(cmdline::field(&Add::text, ...), ...);
-// Member pointers of a class still being defined are constant, so the
-// record's own members can be named there.
-template <class... F>
-constexpr std::tuple<F...> fields(F... each) {
-    static_assert(((is_arg_field<F>::value || is_nested_field<F>::value) && ...),
-                  "cmdline::fields takes cmdline::field(...) and cmdline::nested(...) only");
-    return std::tuple<F...>{each...};
-}
-
 // ---- records -----------------------------------------------------------------------
 
-namespace record_detail {
-template <class R>
-concept fields_function = requires { R::fields(); };
-template <class R>
-concept fields_member = requires { std::tuple_size<std::remove_cvref_t<decltype(R::fields)>>::value; };
-}  // namespace record_detail
-
+// A record: its command's info and its fields, in order, from a function
+// (`static constexpr auto fields() { return std::tuple{...}; }`), which may
+// name the record's members and anything declared after it.
 template <class R>
 concept Record = requires {
     { R::info } -> std::convertible_to<CommandInfo>;
-} && (record_detail::fields_function<R> || record_detail::fields_member<R>);
+    R::fields();
+};
 
 template <Record R>
 inline constexpr CommandInfo info_of = R::info;
 
-// The record's fields as one constant tuple, whichever form declares them;
-// every walk of a record's fields reads this.
+template <class... F>
+constexpr bool only_fields(const std::tuple<F...>*) {
+    return ((is_arg_field<F>::value || is_nested_field<F>::value) && ...);
+}
+
+// The record's fields as one constant tuple; every walk of a record's
+// fields reads this.
 template <Record R>
 inline constexpr auto fields_of = [] {
-    if constexpr (record_detail::fields_function<R>) return R::fields();
-    else return R::fields;
+    constexpr auto fields = R::fields();
+    static_assert(only_fields(static_cast<const std::remove_cvref_t<decltype(fields)>*>(nullptr)),
+                  "a record's fields() returns a std::tuple of cmdline::field(...) and cmdline::nested(...)");
+    return fields;
 }();
 
 template <Record R>
@@ -687,11 +680,11 @@ template <class T> struct is_optional : std::false_type {};
 template <class T> struct is_optional<std::optional<T>> : std::true_type {};
 
 // The variant a (present) nested field's value holds: the value itself, or
-// its `value` member for a record set's wrapper.
+// the variant a record set is.
 template <class T>
 constexpr const auto& chosen_variant(const T& nested) {
     if constexpr (is_variant<T>::value) return nested;
-    else return nested.value;
+    else return nested.variant();
 }
 template <class T> struct optional_value { using type = T; };
 template <class T> struct optional_value<std::optional<T>> { using type = T; };
@@ -794,10 +787,10 @@ std::optional<Error> read(T& out, std::size_t index, const Field& field, const M
         out.clear();
         if (v) {
             out.reserve(v->items.size());
-            for (std::string_view item : v->items) {
-                auto parsed = value_traits<Value>::parse(item);
-                if (!parsed) return unreadable(id);
-                out.push_back(std::move(*parsed));
+            for (const ValueCell& item : v->items) {
+                auto value = cell_value<Value>(item);
+                if (!value) return unreadable(id);
+                out.push_back(std::move(*value));
             }
         }
     } else if constexpr (Shape::optional) {
@@ -963,16 +956,71 @@ cmdline::expected<Variant, Error> convert_chosen(const Matches& matches) {
     return out;
 }
 
-// A closed set of records as the subcommands of a command.
+// A closed set of records: the subcommands of a command (`commands`, in set
+// order) and, as a value, the record chosen among them. It is the variant of
+// its records, so std::visit, std::get and std::holds_alternative take it; a
+// tool may name its set and its records:
+//
+//   using Commands = cmdline::RecordSet<Add, List>;
+//   struct Commands : cmdline::RecordSet<Add, List> {   // or, with names of its own
+//       using RecordSet::RecordSet;
+//       using Add = notes::Add;                          // Commands::Add
+//   };
+//
+// cmdline::convert<Commands>(parent_results) builds the chosen record:
+// missing_subcommand without one, unrecognised_subcommand for a name none of
+// the records has.
 template <Record... Records>
-struct RecordSet {
+struct RecordSet : std::variant<Records...> {
     using Variant = std::variant<Records...>;
-    static constexpr const CommandTable<Variant>& commands() { return command_table<Variant>; }
-    // The subcommand chosen in a parent's results, as a variant.
-    static cmdline::expected<Variant, Error> from_matches(const Matches& parent) {
-        return convert_chosen<Variant>(parent);
-    }
+    using Variant::Variant;
+    RecordSet() = default;
+    constexpr RecordSet(Variant chosen) : Variant(std::move(chosen)) {}
+
+    // The records' commands, as a command's subcommands: `.subcommands<Commands::commands>()`.
+    static constexpr const CommandTable<Variant>& commands = command_table<Variant>;
+
+    // True when `name` is one of the records' command names (exact, byte-wise).
     static bool is_command_name(std::string_view name) { return is_command_name_in<Variant>(name); }
+    // True when the subcommand chosen in a parent's results is one of the
+    // records: the one at the position the parse recorded, else by name (for
+    // results built by hand), as the conversion finds it.
+    static bool is_command_name(const SubcommandMatch& chosen) {
+        if (chosen.index < std::variant_size_v<Variant> && commands[chosen.index].name() == chosen.name) return true;
+        return is_command_name(chosen.name);
+    }
+
+    constexpr const Variant& variant() const { return *this; }
+    constexpr Variant& variant() { return *this; }
+    template <class T>
+    bool is() const {
+        return std::holds_alternative<T>(variant());
+    }
+    template <class T>
+    const T* get_if() const {
+        return std::get_if<T>(&variant());
+    }
+    // Compared as its variant is (the standard's comparisons take it).
 };
+
+template <class T>
+concept RecordSetType = requires(T& set) {
+    typename T::Variant;
+    { set.variant() } -> std::same_as<typename T::Variant&>;
+};
+
+// The chosen record of a set, built where it stands in `set`.
+template <RecordSetType Set>
+std::optional<Error> convert_into(Set& set, const Matches& parent) {
+    return convert_chosen_into(set.variant(), parent);
+}
+
+// The set's chosen record, from a parent's results.
+template <RecordSetType Set>
+cmdline::expected<Set, Error> convert(const Matches& parent) {
+    cmdline::expected<Set, Error> out(cmdline::in_place);
+    if (std::optional<Error> error = convert_into(*out, parent)) out = cmdline::unexpected(std::move(*error));
+    return out;
+}
 
 }  // namespace cmdline

@@ -4,7 +4,7 @@
 // column) or the default. A record holds values only; its origins stay in
 // the parse results it was converted from, and are read here by member:
 //
-//   cmdline::run<Commands>(tool, argc, argv, [](const Commands::Variant& command, const cmdline::Matches& parsed) {
+//   cmdline::run<Commands>(cmdline::tool<root>(), argc, argv, [](const Commands::Variant& command, const cmdline::Matches& parsed) {
 //       const cmdline::ValueOrigin origin = cmdline::origin_of(parsed, &List::limit);
 //       ... cmdline::origin_text(origin)   // "~/.config/notes/config.toml:3:9"
 //   });
@@ -40,7 +40,7 @@ ValueOrigin origin_of(const Matches& parsed, T R::*member) {
         using F = std::remove_cvref_t<decltype(field)>;
         if constexpr (is_arg_field<F>::value && std::is_same_v<decltype(field.member), T R::*>) {
             if (field.member == member) {
-                if (const MatchedValue* v = results.find_at(index, field.name())) out = v->origin;
+                if (const MatchedValue* v = results.find_at(index, field.name())) out = v->cell.origin;
                 return false;
             }
         }

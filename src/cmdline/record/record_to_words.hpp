@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The inverse of conversion for records (record.hpp): a typed record back to
-// the parse results it stands for, and through unparse (unparse.hpp) to the
-// words of a command line. Each record gets it from its field descriptions,
+// the parse results it stands for (and through unparse, unparse/args_of.hpp,
+// to the words of a command line). Each record gets it from its field descriptions,
 // through value_traits<T>::text, with no code of its own; nested fields
 // (optional ones too) and the variants of a RecordSet included.
 //
@@ -30,11 +30,10 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/parse/file_values.hpp"
+#include "cmdline/definition/file_settings.hpp"
+#include "cmdline/parse/validate.hpp"
 #include "cmdline/parse/relations.hpp"
 #include "cmdline/record/record.hpp"
-#include "cmdline/unparse/results_check.hpp"
-#include "cmdline/unparse/unparse.hpp"
 
 namespace cmdline {
 
@@ -56,12 +55,17 @@ namespace record_words_detail {
 template <class T>
 void write_field(const T& value, const ArgRow& row, MatchedValue& slot, TextStore& texts) {
     using Shape = field_shape<std::remove_cvref_t<T>>;
-    using Traits = value_traits<typename Shape::value_type>;
+    const auto keep = [&](std::string text) { return texts.keep(std::move(text)); };
+    const auto given = [&](const auto& v, ValueSource source) {
+        ValueCell cell = cell_of(v, keep);
+        cell.origin = {source};
+        return cell;
+    };
     if constexpr (Shape::list) {
-        for (const auto& item : value) slot.assign({ValueSource::command_line}, texts.keep(Traits::text(item)));
+        for (const auto& item : value) slot.assign(given(item, ValueSource::command_line));
     } else if constexpr (Shape::optional) {
         if (!value) return;
-        slot.assign({ValueSource::command_line}, texts.keep(Traits::text(*value)));
+        slot.assign(given(*value, ValueSource::command_line));
     } else {
         using Value = std::remove_cvref_t<T>;
         if constexpr (std::is_same_v<Value, bool> || std::is_unsigned_v<Value>) {
@@ -73,9 +77,19 @@ void write_field(const T& value, const ArgRow& row, MatchedValue& slot, TextStor
                 return;
             }
         }
-        const std::string_view text = texts.keep(Traits::text(value));
-        const bool as_default = row.has_default() && text == row.value_kind->text_of(row.default_text());
-        slot.assign({as_default ? ValueSource::default_value : ValueSource::command_line}, text);
+        // Compared as the default reads: a scalar by its value, a text (or a
+        // value of a tool's own type) as the canonical word.
+        ValueCell cell = given(value, ValueSource::command_line);
+        bool as_default = false;
+        if (row.has_default()) {
+            const std::optional<Scalar> default_value = row.value_kind->read(row.default_text());
+            if (cell.value.is(Scalar::Of::text) || !default_value)
+                as_default = row.value_kind->text_of(cell) == row.value_kind->text_of(row.default_text());
+            else
+                as_default = cell.value == *default_value;
+        }
+        if (as_default) cell.origin = {ValueSource::default_value};
+        slot.assign(cell);
     }
 }
 
@@ -96,7 +110,7 @@ inline cmdline::expected<void, Error> say_replaceable(const TableView& table, st
         if (v.source() == ValueSource::command_line) continue;
         if (outside_sources(table, row).empty() || table.excluded_by(row, on)) continue;
         if (v.has_value()) {
-            v.origin.source = ValueSource::command_line;
+            v.cell.origin.source = ValueSource::command_line;
             continue;
         }
         if (v.many()) return cmdline::unexpected(unsayable_value(table, row, "it is empty", "could give it values"));
@@ -158,60 +172,6 @@ cmdline::expected<void, Error> choose_subcommand(const TableView& table, std::ui
         (at(std::integral_constant<std::size_t, I>{}) || ...);
         return result;
     }(std::make_index_sequence<std::variant_size_v<Variant>>{});
-}
-
-// The words of a command line running the root of `table` (element 0 its
-// name) with the record `chosen` holds as its subcommand. `chosen` is a
-// RecordSet's variant or a type holding one (RecordChoice), in a std::optional
-// when the root may run without one (an empty one writes none). A tool whose
-// definition is a constant passes the table it resolved once. The results are
-// checked as args_of checks them, so the words that come back parse to the
-// same choice again, whatever variables and files say where they are run.
-template <class Chosen>
-cmdline::expected<std::vector<std::string>, Error> args_choosing(const TableView& table, const Chosen& chosen) {
-    TextStore texts;
-    Matches matches(table, 0);
-    cmdline::expected<void, Error> chose;
-    if constexpr (is_optional<Chosen>::value) {
-        if (chosen) chose = choose_subcommand(table, 0, chosen_variant(*chosen), matches, texts);
-    } else {
-        chose = choose_subcommand(table, 0, chosen_variant(chosen), matches, texts);
-    }
-    if (!chose) return cmdline::unexpected(std::move(chose.error()));
-    if (auto r = check_results(table, matches); !r) return cmdline::unexpected(std::move(r.error()));
-    return unparse(table, matches);
-}
-template <class Chosen>
-cmdline::expected<std::vector<std::string>, Error> args_choosing(const Command& parent, const Chosen& chosen) {
-    const Table table(parent);
-    return args_choosing(table.view(), chosen);
-}
-
-// The words of a command line running `record` as the root of `table`, its
-// resolved definition (element 0 the root's name). A tool whose definition is
-// a constant passes the table it resolved once, so no call resolves it again.
-// The results the record stands for are checked as a parse checks its own
-// before any word is written: a text its kind refuses (one that is not
-// UTF-8), arguments that exclude each other, a requirement left unmet come
-// back as the error the parse of the words would give; a value a variable or
-// a file could replace that no word can say, as an unrepresentable_value
-// error naming the argument. So the words that come back parse to `record`
-// again, whatever variables and files say where they are run.
-template <Record R>
-cmdline::expected<std::vector<std::string>, Error> args_of(const R& record, const TableView& table) {
-    TextStore texts;
-    Matches matches(table, 0);
-    if (auto r = fill_matches(record, table, 0, matches, texts); !r) return cmdline::unexpected(std::move(r.error()));
-    if (auto r = check_results(table, matches); !r) return cmdline::unexpected(std::move(r.error()));
-    return unparse(table, matches);
-}
-
-// The words of a command line running R's command on its own (element 0 its name).
-template <Record R>
-cmdline::expected<std::vector<std::string>, Error> args_of(const R& record) {
-    static constexpr Command definition = make_command<R>();
-    static constexpr auto table = resolve<definition>();
-    return args_of(record, table.view());
 }
 
 }  // namespace cmdline

@@ -17,11 +17,19 @@ cmdline::expected<void, Error> check_values(const TableView& table, std::uint32_
     for (const ArgRow& row : rows) {
         const MatchedValue* v = matches.find_at(row.slot, row.id);
         if (!v || v->source() != ValueSource::command_line || v->holds_number()) continue;
+        // What the record's value reads as is checked: its word, or its
+        // scalar where it gave one.
+        auto check = [&](const ValueCell& given) {
+            ValueCell cell = given;
+            if (cell.raw.empty() && !cell.value.is(Scalar::Of::text) && !cell.value.is(Scalar::Of::none))
+                return check_given(table, row, cell, v->source());
+            return check_value(table, row, cell, v->source());
+        };
         if (v->many()) {
-            for (std::string_view item : v->items) {
-                if (auto r = check_value(table, row, item, v->source()); !r) return r;
+            for (const ValueCell& item : v->items) {
+                if (auto r = check(item); !r) return r;
             }
-        } else if (auto r = check_value(table, row, v->text, v->source()); !r) {
+        } else if (auto r = check(v->cell); !r) {
             return r;
         }
     }

@@ -11,7 +11,7 @@
 
 #include "cmdline/definition/lexicon.hpp"
 #include "cmdline/definition/table.hpp"
-#include "cmdline/parse/file_values.hpp"
+#include "cmdline/definition/file_settings.hpp"
 #include "cmdline/parse/matches.hpp"
 #include "cmdline/parse/value_place.hpp"
 
@@ -27,19 +27,6 @@ Error unrepresentable_error(std::string argument, std::string_view why) {
 }
 
 }  // namespace
-
-std::string outside_sources(const TableView& table, const ArgRow& row) {
-    std::string out;
-    if (!row.env.empty()) out.append("the environment variable ").append(row.env);
-    if (file_settable(table, row)) out.append(out.empty() ? "" : " or ").append("a configuration file");
-    return out;
-}
-
-Error unsayable_value(const TableView& table, const ArgRow& row, std::string_view what, std::string_view could) {
-    std::string why(what);
-    why.append(", which no word can say, and ").append(outside_sources(table, row)).append(1, ' ').append(could);
-    return unrepresentable_error(std::string(table.text(row.display)), why);
-}
 
 namespace {
 
@@ -90,7 +77,7 @@ private:
     static cmdline::expected<const MatchedValue*, Error> value_of(const Matches& matches, const ArgRow& row) {
         const MatchedValue* v = matches.find_at(row.slot, row.id);
         if (!v) return nullptr;
-        if (v->kind != row.value_kind || v->many() != row.takes_many()) {
+        if (!same_kind(*v->kind, *row.value_kind) || v->many() != row.takes_many()) {
             Error e;
             e.kind = ErrorKind::definition_mismatch;
             e.argument = row.id;
@@ -177,10 +164,10 @@ private:
             if (row.takes_many()) {
                 if (v->items.empty() && replaceable)
                     return cmdline::unexpected(unsayable_value(table_, row, "it is empty", "could give it values"));
-                for (std::string_view item : v->items) {
+                for (const ValueCell& item : v->items) {
                     if (auto r = option_word(row, row.value_kind->text_of(item)); !r) return r;
                 }
-            } else if (auto r = option_word(row, row.value_kind->text_of(v->text)); !r) {
+            } else if (auto r = option_word(row, row.value_kind->text_of(v->cell)); !r) {
                 return r;
             }
         }
@@ -228,7 +215,7 @@ private:
             if (after_list) return cmdline::unexpected(unrepresentable(row, "it comes after a list"));
             if (row.takes_many()) {
                 after_list = true;
-                for (std::string_view item : v->items) {
+                for (const ValueCell& item : v->items) {
                     if (auto r =
                             positional_word(command, row, row.value_kind->text_of(item), has_subcommands && !written);
                         !r)
@@ -238,7 +225,7 @@ private:
                 }
             } else {
                 if (auto r =
-                        positional_word(command, row, row.value_kind->text_of(v->text), has_subcommands && !written);
+                        positional_word(command, row, row.value_kind->text_of(v->cell), has_subcommands && !written);
                     !r)
                     return cmdline::unexpected(std::move(r.error()));
                 written = true;

@@ -33,9 +33,11 @@
 #include <vector>
 
 #include "cmdline/definition/command.hpp"
+#include "cmdline/definition/file_settings.hpp"
 #include "cmdline/definition/table.hpp"
 #include "cmdline/parse/error.hpp"
 #include "cmdline/parse/matches.hpp"
+#include "cmdline/parse/validate.hpp"
 
 namespace cmdline {
 
@@ -56,14 +58,5 @@ namespace cmdline {
 // definition, it is resolved first.
 cmdline::expected<std::vector<std::string>, Error> unparse(const TableView& table, const Matches& matches);
 cmdline::expected<std::vector<std::string>, Error> unparse(const Command& root, const Matches& matches);
-
-// What besides the words could give the argument `row` a value where they
-// are run, as a message names it: "the environment variable BK_REPO", "a
-// configuration file", both joined by "or"; empty when nothing could.
-std::string outside_sources(const TableView& table, const ArgRow& row);
-// The unrepresentable_value error for a value of `row` that no word can say
-// (`what`: "its count is 0") while what outside_sources names `could`
-// replace it ("could set another"), had the words left it out.
-Error unsayable_value(const TableView& table, const ArgRow& row, std::string_view what, std::string_view could);
 
 }  // namespace cmdline

@@ -19,5 +19,5 @@ constexpr cmdline::Command root =
 }  // namespace
 
 int main(int argc, char** argv) {
-    return cmdline::run({root}, argc, argv, [](const cmdline::Matches&) { return cmdline::print_output("parsed\n"); });
+    return cmdline::run(cmdline::tool<root>(), argc, argv, [](const cmdline::Matches&) { return cmdline::print_output("parsed\n"); });
 }
