@@ -65,7 +65,9 @@ void add_subcommand_names(const TableView& table, std::uint32_t command, std::st
 // whichever of the two declared it, or a group allowing only one) is on.
 bool excluded(const TableView& table, const Matches& matches, const ArgRow& row) {
     if (row.generated != Generated::none) return false;
-    if (given(matches, row.id)) return !row.repeatable();
+    // (Given and repeatable, it is on already, so nothing it excludes is;
+    // unless a later word overrode it.)
+    if (given(matches, row.id) && (!row.repeatable() || stays_on(table, row, matches))) return !row.repeatable();
     // (One it overrides is cleared by giving it, and excludes nothing then;
     // nor does one a later word overrode.)
     return table.excluded_by(row, [&](const ArgRow& other) {
