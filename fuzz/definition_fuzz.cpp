@@ -3,7 +3,10 @@
 //
 // The first bytes of the input build a command tree (value kinds, argument
 // shapes, names, conflicts, groups, nesting, counted flags, global
-// arguments, environment fallbacks; commands with or without generated
+// arguments, environment fallbacks, relations: requirements plain and
+// conditional, required unless or if, exclusive arguments, conflicts with
+// lists and groups, overrides, conditional defaults, and a group's own
+// requirements and conflicts; commands with or without generated
 // flags, commands whose every argument declares a conflict, groups of each
 // form now and then naming an id no argument has), the next ones the environment those
 // fallbacks read (a table of the fuzzer's own, never the process's); the
@@ -19,8 +22,9 @@
 //     writing those again gives the same words;
 //   - the environment only fills what the command line left out: the same
 //     words parsed with no environment give the same values, but for those
-//     the environment gave, and fail only where the environment filled a
-//     requirement; with it, they fail only for a value it holds;
+//     the environment gave (and the defaults a condition on those gives),
+//     and fail only where the environment filled a requirement; with it,
+//     they fail only for a value it holds or a requirement it made;
 //   - completion agrees with the parse: at each word boundary, every option
 //     it offers is accepted there, and every option the parse accepts there
 //     is offered.
@@ -79,10 +83,25 @@ void show(const Command& c, int depth) {
                      a.is_counted() ? " counted" : "", a.is_global() ? " global" : "",
                      a.env().empty() ? "" : (" env=" + std::string(a.env())).c_str());
         for (std::string_view other : a.conflicts()) std::fprintf(stderr, "%*s    conflicts %s\n", depth * 2, "", std::string(other).c_str());
+        const cmdline::ArgRelations& r = a.relations();
+        auto line = [&](const char* what, std::string_view id, std::string_view value) {
+            std::fprintf(stderr, "%*s    %s %s%s%s\n", depth * 2, "", what, std::string(id).c_str(), value.empty() ? "" : "=",
+                         std::string(value).c_str());
+        };
+        for (const cmdline::RequiresIf& n : r.needs) line("requires", n.id, n.when.present ? "" : n.when.value);
+        for (std::string_view id : r.unless_any) line("required unless any", id, "");
+        for (std::string_view id : r.unless_all) line("required unless all", id, "");
+        for (const cmdline::IdEquals& e : r.if_eq_any) line("required if any", e.id, e.value);
+        for (const cmdline::IdEquals& e : r.if_eq_all) line("required if all", e.id, e.value);
+        for (std::string_view id : r.overrides) line("overrides", id, "");
+        for (const cmdline::DefaultIf& d : r.defaults_if) line(("default " + std::string(d.value) + " if").c_str(), d.id, d.when.present ? "" : d.when.value);
+        if (r.exclusive) line("exclusive", "", "");
     }
     for (const ArgGroup& g : c.groups()) {
         std::fprintf(stderr, "%*s  group multiple=%d required=%d:", depth * 2, "", g.multiple, g.required);
         for (std::string_view m : g.members) std::fprintf(stderr, " %s", std::string(m).c_str());
+        for (std::string_view m : g.relations.needs) std::fprintf(stderr, " requires %s", std::string(m).c_str());
+        for (std::string_view m : g.relations.conflicts) std::fprintf(stderr, " conflicts %s", std::string(m).c_str());
         std::fprintf(stderr, "\n");
     }
     for (const Command& sub : c.subcommands()) show(sub, depth + 1);
@@ -120,6 +139,88 @@ constexpr std::string_view env_names[] = {"E1", "E2", "E3", ""};
 // What a counted flag may count in besides u64 (the last two the check refuses).
 constexpr std::array<const cmdline::ValueKind*, 4> count_kinds = {&cmdline::kinds::u8, &cmdline::kinds::u16,
                                                                   &cmdline::kinds::i8, &cmdline::kinds::boolean};
+
+// Tables relations take by reference: pairs of ids, of ids and values, of
+// ids, conditions and defaults.
+constexpr std::string_view id_pairs[][2] = {{"a", "b"}, {"c", "d"}, {"e", "group"}, {"b", "nosuch"}};
+constexpr cmdline::IdEquals id_values[][2] = {{{"a", "1"}, {"b", "x"}}, {{"c", "true"}, {"d", "fast"}}};
+constexpr cmdline::RequiresIf value_needs[][2] = {{{"1", "b"}, {"fast", "c"}}, {{"x", "group"}, {"true", "a"}}};
+constexpr cmdline::DefaultIf value_defaults[][2] = {{{"a", cmdline::is_present, "1"}, {"b", "fast", "x"}},
+                                                     {{"c", "true", "fast"}, {"group", cmdline::is_present, "0.5"}}};
+template <std::size_t I>
+constexpr const auto& id_pair = id_pairs[I];
+template <std::size_t I>
+constexpr const auto& id_value = id_values[I];
+template <std::size_t I>
+constexpr const auto& value_need = value_needs[I];
+template <std::size_t I>
+constexpr const auto& value_default = value_defaults[I];
+
+// Calls fn(std::integral_constant<I>) for the runtime index i in [0, N).
+template <std::size_t N, class Fn>
+void with_index(std::size_t i, Fn&& fn) {
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        static_cast<void>(((i == I ? (fn(std::integral_constant<std::size_t, I>{}), true) : false) || ...));
+    }(std::make_index_sequence<N>{});
+}
+
+// One relation by chance, each naming ids of the command (or now and then
+// one it lacks, or itself: defects the check must find).
+Arg with_relation(Arg a, Bytes& in) {
+    auto id = [&] { return in.chance(40) ? std::string_view("group") : ids[in.pick(std::size(ids))]; };
+    auto value = [&] { return values[in.pick(std::size(values))]; };
+    switch (in.pick(16)) {
+        case 0: return a.needs(id());
+        case 1: return a.requires_if(value(), id());
+        case 2: {
+            Arg out = a;
+            with_index<std::size(value_needs)>(in.pick(std::size(value_needs)),
+                                               [&](auto i) { out = a.requires_ifs<value_need<decltype(i)::value>>(); });
+            return out;
+        }
+        case 3: return a.required_unless_present(id());
+        case 4: {
+            Arg out = a;
+            const bool all = in.chance(128);
+            with_index<std::size(id_pairs)>(in.pick(std::size(id_pairs)), [&](auto i) {
+                out = all ? a.required_unless_present_all<id_pair<decltype(i)::value>>()
+                          : a.required_unless_present_any<id_pair<decltype(i)::value>>();
+            });
+            return out;
+        }
+        case 5: return a.required_if_eq(ids[in.pick(std::size(ids))], value());
+        case 6: {
+            Arg out = a;
+            const bool all = in.chance(128);
+            with_index<std::size(id_values)>(in.pick(std::size(id_values)), [&](auto i) {
+                out = all ? a.required_if_eq_all<id_value<decltype(i)::value>>()
+                          : a.required_if_eq_any<id_value<decltype(i)::value>>();
+            });
+            return out;
+        }
+        case 7: return a.exclusive();
+        case 8: {
+            Arg out = a;
+            with_index<std::size(id_pairs)>(in.pick(std::size(id_pairs)),
+                                            [&](auto i) { out = a.conflicts_with_all<id_pair<decltype(i)::value>>(); });
+            return out;
+        }
+        case 9: return a.conflicts_with("group");
+        case 10: return a.overrides_with(ids[in.pick(std::size(ids))]);
+        case 11: {
+            const std::string_view other = id();
+            return in.chance(128) ? a.default_value_if(other, cmdline::is_present, defaults[in.pick(std::size(defaults))])
+                                  : a.default_value_if(other, value(), defaults[in.pick(std::size(defaults))]);
+        }
+        case 12: {
+            Arg out = a;
+            with_index<std::size(value_defaults)>(in.pick(std::size(value_defaults)),
+                                                  [&](auto i) { out = a.default_values_if<value_default<decltype(i)::value>>(); });
+            return out;
+        }
+        default: return a;
+    }
+}
 
 // Command positions: 0 the root, 1..3 its subcommands, 4..9 theirs (two each).
 constexpr std::size_t max_args = 6;
@@ -170,9 +271,13 @@ Command with_subcommands(Command c, const std::vector<Command>& subs) {
 }
 
 template <std::size_t Slot>
-Command with_group(Command c, std::string_view first, std::string_view second, bool multiple, bool required) {
+Command with_group(Command c, std::string_view first, std::string_view second, bool multiple, bool required,
+                   std::string_view needs, std::string_view conflicts) {
     GroupTable<Slot>::members = {first, second};
-    GroupTable<Slot>::rows[0] = ArgGroup{"group", GroupTable<Slot>::members, multiple, required};
+    ArgGroup group{"group", GroupTable<Slot>::members, multiple, required};
+    if (!needs.empty()) group = group.needs(needs);
+    if (!conflicts.empty()) group = group.conflicts_with(conflicts);
+    GroupTable<Slot>::rows[0] = group;
     return c.template groups<GroupTable<Slot>::rows>();
 }
 
@@ -211,6 +316,8 @@ Arg make_arg(Bytes& in, std::size_t index, std::size_t count, Conflicts conflict
     } else if (in.chance(40)) {
         a = a.conflicts_with(ids[in.pick(std::size(ids))]);
     }
+    if (in.chance(90)) a = with_relation(a, in);
+    if (in.chance(30)) a = with_relation(a, in);
     if (!a.is_positional() && in.chance(70)) a = a.global();
     if (in.chance(a.form() == cmdline::ArgForm::option ? 70 : 25)) a = a.env(env_names[in.pick(std::size(env_names))]);
     return a;
@@ -257,7 +364,11 @@ Command make_command(Bytes& in, std::size_t depth) {
         auto member = [&] { return in.chance(30) ? ids[in.pick(std::size(ids))] : args[in.pick(args.size())].id(); };
         const std::string_view first = member();
         const std::string_view second = member();
-        c = with_group<Slot>(c, first, second, in.chance(128), in.chance(80));
+        const bool multiple = in.chance(128);
+        const bool required = in.chance(80);
+        const std::string_view needs = in.chance(40) ? member() : std::string_view();
+        const std::string_view conflicts = in.chance(40) ? member() : std::string_view();
+        c = with_group<Slot>(c, first, second, multiple, required, needs, conflicts);
     }
     return make_subcommands<Slot>(c, in, depth);
 }
@@ -333,9 +444,23 @@ void check_round_trip(const Command& root, const cmdline::Matches& matches, cons
     require(again.has_value() && *again == *words);
 }
 
+// Whether the tree declares a conditional default: a default may then hang
+// on what the environment gave.
+bool conditional_defaults = false;
+
+bool any_conditional_default(const Command& c) {
+    for (const Arg& a : c.args()) {
+        if (!a.relations().defaults_if.empty()) return true;
+    }
+    for (const Command& sub : c.subcommands()) {
+        if (any_conditional_default(sub)) return true;
+    }
+    return false;
+}
+
 // `with` parsed in an environment, `without` the same words in none: each
 // value the environment gave is one the command line did not, and every other
-// value is the same.
+// value is the same (a default aside, where a condition may give another).
 bool fills_only(const cmdline::Matches& with, const cmdline::Matches& without) {
     const auto vw = with.values();
     const auto vo = without.values();
@@ -345,6 +470,9 @@ bool fills_only(const cmdline::Matches& with, const cmdline::Matches& without) {
             if (vo[i].source() == cmdline::ValueSource::command_line) return false;
             continue;
         }
+        if (conditional_defaults && vw[i].source() == cmdline::ValueSource::default_value &&
+            vo[i].source() == cmdline::ValueSource::default_value)
+            continue;
         const auto same_items = [&] {
             if (vw[i].items.size() != vo[i].items.size()) return false;
             for (std::size_t k = 0; k < vw[i].items.size(); ++k) {
@@ -471,6 +599,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     require(resolved->view().commands().size() == cmdline::Table(root).view().commands().size());
+    conditional_defaults = any_conditional_default(root);
     Env variables;
     for (std::string_view name : env_names) {
         if (!name.empty() && in.chance(128)) variables.emplace(name, values[in.pick(std::size(values))]);

@@ -242,6 +242,66 @@ struct Push {
 };
 using Commands = cmdline::RecordSet<Push>;
 constexpr Command root = Command("x").subcommands<Commands::commands>();
+#elif defined(BROKEN_unknown_relation_id)  // defect: unknown_relation_id subject: "nosuch"
+constexpr Arg args[] = {Arg::option("a").long_name("a").needs("nosuch")};
+constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_unknown_group_relation_id)  // defect: unknown_relation_id subject: "nowhere"
+constexpr std::string_view members[] = {"a"};
+constexpr ArgGroup groups[] = {ArgGroup{"g", members, true, false}.conflicts_with("nowhere")};
+constexpr Arg args[] = {Arg::flag("a").long_name("a")};
+constexpr Command root = Command("x").args<args>().groups<groups>();
+#elif defined(BROKEN_relation_overflow)  // defect: relation_overflow subject: "many"
+constexpr Arg args[] = {Arg::option("many").long_name("many").needs("b").needs("c").needs("d"),
+                        Arg::flag("b").long_name("b"), Arg::flag("c").long_name("c"), Arg::flag("d").long_name("d")};
+constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_self_relation)  // defect: self_relation subject: "name"
+constexpr Arg args[] = {Arg::option("name").long_name("name").required_unless_present("name")};
+constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_group_self_relation)  // defect: self_relation subject: "g"
+constexpr std::string_view members[] = {"a"};
+constexpr ArgGroup groups[] = {ArgGroup{"g", members, true, false}.needs("g")};
+constexpr Arg args[] = {Arg::flag("a").long_name("a")};
+constexpr Command root = Command("x").args<args>().groups<groups>();
+#elif defined(BROKEN_requires_conflict)  // defect: requires_conflict subject: "json"
+constexpr Arg args[] = {Arg::flag("json").long_name("json").needs("csv"), Arg::flag("csv").long_name("csv").conflicts_with("json")};
+constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_requires_exclusive)  // defect: requires_conflict subject: "a"
+constexpr Arg args[] = {Arg::flag("a").long_name("a").needs("b"), Arg::flag("b").long_name("b").exclusive()};
+constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_group_requires_conflict)  // defect: requires_conflict subject: "g"
+constexpr std::string_view members[] = {"a"};
+constexpr ArgGroup groups[] = {ArgGroup{"g", members, true, false}.needs("b").conflicts_with("b")};
+constexpr Arg args[] = {Arg::flag("a").long_name("a"), Arg::flag("b").long_name("b")};
+constexpr Command root = Command("x").args<args>().groups<groups>();
+#elif defined(BROKEN_bad_relation_value)  // defect: bad_relation_value subject: "remote"
+constexpr Arg args[] = {Arg::option("count").long_name("count").value_kind(kinds::u32),
+                        Arg::option("remote").long_name("remote").required_if_eq("count", "many")};
+constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_bad_requires_if_value)  // defect: bad_relation_value subject: "level"
+constexpr Arg args[] = {Arg::option("level").long_name("level").value_kind(kinds::u8).requires_if("300", "why"),
+                        Arg::option("why").long_name("why")};
+constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_bad_conditional_default)  // defect: bad_default subject: "level"
+constexpr Arg args[] = {Arg::flag("fast").long_name("fast"),
+                        Arg::option("level").long_name("level").value_kind(kinds::u32).default_value_if(
+                            "fast", cmdline::is_present, "high")};
+constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_required_exclusive)  // defect: unsatisfiable_requirement subject: "list"
+constexpr Arg args[] = {Arg::flag("list").long_name("list").exclusive().required(), Arg::positional("name").required()};
+constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_required_requires_excluded)  // defect: unsatisfiable_requirement subject: "input"
+// --input is required and requires --format, which needs --schema, which the required --raw excludes.
+constexpr Arg args[] = {Arg::option("input").long_name("input").required().needs("format"),
+                        Arg::option("format").long_name("format").needs("schema"),
+                        Arg::option("schema").long_name("schema"),
+                        Arg::option("raw").long_name("raw").required().conflicts_with("schema")};
+constexpr Command root = Command("x").args<args>();
+#elif defined(BROKEN_required_conflicts_with_group)  // defect: unsatisfiable_requirement subject: "plain"
+constexpr std::string_view members[] = {"json", "csv"};
+constexpr ArgGroup groups[] = {{"format", members, true, false}};
+constexpr Arg args[] = {Arg::flag("plain").long_name("plain").required().conflicts_with("format"),
+                        Arg::option("json").long_name("json").required(), Arg::flag("csv").long_name("csv")};
+constexpr Command root = Command("x").args<args>().groups<groups>();
 #elif defined(BROKEN_duplicate_tool_name)  // defect: duplicate_tool_name subject: "b"
 constexpr Command below[] = {Command("b")};
 constexpr Command subs[] = {Command("a_b"), Command("a").subcommands<below>()};

@@ -267,6 +267,124 @@ bool in_rows(const AgentCommand& command, std::uint32_t row) {
 
 std::string quoted_id(std::string_view id) { return "'" + std::string(id) + "'"; }
 
+// A text of the definition (a value a relation compares with) as the JSON
+// value a call gives the argument `row`.
+Value value_json(const ArgRow& row, std::string_view text) {
+    const ValueKind& kind = *row.value_kind;
+    WideInteger low = 0, high = 0;
+    if (row.form == ArgForm::flag && row.action != Action::count) return boolean(text == "true");
+    if (integer_limits(kind, low, high) || kind.identity.id == KindId::f64) {
+        std::string written = kind.text_of(text);
+        auto read = json::read(written);
+        if (read && read->type == Type::number) return number(std::move(written));
+    }
+    if (kind.identity.id == KindId::boolean) return boolean(text == "true");
+    return string(text);
+}
+
+// What a relation asks of an end, as a schema: the argument given (holding
+// the value named), or any member of the group.
+Value answers(const TableView& table, RelationEnd end, ArgPredicate when) {
+    if (end.group) {
+        Value any = array();
+        table.for_each_row(end, [&](const ArgRow& row) { any.items.push_back(answers(table, {table.index_of(row), false}, when)); });
+        Value s = object();
+        put(s, "anyOf", std::move(any));
+        return s;
+    }
+    const ArgRow& row = table.row(end.index);
+    if (when.present || (row.form == ArgForm::flag && row.action != Action::count && when.value == "true"))
+        return all_given(table, {end.index});
+    Value value = object();
+    put(value, "const", value_json(row, when.value));
+    Value holds = value;
+    if (row.takes_many()) {
+        holds = object();
+        put(holds, "contains", std::move(value));
+    }
+    Value s = object();
+    put(s, "required", strings({row.id}));
+    Value properties = object();
+    put(properties, row.id, std::move(holds));
+    put(s, "properties", std::move(properties));
+    return s;
+}
+
+std::string end_name(const TableView& table, RelationEnd end) {
+    if (!end.group) return quoted_id(table.row(end.index).id);
+    return "one of group '" + std::string(table.group(end.index).name) + "'";
+}
+std::string condition_name(const TableView& table, RelationEnd end, ArgPredicate when) {
+    const bool flag_on = !end.group && table.row(end.index).form == ArgForm::flag && when.value == "true";
+    if (when.present || end.group || flag_on) return end_name(table, end) + " is given";
+    return end_name(table, end) + " is '" + std::string(when.value) + "'";
+}
+
+// Whether every argument a relation names is one the call may give, and
+// none of them is relaxed by a variable that is set (the call need not say it).
+bool callable_relation(const TableView& table, const AgentCommand& command, const RelationRow& relation,
+                       const Environment& environment) {
+    bool ok = true;
+    auto check = [&](RelationEnd end) {
+        table.for_each_row(end, [&](const ArgRow& row) {
+            ok = ok && in_rows(command, table.index_of(row)) && !variable_set(environment, row.env);
+        });
+    };
+    check(relation.subject);
+    for (const RelationTerm& term : table.terms_of(relation)) check(term.end);
+    return ok;
+}
+
+// The relations beyond exclusions that a schema can say: what an argument
+// given requires (if/then), when one is required (if/then), and what
+// excuses one (anyOf). An override and a conditional default ask nothing
+// of a call.
+void relation_rules(const TableView& table, const AgentCommand& command, const Environment& environment,
+                    std::vector<Value>& schemas, std::vector<std::string>& sentences) {
+    for (std::uint32_t c : command.chain) {
+        for (const RelationRow& r : table.relations_of(c)) {
+            if (r.kind == RelationKind::overrides || r.kind == RelationKind::default_if) continue;
+            if (!callable_relation(table, command, r, environment)) continue;
+            Value terms = array();
+            std::string names;
+            for (const RelationTerm& term : table.terms_of(r)) {
+                const bool condition = r.kind == RelationKind::required_if;
+                terms.items.push_back(answers(table, term.end, condition ? term.when : is_present));
+                if (!names.empty()) names += r.all || r.kind == RelationKind::needs ? " and " : " or ";
+                names += condition ? condition_name(table, term.end, term.when) : end_name(table, term.end);
+            }
+            Value joined = object();
+            put(joined, r.all || r.kind == RelationKind::needs ? "allOf" : "anyOf", std::move(terms));
+            Value rule = object();
+            const std::string subject = end_name(table, r.subject);
+            switch (r.kind) {
+                case RelationKind::needs:
+                    put(rule, "if", answers(table, r.subject, r.when));
+                    put(rule, "then", std::move(joined));
+                    sentences.push_back(subject + (r.when.present ? "" : " with value '" + std::string(r.when.value) + "'") +
+                                        " requires " + names);
+                    break;
+                case RelationKind::required_if:
+                    put(rule, "if", std::move(joined));
+                    put(rule, "then", answers(table, r.subject, is_present));
+                    sentences.push_back(subject + " is required when " + names);
+                    break;
+                case RelationKind::required_unless: {
+                    Value either = array();
+                    either.items.push_back(answers(table, r.subject, is_present));
+                    either.items.push_back(std::move(joined));
+                    put(rule, "anyOf", std::move(either));
+                    sentences.push_back(subject + " is required unless " + names + (r.all ? " are" : " is") + " given");
+                    break;
+                }
+                case RelationKind::overrides:
+                case RelationKind::default_if: break;
+            }
+            schemas.push_back(std::move(rule));
+        }
+    }
+}
+
 // The rules of a command beyond its properties, each as a schema and as a
 // sentence.
 struct Rules {
@@ -277,6 +395,27 @@ struct Rules {
 Rules rules_of(const TableView& table, const AgentCommand& command, const Environment& environment) {
     Rules out;
     for (std::uint32_t r : command.rows) {
+        // An exclusive argument: one rule, given alone among its command's.
+        if (table.row(r).relations.exclusive) {
+            Value others = array();
+            for (const Exclusion& e : table.exclusions_of(table.row(r))) {
+                if (e.declared_here && e.group == no_index && in_rows(command, e.other))
+                    others.items.push_back(all_given(table, {e.other}));
+            }
+            if (others.items.empty()) continue;
+            Value any = object();
+            put(any, "anyOf", std::move(others));
+            Value both = object();
+            Value all = array();
+            all.items.push_back(all_given(table, {r}));
+            all.items.push_back(std::move(any));
+            put(both, "allOf", std::move(all));
+            Value rule = object();
+            put(rule, "not", std::move(both));
+            out.schemas.push_back(std::move(rule));
+            out.sentences.push_back(quoted_id(table.row(r).id) + " must be given alone");
+            continue;
+        }
         for (const Exclusion& e : table.exclusions_of(table.row(r))) {
             if (!e.declared_here || e.group != no_index || !in_rows(command, e.other)) continue;
             Value rule = object();
@@ -323,6 +462,7 @@ Rules rules_of(const TableView& table, const AgentCommand& command, const Enviro
             }
         }
     }
+    relation_rules(table, command, environment, out.schemas, out.sentences);
     return out;
 }
 

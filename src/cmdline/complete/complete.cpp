@@ -5,6 +5,7 @@
 
 #include "cmdline/definition/table.hpp"
 #include "cmdline/parse/matches.hpp"
+#include "cmdline/parse/relations.hpp"
 #include "cmdline/parse/scan.hpp"
 
 namespace cmdline {
@@ -64,8 +65,15 @@ void add_subcommand_names(const TableView& table, std::uint32_t command, std::st
 // whichever of the two declared it, or a group allowing only one) is on.
 bool excluded(const TableView& table, const Matches& matches, const ArgRow& row) {
     if (row.generated != Generated::none) return false;
-    if (given(matches, row.id)) return !row.repeatable() && !table.command(row.command).args_override_self;
-    return table.excluded_by(row, [&](const ArgRow& other) { return matches.is_on(other.id); });
+    // (Given and repeatable, it is on already, so nothing it excludes is;
+    // unless a later word overrode it.)
+    if (given(matches, row.id) && (!row.repeatable() || stays_on(table, row, matches))) 
+        return !row.repeatable() && !table.command(row.command).args_override_self;
+    // (One it overrides is cleared by giving it, and excludes nothing then;
+    // nor does one a later word overrode.)
+    return table.excluded_by(row, [&](const ArgRow& other) {
+        return stays_on(table, other, matches) && !override_each_other(table, row, other);
+    });
 }
 
 // Options are offered by each name the scan finds them by after "--" (a
@@ -81,8 +89,13 @@ Completion options_of(const TableView& table, std::uint32_t command, const Match
         if (row.long_name.empty()) return offer_word(row, table.text(row.typed));
         table.for_each_long_name(row, [&](LongName name) { offer_word(row, table.spelling_of(name)); });
     };
-    for (const ArgRow& row : table.rows_of(command)) {
-        if (row.form != ArgForm::positional && !excluded(table, matches, row)) offer(row);
+    // What must still be given comes first (relations.hpp's required_now), then the rest.
+    for (const bool required : {true, false}) {
+        for (const ArgRow& row : table.rows_of(command)) {
+            if (row.form != ArgForm::positional && !excluded(table, matches, row) &&
+                required_now(table, row, matches) == required)
+                offer(row);
+        }
     }
     for (const ScanFrame& frame : ancestors) {
         for (const ArgRow& row : table.rows_of(frame.index)) {

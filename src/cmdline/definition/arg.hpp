@@ -100,11 +100,69 @@ public:
     // An option not given on the command line takes its value from this
     // environment variable, if set, before its default.
     constexpr Self env(std::string_view variable) const { return with([&](ArgFacts& f) { f.env = variable; }); }
-    // Declared on one argument, a conflict binds both ways. Past
-    // ArgIds::max the argument is marked overflowed, and the definition
-    // check reports it, rather than a conflict being dropped unseen.
+    // ---- relations (relations.hpp) ----
+    // Declared on one argument, a conflict binds both ways; `other` may name
+    // a group (its other members). Past a list's room the argument is marked
+    // overflowed, and the definition check reports it, rather than a
+    // relation being dropped unseen.
     constexpr Self conflicts_with(std::string_view other) const {
-        return with([&](ArgFacts& f) { f.conflicts.add(other); });
+        return with([&](ArgFacts& f) { f.relations.conflicts.add(other); });
+    }
+    template <const auto& Table>
+    constexpr Self conflicts_with_all() const {
+        return with([&](ArgFacts& f) { f.relations.conflicts.add_table(Table); });
+    }
+    // Given, it requires `other` (an argument or a group) too.
+    constexpr Self needs(std::string_view other) const {
+        return with([&](ArgFacts& f) { f.relations.needs.add({is_present, other}); });
+    }
+    // Given with this value, it requires `other`.
+    constexpr Self requires_if(ArgPredicate value, std::string_view other) const {
+        return with([&](ArgFacts& f) { f.relations.needs.add({value, other}); });
+    }
+    template <const auto& Table>
+    constexpr Self requires_ifs() const {
+        return with([&](ArgFacts& f) { f.relations.needs.add_table(Table); });
+    }
+    // Required unless `other` is given; unless any, or all, of a table's are.
+    constexpr Self required_unless_present(std::string_view other) const {
+        return with([&](ArgFacts& f) { f.relations.unless_any.add(other); });
+    }
+    template <const auto& Table>
+    constexpr Self required_unless_present_any() const {
+        return with([&](ArgFacts& f) { f.relations.unless_any.add_table(Table); });
+    }
+    template <const auto& Table>
+    constexpr Self required_unless_present_all() const {
+        return with([&](ArgFacts& f) { f.relations.unless_all = Table; });
+    }
+    // Required when `other` holds `value`; when any, or all, of a table's hold.
+    constexpr Self required_if_eq(std::string_view other, std::string_view value) const {
+        return with([&](ArgFacts& f) { f.relations.if_eq_any.add({other, value}); });
+    }
+    template <const auto& Table>
+    constexpr Self required_if_eq_any() const {
+        return with([&](ArgFacts& f) { f.relations.if_eq_any.add_table(Table); });
+    }
+    template <const auto& Table>
+    constexpr Self required_if_eq_all() const {
+        return with([&](ArgFacts& f) { f.relations.if_eq_all = Table; });
+    }
+    // Given, no other argument of its command may be.
+    constexpr Self exclusive(bool on = true) const { return with([&](ArgFacts& f) { f.relations.exclusive = on; }); }
+    // Both given, the one given later wins and the other is as if not given.
+    constexpr Self overrides_with(std::string_view other) const {
+        return with([&](ArgFacts& f) { f.relations.overrides.add(other); });
+    }
+    // Not given, its default is `value` when `other` answers `when` (a
+    // value, or cmdline::is_present); the first that holds wins, before the
+    // plain default.
+    constexpr Self default_value_if(std::string_view other, ArgPredicate when, std::string_view value) const {
+        return with([&](ArgFacts& f) { f.relations.defaults_if.add({other, when, value}); });
+    }
+    template <const auto& Table>
+    constexpr Self default_values_if() const {
+        return with([&](ArgFacts& f) { f.relations.defaults_if.add_table(Table); });
     }
     // For a list positional: once its first value is taken, every later word is one of its values.
     constexpr Self trailing(bool on = true) const { return with([&](ArgFacts& f) { f.trailing = on; }); }
@@ -137,8 +195,8 @@ public:
     constexpr bool is_negatable() const { return facts_.negatable; }
     // The environment variable the option falls back to; empty when none.
     constexpr std::string_view env() const { return facts_.env; }
-    constexpr std::span<const std::string_view> conflicts() const { return facts_.conflicts.list(); }
-    constexpr bool conflicts_overflowed() const { return facts_.conflicts.overflowed; }
+    constexpr const ArgRelations& relations() const { return facts_.relations; }
+    constexpr const auto& conflicts() const { return facts_.relations.conflicts; }
     constexpr bool is_trailing() const { return facts_.trailing; }
     constexpr bool takes_value() const { return facts_.takes_value(); }
     constexpr std::string_view help() const { return facts_.help; }
@@ -182,12 +240,25 @@ private:
 };
 
 // A named set of argument ids. `multiple` allows several members at once;
-// `required` demands at least one.
+// `required` demands at least one. Given (any member), a group may require
+// or exclude arguments or other groups, as an argument does.
 struct ArgGroup {
     std::string_view name;
     std::span<const std::string_view> members;
     bool multiple = true;
     bool required = false;
+    GroupRelations relations{};
+
+    constexpr ArgGroup needs(std::string_view other) const { ArgGroup g = *this; g.relations.needs.add(other); return g; }
+    template <const auto& Table>
+    constexpr ArgGroup requires_all() const { ArgGroup g = *this; g.relations.needs.add_table(Table); return g; }
+    constexpr ArgGroup conflicts_with(std::string_view other) const {
+        ArgGroup g = *this;
+        g.relations.conflicts.add(other);
+        return g;
+    }
+    template <const auto& Table>
+    constexpr ArgGroup conflicts_with_all() const { ArgGroup g = *this; g.relations.conflicts.add_table(Table); return g; }
 };
 
 // The three usual groups, over a constant table of ids.

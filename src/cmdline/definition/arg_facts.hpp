@@ -17,6 +17,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "cmdline/definition/relations.hpp"
 #include "cmdline/definition/value_check.hpp"
 #include "cmdline/definition/value_kind.hpp"
 
@@ -42,26 +43,6 @@ enum class Action : std::uint8_t {
     count,     // a counted flag: how many times it was given ("-vvv" is 3)
 };
 
-// A short list of argument ids an argument names (those it conflicts with),
-// in the order declared. Past `max` the list is marked overflowed, and the
-// definition check reports it, rather than an id being dropped unseen.
-struct ArgIds {
-    static constexpr std::size_t max = 4;
-    std::array<std::string_view, max> ids{};
-    std::uint8_t count = 0;
-    bool overflowed = false;
-
-    constexpr void add(std::string_view id) {
-        if (count < max) {
-            ids[count++] = id;
-        } else {
-            overflowed = true;
-        }
-    }
-    constexpr std::span<const std::string_view> list() const { return {ids.data(), count}; }
-    constexpr bool empty() const { return count == 0; }
-};
-
 struct ArgFacts {
     std::string_view id;
     std::string_view long_name;   // as typed after "--"; empty when none
@@ -71,7 +52,7 @@ struct ArgFacts {
     std::string_view stated_default;
     DefaultReader default_reader = nullptr;  // a default read when the program runs
     std::string_view env;  // the environment variable it falls back to; empty when none
-    ArgIds conflicts;  // declared on one argument, a conflict binds both ways
+    ArgRelations relations;  // conflicts, requirements, overrides, conditional defaults (relations.hpp)
     std::string_view help;
     ValueCompleter completer = nullptr;
     // The small facts last, together.

@@ -53,6 +53,8 @@ Table::Table(const Command& root, const TableSizes& n) {
     const std::size_t positionals = layout.place<std::uint32_t>(n.positionals);
     const std::size_t long_keys = layout.place<std::uint64_t>(n.longs);
     const std::size_t name_keys = layout.place<std::uint64_t>(n.names);
+    const std::size_t relations = layout.place<RelationRow>(n.relations);
+    const std::size_t terms = layout.place<RelationTerm>(n.terms);
     const std::size_t chars = layout.place<char>(n.chars);
     static_assert(alignof(CommandRow) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ &&
                   alignof(ArgRow) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ &&
@@ -73,6 +75,8 @@ Table::Table(const Command& root, const TableSizes& n) {
         .chars = make_part<char>(b, chars, n.chars),
         .long_keys = make_part<std::uint64_t>(b, long_keys, n.longs),
         .name_keys = make_part<std::uint64_t>(b, name_keys, n.names),
+        .relations = make_part<RelationRow>(b, relations, n.relations),
+        .terms = make_part<RelationTerm>(b, terms, n.terms),
     };
     walk_detail::fill(root, parts);
     view_ = TableView(parts.as_const());

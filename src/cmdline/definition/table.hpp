@@ -48,6 +48,8 @@ private:
     std::array<std::uint32_t, S.shorts> shorts_{};
     std::array<std::uint32_t, S.positionals> positionals_{};
     std::array<char, S.chars> chars_{};
+    std::array<RelationRow, S.relations> relations_{};
+    std::array<RelationTerm, S.terms> terms_{};
 
     // The parts, named, over this table's arrays (writable or not as the table is).
     template <class Self>
@@ -64,7 +66,9 @@ private:
                 .positionals = t.positionals_,
                 .chars = t.chars_,
                 .long_keys = t.long_keys_,
-                .name_keys = t.name_keys_};
+                .name_keys = t.name_keys_,
+                .relations = t.relations_,
+                .terms = t.terms_};
     }
 };
 

@@ -20,6 +20,7 @@
 #include "cmdline/definition/arg.hpp"
 #include "cmdline/definition/entries.hpp"
 #include "cmdline/definition/lexicon.hpp"
+#include "cmdline/definition/relations.hpp"
 
 namespace cmdline {
 
@@ -136,6 +137,8 @@ struct alignas(16) CommandRow : CommandFacts {
     std::uint32_t name_count = 0;
     std::uint32_t first_group = 0;
     std::uint32_t group_count = 0;
+    std::uint32_t first_relation = 0;  // its relations beyond exclusions (relations.hpp)
+    std::uint32_t relation_count = 0;
 };
 
 // How many of each a table holds.
@@ -150,6 +153,8 @@ struct TableSizes {
     std::size_t shorts = 0;
     std::size_t positionals = 0;
     std::size_t chars = 0;
+    std::size_t relations = 0;
+    std::size_t terms = 0;
 };
 
 // The parts of a table, as views; what every lookup reads. Several parts
@@ -172,6 +177,8 @@ struct TableParts {
     part<char> chars;
     part<std::uint64_t> long_keys;  // name_key of each entry of longs, in that order
     part<std::uint64_t> name_keys;  // name_key of each entry of name_order, in that order
+    part<RelationRow> relations;    // each command's, in definition order
+    part<RelationTerm> terms;       // each relation's, in its order
 
     constexpr TableParts<true> as_const() const
         requires(!Const)
@@ -188,7 +195,9 @@ struct TableParts {
                 .positionals = positionals,
                 .chars = chars,
                 .long_keys = long_keys,
-                .name_keys = name_keys};
+                .name_keys = name_keys,
+                .relations = relations,
+                .terms = terms};
     }
 };
 
@@ -222,6 +231,23 @@ public:
     }
     constexpr std::span<const Exclusion> exclusions_of(const ArgRow& row) const {
         return p_.exclusions.subspan(row.first_exclusion, row.exclusion_count);
+    }
+    // A command's relations beyond its exclusions, and the terms of one.
+    constexpr std::span<const RelationRow> relations_of(std::uint32_t command) const {
+        const CommandRow& c = p_.commands[command];
+        return p_.relations.subspan(c.first_relation, c.relation_count);
+    }
+    constexpr std::span<const RelationTerm> terms_of(const RelationRow& relation) const {
+        return p_.terms.subspan(relation.first_term, relation.term_count);
+    }
+    // Calls visit(row) for the row an end names, or for each member of its group.
+    template <class Visit>
+    constexpr void for_each_row(RelationEnd end, Visit visit) const {
+        if (!end.group) {
+            visit(p_.rows[end.index]);
+            return;
+        }
+        for (std::uint32_t m : members_of(p_.groups[end.index])) visit(p_.rows[m]);
     }
     // Subcommand names in definition order: defined subcommands with their aliases, then `help`.
     constexpr std::span<const SubcommandName> subcommand_names(std::uint32_t command) const {

@@ -79,6 +79,39 @@ constexpr bool in_group(const ArgGroup& group, std::string_view id) {
     return false;
 }
 
+// The group of `command` named `name`; the group count when none.
+constexpr std::size_t group_of_name(const Command& command, std::string_view name) {
+    const auto groups = command.groups();
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (groups[g].name == name) return g;
+    }
+    return groups.size();
+}
+
+// What an id of a relation names: the argument with that id, else every
+// member of the group with that name (a member naming no argument left out).
+template <class Visit>
+constexpr void for_each_slot(const Command& command, std::string_view id, Visit visit) {
+    const auto args = command.args();
+    if (const std::size_t slot = slot_of_id(command, id); slot < args.size()) {
+        visit(slot);
+        return;
+    }
+    if (const std::size_t g = group_of_name(command, id); g < command.groups().size()) {
+        for (std::string_view member : command.groups()[g].members) {
+            if (const std::size_t slot = slot_of_id(command, member); slot < args.size()) visit(slot);
+        }
+    }
+}
+constexpr bool names_slot(const Command& command, std::string_view id, std::size_t slot) {
+    bool found = false;
+    for_each_slot(command, id, [&](std::size_t s) { found = found || s == slot; });
+    return found;
+}
+constexpr bool names_anything(const Command& command, std::string_view id) {
+    return slot_of_id(command, id) < command.args().size() || group_of_name(command, id) < command.groups().size();
+}
+
 // An environment variable name a lookup reads as given: '=' ends a name in
 // the environment block and a NUL ends it for getenv, so either would read
 // another variable.
@@ -302,6 +335,9 @@ private:
         const auto groups = command.groups();
         for (std::size_t g = 0; g < groups.size(); ++g) add_group(here, index, c, g);
         c.group_count = static_cast<std::uint32_t>(n_.groups) - c.first_group;
+        c.first_relation = relations_.size();
+        add_relations(here, c);
+        c.relation_count = relations_.size() - c.first_relation;
 
         // Subcommand names; each subcommand's index follows from the sizes of the subtrees before it.
         c.first_name = static_cast<std::uint32_t>(n_.names);
@@ -399,34 +435,69 @@ private:
 
     static constexpr bool excludes_any(const Command& command) {
         for (const Arg& a : command.args()) {
-            if (!a.conflicts().empty()) return true;
+            if (!a.conflicts().empty() || a.relations().exclusive) return true;
         }
         for (const ArgGroup& g : command.groups()) {
-            if (!g.multiple) return true;
+            if (!g.multiple || !g.relations.conflicts.empty()) return true;
         }
         return false;
     }
 
     // What the argument at `row.slot` excludes, into its row: the conflicts
-    // it declares (in their order), those declared on it (in definition
-    // order), then the members of each group allowing at most one that it
-    // belongs to (their rows and groups are numbered from `c`'s first).
+    // it declares (in their order; a group stands for its other members),
+    // those declared on it (in definition order), the conflicts of the groups
+    // it belongs to and those of groups naming it, every other argument
+    // where it or the other is exclusive, then the members of each group
+    // allowing at most one that it belongs to (their rows and groups are
+    // numbered from `c`'s first).
     constexpr void add_exclusions(const Command& command, const CommandRow& c, ArgRow& row) {
         const auto args = command.args();
         const std::uint32_t slot = row.slot;
         const Arg& arg = args[slot];
         const std::uint32_t first = exclusions_.size();
+        // (A declared conflict with itself, a defect, is kept as declared; a
+        // conflict with a group it belongs to is one with the other members.)
+        auto conflict = [&](std::size_t o, bool declared_here) {
+            add_exclusion({c.first_row + static_cast<std::uint32_t>(o), no_index, declared_here});
+        };
+        auto exclude = [&](std::size_t o, bool declared_here) {
+            if (o != slot) conflict(o, declared_here);
+        };
         for (std::string_view other : arg.conflicts()) {
-            const std::size_t o = slot_of_id(command, other);
-            if (o < args.size()) add_exclusion({c.first_row + static_cast<std::uint32_t>(o), no_index, true});
+            const bool names_argument = slot_of_id(command, other) < args.size();
+            for_each_slot(command, other, [&](std::size_t o) { names_argument ? conflict(o, true) : exclude(o, true); });
         }
         for (std::size_t d = 0; d < args.size(); ++d) {
             for (std::string_view other : args[d].conflicts()) {
-                if (other == arg.id() && slot_of_id(command, other) == slot)
-                    add_exclusion({c.first_row + static_cast<std::uint32_t>(d), no_index, false});
+                if (!names_slot(command, other, slot)) continue;
+                if (slot_of_id(command, other) < args.size()) {
+                    conflict(d, false);
+                } else {
+                    exclude(d, false);
+                }
             }
         }
         const auto groups = command.groups();
+        for (const ArgGroup& g : groups) {
+            if (g.relations.conflicts.empty()) continue;
+            if (in_group(g, arg.id())) {
+                for (std::string_view other : g.relations.conflicts)
+                    for_each_slot(command, other, [&](std::size_t o) { exclude(o, true); });
+            }
+            for (std::string_view other : g.relations.conflicts) {
+                if (!names_slot(command, other, slot)) continue;
+                for (std::string_view member : g.members) {
+                    if (const std::size_t o = slot_of_id(command, member); o < args.size()) exclude(o, false);
+                }
+            }
+        }
+        for (std::size_t o = 0; o < args.size(); ++o) {
+            if (arg.relations().exclusive) {
+                exclude(o, true);
+            } else if (args[o].relations().exclusive) {
+                exclude(o, false);
+            }
+        }
         for (std::size_t g = 0; g < groups.size(); ++g) {
             if (groups[g].multiple || !in_group(groups[g], arg.id())) continue;
             for (std::string_view member : groups[g].members) {
@@ -437,6 +508,95 @@ private:
         }
         row.first_exclusion = first;
         row.exclusion_count = exclusions_.size() - first;
+    }
+
+    // ---- relations beyond exclusions (relations.hpp) ----
+
+    // The end an id names in the command: its argument, else its group.
+    static constexpr RelationEnd end_of(const Command& command, const CommandRow& c, std::string_view id) {
+        if (const std::size_t slot = slot_of_id(command, id); slot < command.args().size())
+            return {c.first_row + static_cast<std::uint32_t>(slot), false};
+        if (const std::size_t g = group_of_name(command, id); g < command.groups().size())
+            return {c.first_group + static_cast<std::uint32_t>(g), true};
+        return {};
+    }
+
+    // One relation row and its terms, `terms(add)` calling add(id, when) for
+    // each; a term naming nothing is left out, and reported, and a row left
+    // with no term is no row.
+    template <class Terms>
+    constexpr void add_relation(const Where& here, const CommandRow& c, RelationRow row, Terms terms) {
+        row.first_term = terms_.size();
+        terms([&](std::string_view id, ArgPredicate when) {
+            const RelationEnd end = end_of(here.command, c, id);
+            if constexpr (judging) {
+                if (end.index == no_index) report(DefectKind::unknown_relation_id, here, id);
+            }
+            if (end.index == no_index) return;
+            terms_.add({end, when});
+        });
+        row.term_count = terms_.size() - row.first_term;
+        if (row.term_count != 0) relations_.add(row);
+    }
+
+    // Each argument's relations in the order of its setters' kinds, then each group's.
+    constexpr void add_relations(const Where& here, const CommandRow& c) {
+        const Command& command = here.command;
+        const auto args = command.args();
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const ArgRelations& r = args[i].relations();
+            if constexpr (judging) judge_relations(here, i);
+            if (!r.any_rule()) continue;
+            const RelationEnd self{c.first_row + static_cast<std::uint32_t>(i), false};
+            for (const RequiresIf& n : r.needs) {
+                add_relation(here, c, {RelationKind::needs, self, n.when, {}, false, 0, 0},
+                             [&](auto add) { add(n.id, is_present); });
+            }
+            if (!r.unless_any.empty()) {
+                add_relation(here, c, {RelationKind::required_unless, self, {}, {}, false, 0, 0}, [&](auto add) {
+                    for (std::string_view id : r.unless_any) add(id, is_present);
+                });
+            }
+            if (!r.unless_all.empty()) {
+                add_relation(here, c, {RelationKind::required_unless, self, {}, {}, true, 0, 0}, [&](auto add) {
+                    for (std::string_view id : r.unless_all) add(id, is_present);
+                });
+            }
+            if (!r.if_eq_any.empty()) {
+                add_relation(here, c, {RelationKind::required_if, self, {}, {}, false, 0, 0}, [&](auto add) {
+                    for (const IdEquals& e : r.if_eq_any) add(e.id, ArgPredicate(e.value));
+                });
+            }
+            if (!r.if_eq_all.empty()) {
+                add_relation(here, c, {RelationKind::required_if, self, {}, {}, true, 0, 0}, [&](auto add) {
+                    for (const IdEquals& e : r.if_eq_all) add(e.id, ArgPredicate(e.value));
+                });
+            }
+            for (std::string_view other : r.overrides) {
+                add_relation(here, c, {RelationKind::overrides, self, {}, {}, false, 0, 0},
+                             [&](auto add) { add(other, is_present); });
+            }
+            for (const DefaultIf& d : r.defaults_if) {
+                add_relation(here, c, {RelationKind::default_if, self, {}, d.value, false, 0, 0},
+                             [&](auto add) { add(d.id, d.when); });
+            }
+        }
+        const auto groups = command.groups();
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            const GroupRelations& r = groups[g].relations;
+            if constexpr (judging) judge_group_relations(here, g);
+            const RelationEnd self{c.first_group + static_cast<std::uint32_t>(g), true};
+            for (std::string_view other : r.needs) {
+                add_relation(here, c, {RelationKind::needs, self, is_present, {}, false, 0, 0},
+                             [&](auto add) { add(other, is_present); });
+            }
+            // Its conflicts are exclusions; an id naming nothing is reported here.
+            if constexpr (judging) {
+                for (std::string_view other : r.conflicts) {
+                    if (!names_anything(command, other)) report(DefectKind::unknown_relation_id, here, other);
+                }
+            }
+        }
     }
 
     constexpr void add_long(LongName name) { longs_.add(name); }
@@ -508,15 +668,19 @@ private:
         for (std::string_view other : a.conflicts()) {
             if (other == a.id()) {
                 report(DefectKind::self_conflict, here, a.id());
-            } else if (const std::size_t excluded = slot_of_id(command, other); excluded == args.size()) {
+            } else if (!names_anything(command, other)) {
                 // (A slot, not a pointer: a sanitized build cannot compare an
                 // address with null in a constant expression.)
                 report(DefectKind::unknown_conflict_id, here, other);
-            } else if (a.is_required() && args[excluded].is_required()) {
-                report(DefectKind::unsatisfiable_requirement, here, a.id());
+            } else if (a.is_required()) {
+                bool both_required = false;
+                for_each_slot(command, other, [&](std::size_t excluded) {
+                    both_required = both_required || (excluded != slot && args[excluded].is_required());
+                });
+                if (both_required) report(DefectKind::unsatisfiable_requirement, here, a.id());
             }
         }
-        if (a.conflicts_overflowed()) report(DefectKind::conflict_overflow, here, a.id());
+        if (a.conflicts().overflowed()) report(DefectKind::conflict_overflow, here, a.id());
         if (a.has_default()) {
             if (a.is_required()) report(DefectKind::required_with_default, here, a.id());
             if (!a.value_kind().accepts(a.default_text()) || !default_passes(a.value_kind(), a.checks(), a.default_text()))
@@ -542,6 +706,148 @@ private:
                     break;
                 }
             }
+        }
+    }
+
+    // Whether the arguments at slots x and y exclude each other as the
+    // definition declares it (what add_exclusions makes rows of).
+    static constexpr bool excludes_slots(const Command& command, std::size_t x, std::size_t y) {
+        if (x == y) return false;
+        const auto args = command.args();
+        for (std::string_view other : args[x].conflicts()) {
+            if (names_slot(command, other, y)) return true;
+        }
+        for (std::string_view other : args[y].conflicts()) {
+            if (names_slot(command, other, x)) return true;
+        }
+        if (args[x].relations().exclusive || args[y].relations().exclusive) return true;
+        for (const ArgGroup& g : command.groups()) {
+            const bool has_x = in_group(g, args[x].id());
+            const bool has_y = in_group(g, args[y].id());
+            if (!g.multiple && has_x && has_y) return true;
+            for (std::string_view other : g.relations.conflicts) {
+                if ((has_x && names_slot(command, other, y)) || (has_y && names_slot(command, other, x))) return true;
+            }
+        }
+        return false;
+    }
+    // Whether every argument `id` names is excluded by the one at `slot`, so
+    // that requiring it could never be met.
+    static constexpr bool excludes_all_of(const Command& command, std::size_t slot, std::string_view id) {
+        std::size_t named = 0;
+        std::size_t excluded = 0;
+        for_each_slot(command, id, [&](std::size_t t) {
+            ++named;
+            if (excludes_slots(command, slot, t)) ++excluded;
+        });
+        return named != 0 && named == excluded;
+    }
+    static constexpr bool accepts_value(const Arg& a, std::string_view value) { return a.value_kind().accepts(value); }
+
+    // An argument's relations beyond its conflicts: each id names something
+    // other than itself (unknown ones are reported with their rows), a value
+    // compared is one the argument could hold, a conditional default is one
+    // it takes, nothing it requires is what it excludes, and a required
+    // argument leaves some command line that passes.
+    constexpr void judge_relations(const Where& here, std::size_t slot) {
+        const Command& command = here.command;
+        const auto args = command.args();
+        const Arg& a = args[slot];
+        const ArgRelations& r = a.relations();
+        if (!r.any_rule() && !r.exclusive) return;
+        if (r.overflowed() && !r.conflicts.overflowed()) report(DefectKind::relation_overflow, here, a.id());
+        bool to_itself = false;
+        for (const RequiresIf& n : r.needs) to_itself = to_itself || n.id == a.id();
+        for (std::string_view id : r.unless_any) to_itself = to_itself || id == a.id();
+        for (std::string_view id : r.unless_all) to_itself = to_itself || id == a.id();
+        for (const IdEquals& e : r.if_eq_any) to_itself = to_itself || e.id == a.id();
+        for (const IdEquals& e : r.if_eq_all) to_itself = to_itself || e.id == a.id();
+        for (std::string_view id : r.overrides) to_itself = to_itself || id == a.id();
+        for (const DefaultIf& d : r.defaults_if) to_itself = to_itself || d.id == a.id();
+        if (to_itself) report(DefectKind::self_relation, here, a.id());
+        auto compared = [&](std::string_view id, std::string_view value) {
+            const std::size_t t = slot_of_id(command, id);
+            return t == args.size() || accepts_value(args[t], value);
+        };
+        bool bad_value = false;
+        for (const RequiresIf& n : r.needs) {
+            if (n.id != a.id() && excludes_all_of(command, slot, n.id))
+                report(DefectKind::requires_conflict, here, a.id());
+            bad_value = bad_value || (!n.when.present && !accepts_value(a, n.when.value));
+        }
+        for (const IdEquals& e : r.if_eq_any) bad_value = bad_value || !compared(e.id, e.value);
+        for (const IdEquals& e : r.if_eq_all) bad_value = bad_value || !compared(e.id, e.value);
+        for (const DefaultIf& d : r.defaults_if) {
+            bad_value = bad_value || (!d.when.present && !compared(d.id, d.when.value));
+            if (!a.value_kind().accepts(d.value) || !default_passes(a.value_kind(), a.checks(), d.value))
+                report(DefectKind::bad_default, here, a.id());
+        }
+        if (bad_value) report(DefectKind::bad_relation_value, here, a.id());
+        if (!r.defaults_if.empty()) {
+            if (a.is_required()) report(DefectKind::required_with_default, here, a.id());
+            if (a.form() == ArgForm::flag) report(DefectKind::default_on_flag, here, a.id());
+        }
+        if (a.is_required()) judge_required_relations(here, slot);
+    }
+
+    // A required argument that is exclusive beside another requirement, or
+    // that requires (through every argument it requires in turn) one that
+    // it or another required argument excludes: no command line passes.
+    constexpr void judge_required_relations(const Where& here, std::size_t slot) {
+        const Command& command = here.command;
+        const auto args = command.args();
+        if (args[slot].relations().exclusive) {
+            bool other_required = false;
+            for (std::size_t o = 0; o < args.size(); ++o) other_required = other_required || (o != slot && args[o].is_required());
+            for (const ArgGroup& g : command.groups()) other_required = other_required || g.required;
+            if (other_required) {
+                report(DefectKind::unsatisfiable_requirement, here, args[slot].id());
+                return;
+            }
+        }
+        std::vector<char> reached(args.size(), 0);
+        std::vector<std::size_t> todo{slot};
+        reached[slot] = 1;
+        while (!todo.empty()) {
+            const std::size_t at = todo.back();
+            todo.pop_back();
+            for (const RequiresIf& n : args[at].relations().needs) {
+                if (!n.when.present) continue;
+                const std::size_t t = slot_of_id(command, n.id);
+                if (t == args.size() || reached[t]) continue;
+                reached[t] = 1;
+                todo.push_back(t);
+            }
+        }
+        for (std::size_t t = 0; t < args.size(); ++t) {
+            if (!reached[t] || t == slot) continue;
+            for (std::size_t o = 0; o < args.size(); ++o) {
+                if ((o == slot || args[o].is_required()) && excludes_slots(command, o, t)) {
+                    report(DefectKind::unsatisfiable_requirement, here, args[slot].id());
+                    return;
+                }
+            }
+        }
+    }
+
+    // A group's relations: what it requires is not what it excludes, and
+    // it requires nothing of its own.
+    constexpr void judge_group_relations(const Where& here, std::size_t index) {
+        const Command& command = here.command;
+        const ArgGroup& group = command.groups()[index];
+        if (group.relations.needs.overflowed() || group.relations.conflicts.overflowed())
+            report(DefectKind::relation_overflow, here, group.name);
+        for (std::string_view other : group.relations.needs) {
+            if (other == group.name) {
+                report(DefectKind::self_relation, here, group.name);
+                continue;
+            }
+            bool contradicts = false;
+            for (std::string_view excluded : group.relations.conflicts) contradicts = contradicts || excluded == other;
+            if (contradicts) report(DefectKind::requires_conflict, here, group.name);
+        }
+        for (std::string_view other : group.relations.conflicts) {
+            if (other == group.name) report(DefectKind::self_relation, here, group.name);
         }
     }
 
@@ -697,6 +1003,8 @@ private:
     PartWriter<LongName> longs_{p_.longs, n_.longs};
     PartWriter<std::uint32_t> shorts_{p_.shorts, n_.shorts};
     PartWriter<std::uint32_t> positionals_{p_.positionals, n_.positionals};
+    PartWriter<RelationRow> relations_{p_.relations, n_.relations};
+    PartWriter<RelationTerm> terms_{p_.terms, n_.terms};
     // The names met so far in the command being judged.
     SeenNames seen_ids_;
     SeenNames seen_longs_;

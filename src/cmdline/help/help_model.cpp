@@ -48,6 +48,61 @@ std::string_view without_trailing_blanks(std::string_view text) {
     return text;
 }
 
+// How a relation names an argument: an option as it is typed, a
+// positional as help shows it, a group by its members, "<--log|--mail>".
+std::string relation_name(const TableView& table, RelationEnd end) {
+    auto name = [&](const ArgRow& row) { return std::string(table.text(row.typed.size != 0 ? row.typed : row.display)); };
+    if (!end.group) return name(table.row(end.index));
+    std::string out;
+    table.for_each_row(end, [&](const ArgRow& row) { out += (out.empty() ? "<" : "|") + name(row); });
+    return out.empty() ? out : out + '>';
+}
+
+// A term as a condition: "--debug", "--mode=fast" (a flag by its name alone).
+std::string condition_text(const TableView& table, const RelationTerm& term) {
+    std::string out = relation_name(table, term.end);
+    if (term.when.present || (!term.end.group && table.row(term.end.index).form == ArgForm::flag && term.when.value == "true"))
+        return out;
+    return out + '=' + std::string(term.when.value);
+}
+
+// The relations `row` is the subject of, one note per kind in the order
+// the kinds are declared, each joining its rows' terms.
+std::vector<RelationNote> relation_notes(const TableView& table, const ArgRow& row) {
+    std::vector<RelationNote> out;
+    const std::uint32_t index = table.index_of(row);
+    auto note = [&](std::string_view label, const std::string& text) {
+        for (RelationNote& n : out) {
+            if (n.label == label) {
+                n.text += ", " + text;
+                return;
+            }
+        }
+        out.push_back({label, text});
+    };
+    for (const RelationRow& r : table.relations_of(row.command)) {
+        if (r.subject.group || r.subject.index != index) continue;
+        std::string terms;
+        for (const RelationTerm& term : table.terms_of(r)) {
+            if (!terms.empty()) terms += r.all ? " and " : " or ";
+            terms += r.kind == RelationKind::required_if || r.kind == RelationKind::default_if
+                         ? condition_text(table, term)
+                         : relation_name(table, term.end);
+        }
+        switch (r.kind) {
+            case RelationKind::needs:
+                note("requires", r.when.present ? terms : terms + " if " + std::string(r.when.value));
+                break;
+            case RelationKind::required_unless: note("required unless", terms); break;
+            case RelationKind::required_if: note("required if", terms); break;
+            case RelationKind::overrides: note("overrides", terms); break;
+            case RelationKind::default_if: note("default", std::string(r.value) + " if " + terms); break;
+        }
+    }
+    if (row.relations.exclusive) out.push_back({"exclusive", {}});
+    return out;
+}
+
 ArgumentHelp argument_help(const TableView& table, const ArgRow& row) {
     ArgumentHelp out;
     static_cast<ArgFacts&>(out) = row;
@@ -61,6 +116,7 @@ ArgumentHelp argument_help(const TableView& table, const ArgRow& row) {
     if (file_settable(table, row)) out.config_key = toml_key_path(table, row).value_or(std::string());
     out.range = range_note(row.checks.range);
     if (row.checks.own != nullptr) out.expects = row.checks.own_expected;
+    if (table.command(row.command).relation_count != 0 || row.relations.exclusive) out.relation_notes = relation_notes(table, row);
     return out;
 }
 
@@ -103,6 +159,9 @@ std::vector<std::string> argument_note_pieces(const ArgumentHelp& argument) {
             values += argument.possible_values[i].word;
         }
         out.push_back(values + ']');
+    }
+    for (const RelationNote& relation : argument.relation_notes) {
+        out.push_back('[' + std::string(relation.label) + (relation.text.empty() ? "" : ": " + relation.text) + ']');
     }
     return out;
 }

@@ -51,6 +51,13 @@ struct SubcommandHelp {
     bool generated = false;  // the generated `help`
 };
 
+// A relation of an argument as its help notes it: "[requires: --format]",
+// "[required unless: --id]", "[exclusive]" (a label alone).
+struct RelationNote {
+    std::string_view label;
+    std::string text;
+};
+
 // One argument as help shows it: its row's facts (the help text without
 // its closing blanks) and what help makes of them. Plain data: renderers
 // read this alone, never the definition it came from (the views point at
@@ -65,13 +72,15 @@ struct ArgumentHelp : ArgFacts {
     std::string config_key;      // the key a configuration file sets it by, for a "[config: list.limit]" note
     std::string range;           // "1..=64", for a "[range: 1..=64]" note; empty when none
     std::string_view expects;    // what the tool's own check takes, for an "[expects: an even number]" note
+    std::vector<RelationNote> relation_notes;  // what it requires, waits on, overrides or defaults to, last
 };
 
 // What the argument's tag is spelled from (write_option_tag in spelling.hpp).
 OptionTag option_tag(const ArgumentHelp& argument);
 
 // The notes after an argument's help, in this order: "[env: X]", "[config: list.limit]",
-// "[default: X]", "[range: 1..=64]", "[expects: an even number]", "[possible values: a, b, c]";
+// "[default: X]", "[range: 1..=64]", "[expects: an even number]", "[possible values: a, b, c]",
+// then its relations ("[requires: --format]");
 // none when none applies. Each is one piece: help breaks a line between two
 // notes, and inside one only when it is wider than a line.
 std::vector<std::string> argument_note_pieces(const ArgumentHelp& argument);

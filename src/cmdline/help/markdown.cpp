@@ -208,7 +208,7 @@ std::string described(const ArgumentHelp& argument) {
     // their last sentence with one.
     if (!out.empty() && std::string_view(".!?)]").find(out.back()) == std::string_view::npos &&
         (!argument.env.empty() || !argument.config_key.empty() || argument.shows_default || !argument.range.empty() ||
-         !argument.expects.empty() || !argument.possible_values.empty()))
+         !argument.expects.empty() || !argument.possible_values.empty() || !argument.relation_notes.empty()))
         out += '.';
     if (!argument.env.empty()) {
         if (!out.empty()) out += ' ';
@@ -237,6 +237,14 @@ std::string described(const ArgumentHelp& argument) {
             if (i > 0) out += ", ";
             out += markdown_code(argument.possible_values[i].word, MarkdownContext::table_cell);
         }
+        out += ".";
+    }
+    // "Requires: --format.", "Exclusive."
+    for (const RelationNote& relation : argument.relation_notes) {
+        if (!out.empty()) out += ' ';
+        out += static_cast<char>(relation.label[0] - 'a' + 'A');
+        out += relation.label.substr(1);
+        if (!relation.text.empty()) out += ": " + markdown_text(relation.text, MarkdownContext::table_cell);
         out += ".";
     }
     return out;

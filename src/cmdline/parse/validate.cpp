@@ -9,6 +9,7 @@
 #include "cmdline/definition/spelling.hpp"
 #include "cmdline/parse/file_values.hpp"
 #include "cmdline/text/suggest.hpp"
+#include "cmdline/parse/relations.hpp"
 
 namespace cmdline {
 namespace {
@@ -135,7 +136,7 @@ bool any_fault(const TableView& table, std::uint32_t command, const Matches& mat
 
 cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t command, const Matches& matches,
                                     ArgScope scope) {
-    if (!any_fault(table, command, matches, scope)) return {};
+    if (!any_fault(table, command, matches, scope)) return check_relations(table, command, matches, scope);
     // Results built from a command hold each argument at its slot.
     auto value_of = [&](std::uint32_t row) -> const MatchedValue& { return matches.values()[table.row(row).slot]; };
     // On, from the command line, a variable or a file (which yield to the
@@ -289,8 +290,8 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
         e.expected = rule_of(group);
         return cmdline::unexpected(std::move(e));
     }
-    if (missing_groups.empty()) return {};
-    return cmdline::unexpected(missing());
+    if (!missing_groups.empty()) return cmdline::unexpected(missing());
+    return check_relations(table, command, matches, scope);
 }
 
 cmdline::expected<void, Error> fill_from_environment(const TableView& table, std::uint32_t command, Matches& matches,
@@ -329,6 +330,10 @@ cmdline::expected<void, Error> fill_defaults(const TableView& table, std::uint32
         if (row.form == ArgForm::flag) {
             // A negatable flag may be on unless cleared.
             slot.assign_number({ValueSource::default_value}, row.default_number());
+        } else if (const auto conditional = conditional_default(table, row, matches)) {
+            ValueCell cell{*conditional, {}, {ValueSource::default_value}};
+            if (auto checked = check_value(table, row, cell, ValueSource::default_value); !checked) return checked;
+            slot.assign(cell);
         } else if (row.has_default()) {
             ValueCell cell{row.default_text(), {}, {ValueSource::default_value}};
             if (auto checked = check_value(table, row, cell, ValueSource::default_value); !checked) return checked;
@@ -344,6 +349,7 @@ cmdline::expected<void, Error> command_end(const TableView& table, std::uint32_t
     if (context.files != nullptr) {
         if (auto r = fill_from_files(table, command, matches, *context.files, context.scope); !r) return r;
     }
+    apply_overrides(table, command, matches, context.scope);
     if (auto r = validate(table, command, matches, context.scope); !r) return r;
     return fill_defaults(table, command, matches, context.scope);
 }

@@ -32,6 +32,7 @@
 
 #include "cmdline/definition/file_settings.hpp"
 #include "cmdline/parse/validate.hpp"
+#include "cmdline/parse/relations.hpp"
 #include "cmdline/record/record.hpp"
 
 namespace cmdline {
@@ -146,6 +147,7 @@ cmdline::expected<void, Error> fill_matches(const R& record, const TableView& ta
         return result.has_value();
     });
     if (!result) return result;
+    if (auto r = say_for_relations(table, command, out); !r) return r;
     return record_words_detail::say_replaceable(table, command, out);
 }
 
