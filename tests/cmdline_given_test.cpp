@@ -16,6 +16,7 @@
 #include "cmdline/complete/complete.hpp"
 #include "cmdline/parse.hpp"
 #include "support/given_files.hpp"
+#include "support/named_values.hpp"
 
 namespace {
 
@@ -68,17 +69,7 @@ std::string outcome(std::string_view command, const Case& c) {
     const auto parsed = cmdline::parse_raw(table.view(), argv, cmdline::Environment::of(c.env));
     if (!parsed) return parsed.error().message;
     const cmdline::Matches& show = *parsed->subcommand()->matches;
-    std::string out;
-    std::string_view wanted = c.values;
-    while (!wanted.empty()) {
-        const std::string_view item = wanted.substr(0, wanted.find(' '));
-        wanted.remove_prefix(std::min(wanted.size(), item.size() + 1));
-        const std::string_view id = item.substr(0, item.find('='));
-        const cmdline::MatchedValue* v = show.find(id);
-        if (!out.empty()) out += ' ';
-        out.append(id).append("=").append(v ? value_text(*v) : "?");
-    }
-    return out;
+    return test_support::named_values(show, c.values, value_text);
 }
 
 template <std::size_t N>
