@@ -14,6 +14,19 @@
 namespace cmdline {
 namespace {
 
+// Orders a few rows by `less`, keeping the order of equals. Written out
+// because std::stable_sort's buffer is deprecated in libstdc++ 12 under
+// clang 19, and the lists are a command's few arguments.
+template <class Less>
+void order_stably(std::vector<std::uint32_t>& rows, Less less) {
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const std::uint32_t row = rows[i];
+        std::size_t j = i;
+        for (; j > 0 && less(row, rows[j - 1]); --j) rows[j] = rows[j - 1];
+        rows[j] = row;
+    }
+}
+
 // The other words of an enumeration as close to `value` as the one a
 // refusal suggests, for the error's tip to offer them all.
 void suggest_as_close(Error& e, const ValueKind& kind, std::string_view value) {
@@ -90,7 +103,7 @@ std::vector<std::uint32_t> given_rows(const TableView& table, std::uint32_t comm
             out.push_back(r);
     }
     auto word_of = [&](std::uint32_t r) { return matches.values()[table.row(r).slot].cell.origin.word; };
-    std::stable_sort(out.begin(), out.end(), [&](std::uint32_t a, std::uint32_t b) { return word_of(a) < word_of(b); });
+    order_stably(out, [&](std::uint32_t a, std::uint32_t b) { return word_of(a) < word_of(b); });
     return out;
 }
 
@@ -210,7 +223,7 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
     for (std::uint32_t r = first_row; r < end_row && any_conflict; ++r) {
         if (present(r)) on.push_back(r);
     }
-    std::stable_sort(on.begin(), on.end(), before);
+    order_stably(on, before);
     for (std::uint32_t r : on) {
         const ArgRow& row = table.row(r);
         if (row.exclusion_count == 0) continue;
@@ -283,7 +296,7 @@ cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t co
             if (present(m)) members.push_back(m);
         }
         if (members.size() < 2) continue;
-        std::stable_sort(members.begin(), members.end(), before);
+        order_stably(members, before);
         Error e = conflict(ErrorKind::group_conflict, members.front(),
                            std::vector<std::uint32_t>(members.begin() + 1, members.end()));
         e.group = group.name;
