@@ -149,7 +149,10 @@ bool any_fault(const TableView& table, std::uint32_t command, const Matches& mat
 
 cmdline::expected<void, Error> validate(const TableView& table, std::uint32_t command, const Matches& matches,
                                     ArgScope scope) {
-    if (!any_fault(table, command, matches, scope)) return check_relations(table, command, matches, scope);
+    if (!any_fault(table, command, matches, scope)) {
+        if (table.command(command).relation_count == 0) return {};
+        return check_relations(table, command, matches, scope);
+    }
     // Results built from a command hold each argument at its slot.
     auto value_of = [&](std::uint32_t row) -> const MatchedValue& { return matches.values()[table.row(row).slot]; };
     // On, from the command line, a variable or a file (which yield to the
@@ -337,13 +340,16 @@ cmdline::expected<void, Error> fill_from_environment(const TableView& table, std
 cmdline::expected<void, Error> fill_defaults(const TableView& table, std::uint32_t command, Matches& matches,
                                          ArgScope scope) {
     const MatchesBuilder values(matches);
-    for (const ArgRow& row : table.rows_of(command).first(table.command(command).arg_count)) {
+    const CommandRow& c = table.command(command);
+    // Only a command with relations can have a conditional default.
+    const bool related = c.relation_count != 0;
+    for (const ArgRow& row : table.rows_of(command).first(c.arg_count)) {
         MatchedValue& slot = values.value_at(row.slot);
         if (slot.has_value() || (scope != ArgScope::all && !covers(scope, row))) continue;
         if (row.form == ArgForm::flag) {
             // A negatable flag may be on unless cleared.
             slot.assign_number({ValueSource::default_value}, row.default_number());
-        } else if (const auto conditional = conditional_default(table, row, matches)) {
+        } else if (const auto conditional = related ? conditional_default(table, row, matches) : std::nullopt) {
             ValueCell cell{*conditional, {}, {ValueSource::default_value}};
             if (auto checked = check_value(table, row, cell, ValueSource::default_value); !checked) return checked;
             slot.assign(cell);
@@ -362,7 +368,7 @@ cmdline::expected<void, Error> command_end(const TableView& table, std::uint32_t
     if (context.files != nullptr) {
         if (auto r = fill_from_files(table, command, matches, *context.files, context.scope); !r) return r;
     }
-    apply_overrides(table, command, matches, context.scope);
+    if (table.command(command).relation_count != 0) apply_overrides(table, command, matches, context.scope);
     if (auto r = validate(table, command, matches, context.scope); !r) return r;
     return fill_defaults(table, command, matches, context.scope);
 }
