@@ -95,7 +95,7 @@ void show(const Command& c, int depth) {
         for (const cmdline::IdEquals& e : r.if_eq_all) line("required if all", e.id, e.value);
         for (std::string_view id : r.overrides) line("overrides", id, "");
         for (const cmdline::DefaultIf& d : r.defaults_if) line(("default " + std::string(d.value) + " if").c_str(), d.id, d.when.present ? "" : d.when.value);
-        if (r.exclusive) line("exclusive", "", "");
+        if (a.facts().exclusive) line("exclusive", "", "");
     }
     for (const ArgGroup& g : c.groups()) {
         std::fprintf(stderr, "%*s  group multiple=%d required=%d:", depth * 2, "", g.multiple, g.required);

@@ -396,7 +396,7 @@ Rules rules_of(const TableView& table, const AgentCommand& command, const Enviro
     Rules out;
     for (std::uint32_t r : command.rows) {
         // An exclusive argument: one rule, given alone among its command's.
-        if (table.row(r).relations.exclusive) {
+        if (table.row(r).exclusive) {
             Value others = array();
             for (const Exclusion& e : table.exclusions_of(table.row(r))) {
                 if (e.declared_here && e.group == no_index && in_rows(command, e.other))

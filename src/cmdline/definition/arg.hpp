@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "cmdline/definition/arg_facts.hpp"
+#include "cmdline/definition/relations.hpp"
 #include "cmdline/definition/value_check.hpp"
 #include "cmdline/definition/value_kind.hpp"
 
@@ -32,6 +33,13 @@ class ArgBuilder {
         Self out = static_cast<const Self&>(*this);
         ArgBuilder& facts_of_out = out;
         change(facts_of_out.facts_);
+        return out;
+    }
+    template <class Change>
+    constexpr Self with_relations(Change change) const {
+        Self out = static_cast<const Self&>(*this);
+        ArgBuilder& relations_of_out = out;
+        change(relations_of_out.relations_);
         return out;
     }
     constexpr Self with_common(CommonCheck check) const {
@@ -106,63 +114,63 @@ public:
     // overflowed, and the definition check reports it, rather than a
     // relation being dropped unseen.
     constexpr Self conflicts_with(std::string_view other) const {
-        return with([&](ArgFacts& f) { f.relations.conflicts.add(other); });
+        return with_relations([&](ArgRelations& r) { r.conflicts.add(other); });
     }
     template <const auto& Table>
     constexpr Self conflicts_with_all() const {
-        return with([&](ArgFacts& f) { f.relations.conflicts.add_table(Table); });
+        return with_relations([&](ArgRelations& r) { r.conflicts.add_table(Table); });
     }
     // Given, it requires `other` (an argument or a group) too.
     constexpr Self needs(std::string_view other) const {
-        return with([&](ArgFacts& f) { f.relations.needs.add({is_present, other}); });
+        return with_relations([&](ArgRelations& r) { r.needs.add({is_present, other}); });
     }
     // Given with this value, it requires `other`.
     constexpr Self requires_if(ArgPredicate value, std::string_view other) const {
-        return with([&](ArgFacts& f) { f.relations.needs.add({value, other}); });
+        return with_relations([&](ArgRelations& r) { r.needs.add({value, other}); });
     }
     template <const auto& Table>
     constexpr Self requires_ifs() const {
-        return with([&](ArgFacts& f) { f.relations.needs.add_table(Table); });
+        return with_relations([&](ArgRelations& r) { r.needs.add_table(Table); });
     }
     // Required unless `other` is given; unless any, or all, of a table's are.
     constexpr Self required_unless_present(std::string_view other) const {
-        return with([&](ArgFacts& f) { f.relations.unless_any.add(other); });
+        return with_relations([&](ArgRelations& r) { r.unless_any.add(other); });
     }
     template <const auto& Table>
     constexpr Self required_unless_present_any() const {
-        return with([&](ArgFacts& f) { f.relations.unless_any.add_table(Table); });
+        return with_relations([&](ArgRelations& r) { r.unless_any.add_table(Table); });
     }
     template <const auto& Table>
     constexpr Self required_unless_present_all() const {
-        return with([&](ArgFacts& f) { f.relations.unless_all = Table; });
+        return with_relations([&](ArgRelations& r) { r.unless_all = Table; });
     }
     // Required when `other` holds `value`; when any, or all, of a table's hold.
     constexpr Self required_if_eq(std::string_view other, std::string_view value) const {
-        return with([&](ArgFacts& f) { f.relations.if_eq_any.add({other, value}); });
+        return with_relations([&](ArgRelations& r) { r.if_eq_any.add({other, value}); });
     }
     template <const auto& Table>
     constexpr Self required_if_eq_any() const {
-        return with([&](ArgFacts& f) { f.relations.if_eq_any.add_table(Table); });
+        return with_relations([&](ArgRelations& r) { r.if_eq_any.add_table(Table); });
     }
     template <const auto& Table>
     constexpr Self required_if_eq_all() const {
-        return with([&](ArgFacts& f) { f.relations.if_eq_all = Table; });
+        return with_relations([&](ArgRelations& r) { r.if_eq_all = Table; });
     }
     // Given, no other argument of its command may be.
-    constexpr Self exclusive(bool on = true) const { return with([&](ArgFacts& f) { f.relations.exclusive = on; }); }
+    constexpr Self exclusive(bool on = true) const { return with([&](ArgFacts& f) { f.exclusive = on; }); }
     // Both given, the one given later wins and the other is as if not given.
     constexpr Self overrides_with(std::string_view other) const {
-        return with([&](ArgFacts& f) { f.relations.overrides.add(other); });
+        return with_relations([&](ArgRelations& r) { r.overrides.add(other); });
     }
     // Not given, its default is `value` when `other` answers `when` (a
     // value, or cmdline::is_present); the first that holds wins, before the
     // plain default.
     constexpr Self default_value_if(std::string_view other, ArgPredicate when, std::string_view value) const {
-        return with([&](ArgFacts& f) { f.relations.defaults_if.add({other, when, value}); });
+        return with_relations([&](ArgRelations& r) { r.defaults_if.add({other, when, value}); });
     }
     template <const auto& Table>
     constexpr Self default_values_if() const {
-        return with([&](ArgFacts& f) { f.relations.defaults_if.add_table(Table); });
+        return with_relations([&](ArgRelations& r) { r.defaults_if.add_table(Table); });
     }
     // For a list positional: once its first value is taken, every later word is one of its values.
     constexpr Self trailing(bool on = true) const { return with([&](ArgFacts& f) { f.trailing = on; }); }
@@ -195,8 +203,10 @@ public:
     constexpr bool is_negatable() const { return facts_.negatable; }
     // The environment variable the option falls back to; empty when none.
     constexpr std::string_view env() const { return facts_.env; }
-    constexpr const ArgRelations& relations() const { return facts_.relations; }
-    constexpr const auto& conflicts() const { return facts_.relations.conflicts; }
+    // Kept beside the facts: the table holds them in parts of their own, so
+    // a row carries none of them.
+    constexpr const ArgRelations& relations() const { return relations_; }
+    constexpr const auto& conflicts() const { return relations_.conflicts; }
     constexpr bool is_trailing() const { return facts_.trailing; }
     constexpr bool takes_value() const { return facts_.takes_value(); }
     constexpr std::string_view help() const { return facts_.help; }
@@ -204,10 +214,12 @@ public:
 
 protected:
     constexpr ArgBuilder() = default;
-    constexpr explicit ArgBuilder(const ArgFacts& facts) : facts_(facts) {}
+    constexpr explicit ArgBuilder(const ArgFacts& facts, const ArgRelations& relations = {})
+        : facts_(facts), relations_(relations) {}
 
 private:
     ArgFacts facts_;
+    ArgRelations relations_;
 };
 
 class Arg : public ArgBuilder<Arg> {
@@ -215,7 +227,7 @@ public:
     // An empty positional; lets argument tables be built as arrays.
     constexpr Arg() = default;
     // An argument of these facts, as another builder or a generator made them.
-    constexpr explicit Arg(const ArgFacts& facts) : ArgBuilder(facts) {}
+    constexpr explicit Arg(const ArgFacts& facts, const ArgRelations& relations = {}) : ArgBuilder(facts, relations) {}
 
     static constexpr Arg positional(std::string_view id) { return Arg(id, ArgForm::positional); }
     // A flag takes no value; it reads false when absent and true when given.

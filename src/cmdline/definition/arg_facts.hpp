@@ -7,7 +7,11 @@
 // (ArgRow derives from it) before it judges the rules, and every reader of
 // the table, help among them, reads the same members. A new fact is a member
 // here, its setter and its rule in the walk. A command's facts are the same
-// (CommandFacts, command.hpp).
+// (CommandFacts, command.hpp). An argument's relations to others (conflicts,
+// requirements, overrides, conditional defaults: ArgRelations, relations.hpp)
+// are declared beside these and resolved into parts of the table of their
+// own, so a row, which a constant table holds for each argument, carries
+// none of their lists.
 #pragma once
 
 #include <array>
@@ -17,7 +21,6 @@
 #include <string_view>
 #include <type_traits>
 
-#include "cmdline/definition/relations.hpp"
 #include "cmdline/definition/value_check.hpp"
 #include "cmdline/definition/value_kind.hpp"
 
@@ -52,7 +55,6 @@ struct ArgFacts {
     std::string_view stated_default;
     DefaultReader default_reader = nullptr;  // a default read when the program runs
     std::string_view env;  // the environment variable it falls back to; empty when none
-    ArgRelations relations;  // conflicts, requirements, overrides, conditional defaults (relations.hpp)
     std::string_view help;
     ValueCompleter completer = nullptr;
     // The small facts last, together.
@@ -64,6 +66,7 @@ struct ArgFacts {
     bool trailing = false;   // a list positional that takes every word after its first
     bool global = false;     // accepted below its command too; its value stays its command's
     bool negatable = false;  // a flag cleared by "--no-" and its long name
+    bool exclusive = false;  // given, no other argument of its command may be
 
     constexpr bool is_positional() const { return form == ArgForm::positional; }
     constexpr bool takes_value() const { return form != ArgForm::flag; }

@@ -127,7 +127,6 @@ struct ArgRelations {
     // default_value_if, default_values_if: the first that holds gives the default.
     RelationList<DefaultIf, 2> defaults_if;
     // exclusive: given, no other argument of its command may be.
-    bool exclusive = false;
 
     constexpr bool overflowed() const {
         return conflicts.overflowed() || needs.overflowed() || unless_any.overflowed() || if_eq_any.overflowed() ||

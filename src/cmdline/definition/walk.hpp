@@ -435,7 +435,7 @@ private:
 
     static constexpr bool excludes_any(const Command& command) {
         for (const Arg& a : command.args()) {
-            if (!a.conflicts().empty() || a.relations().exclusive) return true;
+            if (!a.conflicts().empty() || a.facts().exclusive) return true;
         }
         for (const ArgGroup& g : command.groups()) {
             if (!g.multiple || !g.relations.conflicts.empty()) return true;
@@ -492,9 +492,9 @@ private:
             }
         }
         for (std::size_t o = 0; o < args.size(); ++o) {
-            if (arg.relations().exclusive) {
+            if (arg.facts().exclusive) {
                 exclude(o, true);
-            } else if (args[o].relations().exclusive) {
+            } else if (args[o].facts().exclusive) {
                 exclude(o, false);
             }
         }
@@ -720,7 +720,7 @@ private:
         for (std::string_view other : args[y].conflicts()) {
             if (names_slot(command, other, x)) return true;
         }
-        if (args[x].relations().exclusive || args[y].relations().exclusive) return true;
+        if (args[x].facts().exclusive || args[y].facts().exclusive) return true;
         for (const ArgGroup& g : command.groups()) {
             const bool has_x = in_group(g, args[x].id());
             const bool has_y = in_group(g, args[y].id());
@@ -754,7 +754,7 @@ private:
         const auto args = command.args();
         const Arg& a = args[slot];
         const ArgRelations& r = a.relations();
-        if (!r.any_rule() && !r.exclusive) return;
+        if (!r.any_rule() && !a.facts().exclusive) return;
         if (r.overflowed() && !r.conflicts.overflowed()) report(DefectKind::relation_overflow, here, a.id());
         bool to_itself = false;
         for (const RequiresIf& n : r.needs) to_itself = to_itself || n.id == a.id();
@@ -796,7 +796,7 @@ private:
     constexpr void judge_required_relations(const Where& here, std::size_t slot) {
         const Command& command = here.command;
         const auto args = command.args();
-        if (args[slot].relations().exclusive) {
+        if (args[slot].facts().exclusive) {
             bool other_required = false;
             for (std::size_t o = 0; o < args.size(); ++o) other_required = other_required || (o != slot && args[o].is_required());
             for (const ArgGroup& g : command.groups()) other_required = other_required || g.required;

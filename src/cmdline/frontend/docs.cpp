@@ -134,13 +134,13 @@ cmdline::expected<std::string, std::string> generate_document(std::string_view k
                                                           const std::vector<ReferenceSection>& sections,
                                                           std::string date) {
     const Table table(root);
-    return generate_document(kind, root, table.view(), sections, std::move(date));
+    return generate_document(kind, table.view(), sections, std::move(date));
 }
 
-cmdline::expected<std::string, std::string> generate_document(std::string_view kind, const Command& root,
-                                                          const TableView& table,
+cmdline::expected<std::string, std::string> generate_document(std::string_view kind, const TableView& table,
                                                           const std::vector<ReferenceSection>& sections,
                                                           std::string date) {
+    const CommandFacts& root = table.command(0);
     if (kind == "man") {
         ManPage page;
         page.date = std::move(date);
@@ -148,14 +148,14 @@ cmdline::expected<std::string, std::string> generate_document(std::string_view k
         return render_man_page(table, page);
     }
     if (kind == "markdown") return render_markdown_reference(table, sections);
-    if (kind == "config" && root.file_reader() != nullptr)
-        return render_config_template(table, "~/.config/" + std::string(root.name()) + "/config.toml");
-    std::string message = engine_variable(root.name(), EngineVariable::generate) + " names an unknown document ";
+    if (kind == "config" && root.file_reader != nullptr)
+        return render_config_template(table, "~/.config/" + std::string(root.name) + "/config.toml");
+    std::string message = engine_variable(root.name, EngineVariable::generate) + " names an unknown document ";
     utf8::append_quoted_word(message, kind);
     // The kinds this tool answers: `schema` is answered before here (frontend/run.cpp) when it has the agent interface.
     std::vector<std::string_view> kinds{"man", "markdown"};
-    if (root.file_reader() != nullptr) kinds.push_back("config");
-    if (root.has_agent_interface()) kinds.push_back("schema");
+    if (root.file_reader != nullptr) kinds.push_back("config");
+    if (root.agent_interface) kinds.push_back("schema");
     message += ": expected ";
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         if (i > 0) message += i + 1 == kinds.size() ? " or " : ", ";

@@ -37,9 +37,8 @@ std::string page_date();
 cmdline::expected<std::string, std::string> generate_document(std::string_view kind, const Command& root,
                                                           const std::vector<ReferenceSection>& sections,
                                                           std::string date);
-// The same from the root's resolved table.
-cmdline::expected<std::string, std::string> generate_document(std::string_view kind, const Command& root,
-                                                          const TableView& table,
+// The same from the root's resolved table, whose first row holds the root's facts.
+cmdline::expected<std::string, std::string> generate_document(std::string_view kind, const TableView& table,
                                                           const std::vector<ReferenceSection>& sections,
                                                           std::string date);
 

@@ -117,7 +117,7 @@ int answer_completion(const Tool& tool, const std::string& variable, std::string
     const std::optional<Shell> shell = shell_named(shell_name);
     if (!shell)
         return usage_error(variable + " names an unknown shell " + quoted(shell_name) + ": expected bash, zsh or fish");
-    if (args.size() <= 1) return print_output(registration_script(*shell, tool.root().name()));
+    if (args.size() <= 1) return print_output(registration_script(*shell, tool.name()));
     auto reply =
         with_table(tool, [&](const TableView& table) { return completion_reply(*shell, table, args.subspan(1)); });
     if (!reply) return usage_error(reply.error());
@@ -127,12 +127,12 @@ int answer_completion(const Tool& tool, const std::string& variable, std::string
 int answer_generation(const Tool& tool, const std::string& variable, std::string_view kind,
                       std::span<const std::string_view> args) {
     if (args.size() > 1)
-        return usage_error(variable + " is set: run " + std::string(tool.root().name()) +
+        return usage_error(variable + " is set: run " + std::string(tool.name()) +
                            " without arguments to print the document, or unset " + variable);
-    if (kind == "schema" && tool.root().has_agent_interface() && tool.agent() != nullptr)
+    if (kind == "schema" && tool.facts().agent_interface && tool.agent() != nullptr)
         return print_output(with_table(tool, [&](const TableView& table) { return tool.agent()->schema(table); }));
     auto document = with_table(tool, [&](const TableView& table) {
-        return generate_document(kind, tool.root(), table,
+        return generate_document(kind, table,
                                  standard_sections(table, tool.own_sections() ? tool.own_sections()()
                                                                               : std::vector<ReferenceSection>{}),
                                  page_date());
@@ -142,7 +142,7 @@ int answer_generation(const Tool& tool, const std::string& variable, std::string
 }
 
 int answer_mcp(const Tool& tool, std::string_view mode, std::span<const std::string_view> args) {
-    const std::string_view program = tool.root().name();
+    const std::string_view program = tool.name();
     const std::string variable = engine_variable(program, EngineVariable::mcp);
     if (mode != "stdio") return usage_error(variable + " names an unknown transport " + quoted(mode) + ": expected stdio");
     if (args.size() > 1)
@@ -171,7 +171,7 @@ int answer_mcp(const Tool& tool, std::string_view mode, std::span<const std::str
 // A command given as JSON: the same results words give, or the report of its error.
 cmdline::expected<Matches, int> answer_call(const Tool& tool, std::string_view value,
                                             std::span<const std::string_view> args) {
-    const std::string variable = engine_variable(tool.root().name(), EngineVariable::call);
+    const std::string variable = engine_variable(tool.name(), EngineVariable::call);
     return with_table(tool, [&](const TableView& table) -> cmdline::expected<Matches, int> {
         if (args.size() > 1) {
             Error e;
@@ -202,13 +202,13 @@ std::string schema_of(const TableView& table) { return schema_json(table, Enviro
 const AgentAnswers agent_answers{&answer_mcp, &answer_call, &schema_of};
 
 cmdline::expected<Matches, int> begin(const Tool& tool, std::span<const std::string_view> args) {
-    const std::string_view program = tool.root().name();
+    const std::string_view program = tool.name();
     FrontEndVariables variables = front_end_variables(program);
     if (variables.complete != nullptr)
         return cmdline::unexpected(answer_completion(tool, engine_variable(program, EngineVariable::complete), variables.complete, args));
     if (variables.generate != nullptr)
         return cmdline::unexpected(answer_generation(tool, engine_variable(program, EngineVariable::generate), variables.generate, args));
-    if (!tool.root().has_agent_interface() || tool.agent() == nullptr) variables.call = variables.mcp = nullptr;
+    if (!tool.facts().agent_interface || tool.agent() == nullptr) variables.call = variables.mcp = nullptr;
     if (variables.mcp != nullptr) return cmdline::unexpected(tool.agent()->mcp(tool, variables.mcp, args));
     if (variables.call != nullptr) return tool.agent()->call(tool, variables.call, args);
     // A rejected command line is reported against the table it was parsed with.

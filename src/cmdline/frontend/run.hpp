@@ -93,7 +93,14 @@ public:
     template <const Command& Root>
     friend constexpr Tool tool();
 
-    constexpr const Command& root() const { return root_; }
+    // The root's own facts (its name, version, file reader, whether it
+    // answers agents): the table's first row for a constant root, whose
+    // definition the program then need not hold at all.
+    constexpr const CommandFacts& facts() const {
+        if (!table_.commands().empty()) return table_.command(0);
+        return root_.facts();
+    }
+    constexpr std::string_view name() const { return facts().name; }
     // Empty for a root built at run time: the front end resolves it.
     constexpr TableView table() const { return table_; }
     // The root resolved now, for a root built at run time.
@@ -121,9 +128,9 @@ public:
     constexpr auto output_schema() const { return output_schema_; }
 
 private:
-    constexpr Tool(const Command& root, TableView table) : root_(root), table_(table) {}
+    constexpr explicit Tool(TableView table) : table_(table) {}
 
-    Command root_;
+    Command root_;  // a root built at run time; empty for a constant one
     TableView table_{};
     Table (*resolve_)(const Command& root) = nullptr;
     const frontend_detail::AgentAnswers* agent_ = nullptr;
@@ -134,7 +141,7 @@ private:
 // The tool of a constant root, with the table the compiler built for it.
 template <const Command& Root>
 constexpr Tool tool() {
-    Tool out(Root, constant_table<Root>.view());
+    Tool out(constant_table<Root>.view());
     if constexpr (Root.has_agent_interface()) out.agent_ = &frontend_detail::agent_answers;
     return out;
 }
@@ -177,7 +184,7 @@ int run(const Tool& tool, int argc, const char* const* argv, Fn&& fn) {
     // engine's message (unless the tool has a new-handler of its own).
     frontend_detail::end_on_out_of_memory();
 #endif
-        const std::vector<std::string_view> args = argv_words(tool.root(), argc, argv);
+        const std::vector<std::string_view> args = argv_words(tool.name(), argc, argv);
         auto matches = frontend_detail::begin(tool, args);
         if (!matches) return matches.error();
         if constexpr (std::is_same_v<Converted, Matches>) {

@@ -99,7 +99,7 @@ std::vector<RelationNote> relation_notes(const TableView& table, const ArgRow& r
             case RelationKind::default_if: note("default", std::string(r.value) + " if " + terms); break;
         }
     }
-    if (row.relations.exclusive) out.push_back({"exclusive", {}});
+    if (row.exclusive) out.push_back({"exclusive", {}});
     return out;
 }
 
@@ -116,7 +116,7 @@ ArgumentHelp argument_help(const TableView& table, const ArgRow& row) {
     if (file_settable(table, row)) out.config_key = toml_key_path(table, row).value_or(std::string());
     out.range = range_note(row.checks.range);
     if (row.checks.own != nullptr) out.expects = row.checks.own_expected;
-    if (table.command(row.command).relation_count != 0 || row.relations.exclusive) out.relation_notes = relation_notes(table, row);
+    if (table.command(row.command).relation_count != 0 || row.exclusive) out.relation_notes = relation_notes(table, row);
     return out;
 }
 

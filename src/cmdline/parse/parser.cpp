@@ -107,9 +107,13 @@ cmdline::expected<Matches, Error> parse_raw(const Command& root, std::span<const
 }
 
 std::vector<std::string_view> argv_words(const Command& root, int argc, const char* const* argv) {
+    return argv_words(root.name(), argc, argv);
+}
+
+std::vector<std::string_view> argv_words(std::string_view program, int argc, const char* const* argv) {
     std::vector<std::string_view> words;
     words.reserve(argc > 0 ? static_cast<std::size_t>(argc) : 1);
-    if (argc <= 0) words.emplace_back(root.name());
+    if (argc <= 0) words.emplace_back(program);
     for (int i = 0; i < argc; ++i) words.emplace_back(argv[i]);
     return words;
 }

@@ -48,5 +48,6 @@ cmdline::expected<Matches, Error> parse_raw(const Command& root, std::span<const
 // The words of the conventional entry point's arguments; a process exec'd
 // with an empty argv gets the root's name as its element 0.
 std::vector<std::string_view> argv_words(const Command& root, int argc, const char* const* argv);
+std::vector<std::string_view> argv_words(std::string_view program, int argc, const char* const* argv);
 
 }  // namespace cmdline

@@ -97,8 +97,8 @@ inline constexpr auto kebab_text = kebab_of<Id>();
 template <ArgForm K>
 class ArgOf : public ArgBuilder<ArgOf<K>> {
 public:
-    constexpr ArgOf(const Arg& arg) : ArgBuilder<ArgOf<K>>(arg.facts()) {}
-    constexpr operator Arg() const { return Arg(this->facts()); }
+    constexpr ArgOf(const Arg& arg) : ArgBuilder<ArgOf<K>>(arg.facts(), arg.relations()) {}
+    constexpr operator Arg() const { return Arg(this->facts(), this->relations()); }
 };
 
 using PositionalArg = ArgOf<ArgForm::positional>;
@@ -782,17 +782,31 @@ inline Error unreadable(std::string_view id) {
     return mismatch(id, "holds a text that is not a value of its kind");
 }
 
+// What the reading of a field asks of its argument, passed by value: a
+// reference to the field would keep the record's whole constant definition
+// in the program.
+struct FieldReading {
+    std::string_view id;
+    const ValueKind* kind;
+    bool required;
+};
+
+template <class Field>
+constexpr FieldReading reading_of(const Field& field) {
+    return {field.name(), &field.arg.value_kind(), field.arg.is_required()};
+}
+
 // A value is read with its type's kind, or for a text member with the kind
 // its argument names (the path kind, say).
-template <class T, class Field>
-std::optional<Error> read(T& out, std::size_t index, const Field& field, const Matches& m) {
+template <class T>
+std::optional<Error> read(T& out, std::size_t index, FieldReading field, const Matches& m) {
     using Shape = field_shape<std::remove_cvref_t<T>>;
     using Value = typename Shape::value_type;
-    const std::string_view id = field.name();
+    const std::string_view id = field.id;
     const MatchedValue* v = m.find_at(index, id);
     bool kind_fits = v && same_kind(*v->kind, kind_of<Value>());
     if constexpr (std::is_same_v<Value, std::string>)
-        kind_fits = kind_fits || (v && same_kind(*v->kind, field.arg.value_kind()));
+        kind_fits = kind_fits || (v && same_kind(*v->kind, *field.kind));
     if (v && (!kind_fits || v->many() != Shape::list))
         return mismatch(id, "is read with another type");
     if (!v && m.is_from_definition()) return mismatch(id, "is not defined");
@@ -817,7 +831,7 @@ std::optional<Error> read(T& out, std::size_t index, const Field& field, const M
         // default keeps the member's initial value unless it is required.
         // Results built by hand hold no defaults: each value must be there.
         if (!v || !v->has_value()) {
-            if (field.arg.is_required() || !m.is_from_definition()) return missing_field(id);
+            if (field.required || !m.is_from_definition()) return missing_field(id);
             return std::nullopt;
         }
         auto value = value_as<Value>(*v);
@@ -895,7 +909,7 @@ std::optional<Error> convert_into(R& record, const Matches& m) {
                 if (!error) record.*(field.member) = Held{std::move(chosen)};
             }
         } else {
-            error = record_detail::read(record.*(field.member), arg_index, field, m);
+            error = record_detail::read(record.*(field.member), arg_index, record_detail::reading_of(field), m);
         }
         return !error.has_value();
     });
