@@ -782,31 +782,20 @@ inline Error unreadable(std::string_view id) {
     return mismatch(id, "holds a text that is not a value of its kind");
 }
 
-// What the reading of a field asks of its argument, passed by value: a
-// reference to the field would keep the record's whole constant definition
-// in the program.
-struct FieldReading {
-    std::string_view id;
-    const ValueKind* kind;
-    bool required;
-};
-
-template <class Field>
-constexpr FieldReading reading_of(const Field& field) {
-    return {field.name(), &field.arg.value_kind(), field.arg.is_required()};
-}
-
 // A value is read with its type's kind, or for a text member with the kind
-// its argument names (the path kind, say).
-template <class T>
-std::optional<Error> read(T& out, std::size_t index, FieldReading field, const Matches& m) {
+// its argument names (the path kind, say). The field's facts come as values
+// in registers: a reference to the field would keep the record's whole
+// constant definition in the program. One reading per field type (`Field`),
+// as each is then inlined where its record is converted.
+template <class Field, class T>
+std::optional<Error> read(T& out, const Matches& m, std::size_t index, std::string_view id, const ValueKind* kind,
+                          bool required) {
     using Shape = field_shape<std::remove_cvref_t<T>>;
     using Value = typename Shape::value_type;
-    const std::string_view id = field.id;
     const MatchedValue* v = m.find_at(index, id);
     bool kind_fits = v && same_kind(*v->kind, kind_of<Value>());
     if constexpr (std::is_same_v<Value, std::string>)
-        kind_fits = kind_fits || (v && same_kind(*v->kind, *field.kind));
+        kind_fits = kind_fits || (v && same_kind(*v->kind, *kind));
     if (v && (!kind_fits || v->many() != Shape::list))
         return mismatch(id, "is read with another type");
     if (!v && m.is_from_definition()) return mismatch(id, "is not defined");
@@ -831,7 +820,7 @@ std::optional<Error> read(T& out, std::size_t index, FieldReading field, const M
         // default keeps the member's initial value unless it is required.
         // Results built by hand hold no defaults: each value must be there.
         if (!v || !v->has_value()) {
-            if (field.required || !m.is_from_definition()) return missing_field(id);
+            if (required || !m.is_from_definition()) return missing_field(id);
             return std::nullopt;
         }
         auto value = value_as<Value>(*v);
@@ -909,7 +898,8 @@ std::optional<Error> convert_into(R& record, const Matches& m) {
                 if (!error) record.*(field.member) = Held{std::move(chosen)};
             }
         } else {
-            error = record_detail::read(record.*(field.member), arg_index, record_detail::reading_of(field), m);
+            error = record_detail::read<F>(record.*(field.member), m, arg_index, field.name(), &field.arg.value_kind(),
+                                        field.arg.is_required());
         }
         return !error.has_value();
     });
