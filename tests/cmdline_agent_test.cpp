@@ -212,6 +212,55 @@ TEST(AgentSchema, RelaxesWhatAVariableMeetsWithoutShowingIt) {
     EXPECT_NE(plain.find("\"maximum\": 18446744073709551615"), std::string::npos);
 }
 
+// A command's settings about its subcommands hold for calls as for words:
+// with a subcommand chosen, one that lifts its requirements asks nothing of
+// the call, and one whose arguments conflict with a subcommand offers only
+// its global ones.
+namespace settings {
+using cmdline::Arg;
+using cmdline::Command;
+constexpr Arg args[] = {Arg::option("name").long_name("name").required(),
+                        Arg::flag("verbose").long_name("verbose").global()};
+constexpr Command subs[] = {Command("start"), Command("stop")};
+constexpr Command lifting = Command("svc").args<args>().subcommands<subs>().subcommand_negates_reqs();
+constexpr Command alone = Command("svc").args<args>().subcommands<subs>().args_conflicts_with_subcommands();
+}  // namespace settings
+
+TEST(AgentSchema, FollowsACommandsSettingsAboutItsSubcommands) {
+    struct Case {
+        const cmdline::TableView& table;
+        std::vector<std::string> required;    // of svc_start
+        std::vector<std::string> properties;  // of svc_start
+        std::vector<std::string_view> words;  // and the call below, alike accepted or refused
+        std::string_view json;
+    };
+    const cmdline::TableView lifting = cmdline::constant_table<settings::lifting>.view();
+    const cmdline::TableView alone = cmdline::constant_table<settings::alone>.view();
+    const std::vector<std::string> both{"command", "name", "verbose"};
+    const std::vector<std::string> global_only{"command", "verbose"};
+    const Case cases[] = {
+        {lifting, {"command"}, both, {"svc", "start"}, R"({"command":"start"})"},
+        {lifting, {"command"}, both, {"svc", "--name", "n", "start"}, R"({"command":"start","name":"n"})"},
+        {alone, {"command"}, global_only, {"svc", "start", "--verbose"}, R"({"command":"start","verbose":true})"},
+        {alone, {"command"}, global_only, {"svc", "--name", "n", "start"}, R"({"command":"start","name":"n"})"},
+    };
+    for (const Case& c : cases) {
+        const Env none;
+        auto doc = cmdline::json::read(cmdline::schema_json(c.table, cmdline::Environment::of(none)), {1 << 22, 64, 100000});
+        ASSERT_TRUE(doc) << doc.error().message;
+        const cmdline::json::Value* start = doc->find("$defs")->find("svc_start");
+        ASSERT_NE(start, nullptr);
+        std::vector<std::string> required, properties;
+        for (const auto& v : start->find("required")->items) required.push_back(v.text);
+        for (const auto& [key, value] : start->find("properties")->members) properties.push_back(key);
+        EXPECT_EQ(required, c.required) << c.json;
+        EXPECT_EQ(properties, c.properties) << c.json;
+        const auto w = cmdline::parse_raw(c.table, c.words, cmdline::Environment::of(none));
+        const auto j = cmdline::parse_call(c.table, c.json, "the test", cmdline::Environment::of(none));
+        EXPECT_EQ(w.has_value(), j.has_value()) << c.json << (j ? "" : "\n call: " + j.error().message);
+    }
+}
+
 cmdline::ToolRun fake_run(void*, std::string_view call) { return {0, "ran " + std::string(call), "", ""}; }
 
 std::string answer(std::string_view line) {

@@ -32,6 +32,11 @@ struct AgentCommand {
 // Every command the interface offers, in the definition's order.
 std::vector<AgentCommand> agent_commands(const TableView& table);
 
+// True when `c`, a command of the chain above `command`, asks nothing of a
+// call to it: its subcommand is chosen, which lifts its requirements
+// (subcommand_negates_reqs, args_conflicts_with_subcommands).
+bool lifts_requirements(const TableView& table, const AgentCommand& command, std::uint32_t c);
+
 // True when the argument `row` is one a call may give: not a generated
 // entry (help, version, `--config`).
 bool callable_row(const TableView& table, const ArgRow& row);

@@ -191,9 +191,15 @@ bool relaxed_row(const ArgRow& row, const Environment& environment) {
     return row.required && variable_set(environment, row.env);
 }
 
-Value property(const TableView& table, const ArgRow& row, const Environment& environment, bool annotate) {
+// Whether a call to `command` must give `row`.
+bool required_in(const TableView& table, const AgentCommand& command, const ArgRow& row, const Environment& environment) {
+    return row.required && !relaxed_row(row, environment) && !lifts_requirements(table, command, row.command);
+}
+
+Value property(const TableView& table, const AgentCommand& command, const ArgRow& row, const Environment& environment,
+               bool annotate) {
     const bool relaxed = relaxed_row(row, environment);
-    const bool required = row.required && !relaxed;
+    const bool required = required_in(table, command, row, environment);
     Value s;
     if (row.form == ArgForm::flag && row.action == Action::count) {
         s = object();
@@ -426,11 +432,14 @@ Rules rules_of(const TableView& table, const AgentCommand& command, const Enviro
         }
     }
     for (std::uint32_t c : command.chain) {
+        // A command whose arguments conflict with its subcommand has none here.
+        if (c != command.command && table.command(c).args_conflicts_with_subcommands) continue;
         for (const GroupRow& group : table.groups_of(c)) {
             if (group.multiple && !group.required) continue;
             const auto members = table.members_of(group);
             std::string names;
-            bool relaxed = false;
+            // A subcommand chosen below lifts the group's requirement as a variable set does.
+            bool relaxed = lifts_requirements(table, command, c);
             for (std::size_t i = 0; i < members.size(); ++i) {
                 names += (i == 0 ? "" : i + 1 == members.size() ? " and " : ", ") + quoted_id(table.row(members[i]).id);
                 relaxed = relaxed || variable_set(environment, table.row(members[i]).env);
@@ -492,8 +501,8 @@ json::Value command_schema(const TableView& table, const AgentCommand& command, 
     }
     for (std::uint32_t r : command.rows) {
         const ArgRow& row = table.row(r);
-        put(properties, row.id, property(table, row, environment, annotate));
-        if (row.required && !relaxed_row(row, environment)) required.items.push_back(string(row.id));
+        put(properties, row.id, property(table, command, row, environment, annotate));
+        if (required_in(table, command, row, environment)) required.items.push_back(string(row.id));
     }
     put(s, "properties", std::move(properties));
     if (!required.items.empty() || !annotate) put(s, "required", std::move(required));
