@@ -106,6 +106,12 @@ constexpr Arg override_args[] = {
     // Exclusive, yet --width clears it: the later given wins before exclusions are judged.
     Arg::flag("auto").long_name("auto").exclusive(),
 };
+// Overriding itself: given again, the last one stays.
+constexpr Arg last_args[] = {
+    Arg::option("name").long_name("name").overrides_with("name"),
+    Arg::flag("quiet").long_name("quiet").overrides_with("quiet"),
+    Arg::option("title").long_name("title"),
+};
 
 // default_value_if, default_values_if.
 constexpr cmdline::DefaultIf level_defaults[] = {{"mode", "fast", "1"}, {"mode", "safe", "9"}};
@@ -122,6 +128,7 @@ constexpr Command relation_commands[] = {
     Command("if-eq").args<if_eq_args>(),
     Command("conflicts").args<conflict_args>().groups<conflict_groups>(),
     Command("overrides").args<override_args>(),
+    Command("last").args<last_args>(),
     Command("defaults").args<default_args>(),
 };
 constexpr Command tool = Command("tool").subcommands<relation_commands>().config_files(test_support::read_given_files);
@@ -272,6 +279,13 @@ TEST(Relations, OverridesWith) {
         {{}, {{"R_COLOUR", "true"}}, {{"plain", {"true"}}}, "colour=1 plain=0"},
     };
     check("overrides", cases);
+    const Case itself[] = {
+        {{"--name", "a", "--name=b"}, {}, {}, "name=b"},
+        {{"--quiet", "--quiet"}, {}, {}, "quiet=1"},
+        {{"--title", "a", "--title", "b"}, {}, {},
+         "argument-conflict: the argument '--title <TITLE>' cannot be used multiple times"},
+    };
+    check("last", itself);
 }
 
 TEST(Relations, DefaultValueIf) {
@@ -380,6 +394,8 @@ TEST(Relations, CompletionOffersWhatIsRequiredFirst) {
         {"overrides", {"--colour"}, "--plain --width --help --config"},
         {"overrides", {"--width", "80"}, "--colour --plain --auto --help --config"},
         {"overrides", {"--auto", "--width", "80"}, "--colour --plain --help --config"},  // --auto is cleared
+        // one that overrides itself may be given again
+        {"last", {"--name", "a", "--quiet", "--title", "t"}, "--name --quiet --help --config"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + testing::PrintToString(c.words));
@@ -491,11 +507,13 @@ TEST(Relations, TheAgentInterfaceMeetsAndStatesThem) {
 // forms (tests/check) stop at the first.
 constexpr std::string_view both[] = {"a", "nosuch"};
 constexpr Arg defective_args[] = {
-    Arg::option("a").long_name("a").value_kind(kinds::u8).requires_if("300", "b").overrides_with("a"),
+    Arg::option("a").long_name("a").value_kind(kinds::u8).requires_if("300", "b").needs("a"),
     Arg::flag("b").long_name("b").needs("c").conflicts_with("c"),
     Arg::flag("c").long_name("c").required_unless_present_any<both>(),
     Arg::flag("d").long_name("d").required().exclusive(),
     Arg::option("e").long_name("e").required().default_value_if("b", cmdline::is_present, "x"),
+    // A list takes every occurrence already: overriding itself says nothing.
+    Arg::option("f").long_name("f").action(cmdline::Action::append).overrides_with("f"),
 };
 constexpr std::string_view g_members[] = {"b", "c"};
 constexpr ArgGroup defective_groups[] = {ArgGroup{"g", g_members, true, false}.needs("g").conflicts_with("zz")};
@@ -509,6 +527,7 @@ TEST(Relations, TheCheckListsEveryRelationDefect) {
               "x: unknown-relation-id: nosuch\n"
               "x: unsatisfiable-requirement: d\n"
               "x: required-with-default: e\n"
+              "x: self-relation: f\n"
               "x: self-relation: g\n"
               "x: unknown-relation-id: zz\n");
 }

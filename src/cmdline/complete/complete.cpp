@@ -68,7 +68,7 @@ bool excluded(const TableView& table, const Matches& matches, const ArgRow& row)
     // (Given and repeatable, it is on already, so nothing it excludes is;
     // unless a later word overrode it.)
     if (given(matches, row.id) && (!row.repeatable() || stays_on(table, row, matches))) 
-        return !row.repeatable() && !table.command(row.command).args_override_self;
+        return !row.repeatable() && !table.keeps_last_given(row);
     // (One it overrides is cleared by giving it, and excludes nothing then;
     // nor does one a later word overrode.)
     return table.excluded_by(row, [&](const ArgRow& other) {

@@ -159,6 +159,8 @@ public:
     // Given, no other argument of its command may be.
     constexpr Self exclusive(bool on = true) const { return with([&](ArgFacts& f) { f.exclusive = on; }); }
     // Both given, the one given later wins and the other is as if not given.
+    // Naming the argument itself, a single value given again keeps the last
+    // one (Command::args_override_self, for this argument alone).
     constexpr Self overrides_with(std::string_view other) const {
         return with_relations([&](ArgRelations& r) { r.overrides.add(other); });
     }

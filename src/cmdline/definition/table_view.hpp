@@ -74,6 +74,7 @@ struct ArgRow : ArgFacts {
     TextRef negation;    // "--no-colour" for a negatable flag; empty otherwise
     std::uint32_t first_exclusion = 0;
     std::uint32_t exclusion_count = 0;
+    bool overrides_self = false;  // it overrides itself: given again, its last value stays
 
     // What a flag or counted flag holds when it is not given: 1 for a
     // negatable flag on by default, else 0.
@@ -264,6 +265,11 @@ public:
         return no_index;
     }
     constexpr std::string_view text(TextRef ref) const { return {p_.chars.data() + ref.offset, ref.size}; }
+    // A single value given again keeps the last one rather than conflict:
+    // the argument overrides itself, or its command says so of all its own.
+    constexpr bool keeps_last_given(const ArgRow& row) const {
+        return row.overrides_self || p_.commands[row.command].args_override_self;
+    }
 
     // True when giving `b` is rejected once `a` is given (the relation binds both ways).
     constexpr bool excludes(const ArgRow& a, const ArgRow& b) const {

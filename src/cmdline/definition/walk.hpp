@@ -375,6 +375,7 @@ private:
         // Only a flag with a long name has a negation, and a positional no names:
         // the check refuses the others, and a table built unjudged ignores them.
         row.negatable = has_negation(arg);
+        for (std::string_view other : arg.relations().overrides) row.overrides_self = row.overrides_self || other == arg.id();
         if (arg.is_positional()) {
             row.long_name = {};
             row.short_name = 0;
@@ -573,6 +574,7 @@ private:
                 });
             }
             for (std::string_view other : r.overrides) {
+                if (other == args[i].id()) continue;  // the row's own: overrides_self
                 add_relation(here, c, {RelationKind::overrides, self, {}, {}, false, 0, 0},
                              [&](auto add) { add(other, is_present); });
             }
@@ -762,7 +764,9 @@ private:
         for (std::string_view id : r.unless_all) to_itself = to_itself || id == a.id();
         for (const IdEquals& e : r.if_eq_any) to_itself = to_itself || e.id == a.id();
         for (const IdEquals& e : r.if_eq_all) to_itself = to_itself || e.id == a.id();
-        for (std::string_view id : r.overrides) to_itself = to_itself || id == a.id();
+        // Overriding itself is a single value's last-one-wins; a list or a
+        // count takes every occurrence already.
+        for (std::string_view id : r.overrides) to_itself = to_itself || (id == a.id() && a.facts().repeatable());
         for (const DefaultIf& d : r.defaults_if) to_itself = to_itself || d.id == a.id();
         if (to_itself) report(DefectKind::self_relation, here, a.id());
         auto compared = [&](std::string_view id, std::string_view value) {

@@ -147,9 +147,9 @@ private:
     cmdline::expected<void, Error> store(MatchedValue& slot, const ArgRow& row, std::string_view value) const;
     cmdline::expected<void, Error> run_command_end(std::uint32_t command, Matches& matches, ArgScope scope);
     Error conflict(const ArgRow& row) const;
-    // A single-value argument given again: a conflict, unless its command
-    // lets the last one given win.
-    bool repeat_refused(const ArgRow& row) const { return !table_.command(row.command).args_override_self; }
+    // A single-value argument given again: a conflict, unless the last one
+    // given wins (the argument overrides itself, or its command says so).
+    bool repeat_refused(const ArgRow& row) const { return !table_.keeps_last_given(row); }
     // A global of a command above is not the command's own.
     void note_given(const ArgRow& row) { state_.any_argument = state_.any_argument || row.command == state_.command_index; }
     // A subcommand's name where an argument given excludes subcommands.
