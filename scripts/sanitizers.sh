@@ -4,7 +4,9 @@
 #   1. the whole test suite built with AddressSanitizer and UBSan (preset asan);
 #   2. every parse case at once from 8 threads under ThreadSanitizer (preset tsan);
 #   3. valgrind --leak-check=full on cli_parse from the release build.
-# Any report fails the script.
+# Any report fails the script. The sanitized builds carry line tables and
+# function names (-g1), what a report's stack shows, which compiles about a
+# fifth faster than full debug information.
 #
 #   scripts/sanitizers.sh [asan|tsan|valgrind]...   default: all three
 set -euo pipefail
