@@ -12,6 +12,8 @@
 # Rows: gcc-cxx20, clang-libstdcxx-cxx20, clang-libstdcxx-cxx23,
 # clang-libcxx-cxx20, clang-libcxx-cxx23, gcc-noexcept (C++23, -fno-exceptions),
 # and gcc-cxx23 (the default build's, not among the default rows).
+# The engine's GoogleTest programs are compiled at -O0 (ZORV_TESTS_UNOPTIMISED),
+# the engine and the examples as a tool's build compiles them.
 # MATRIX_DIR is where the rows build (build-matrix/), MATRIX_JOBS the jobs of
 # each build and test run (2). Each row prints the seconds it took.
 # Packages: scripts/setup.sh --matrix.
@@ -66,7 +68,7 @@ build_row() {
   fi
   [ "$own_gtest" = yes ] || : >"$dir.log"
   cmake -S "$source_dir" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORV_WERROR=ON \
-    -DZORV_BUILD_PROGRAM=ON -DZORV_INSTALL=OFF -DCMAKE_CXX_COMPILER="$compiler" \
+    -DZORV_BUILD_PROGRAM=ON -DZORV_INSTALL=OFF -DZORV_TESTS_UNOPTIMISED=ON -DCMAKE_CXX_COMPILER="$compiler" \
     -DCMAKE_CXX_STANDARD="$standard" -DCMAKE_CXX_FLAGS="$flags" "${gtest_args[@]}" >>"$dir.log" 2>&1 || return 1
   cmake --build "$dir" -j "$jobs" --target "${targets[@]}" >>"$dir.log" 2>&1 || return 1
   local binary
