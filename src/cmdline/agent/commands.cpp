@@ -12,9 +12,7 @@ void walk(const TableView& table, AgentCommand& at, std::vector<AgentCommand>& o
     if (runnable) {
         AgentCommand copy = at;
         for (std::uint32_t command : copy.chain) {
-            // Arguments that conflict with a subcommand cannot come with one:
-            // only the command's global ones, given after its subcommand's name.
-            const bool alone = command != at.command && table.command(command).args_conflicts_with_subcommands;
+            const bool alone = offers_only_globals(table, at, command);
             for (const ArgRow& row : table.rows_of(command).first(table.command(command).arg_count)) {
                 if (callable_row(table, row) && (!alone || row.global)) copy.rows.push_back(table.index_of(row));
             }
@@ -38,6 +36,10 @@ void walk(const TableView& table, AgentCommand& at, std::vector<AgentCommand>& o
 
 bool lifts_requirements(const TableView& table, const AgentCommand& command, std::uint32_t c) {
     return c != command.command && table.command(c).subcommand_lifts_requirements();
+}
+
+bool offers_only_globals(const TableView& table, const AgentCommand& command, std::uint32_t c) {
+    return c != command.command && table.command(c).args_conflicts_with_subcommands;
 }
 
 bool callable_row(const TableView& table, const ArgRow& row) {

@@ -37,6 +37,11 @@ std::vector<AgentCommand> agent_commands(const TableView& table);
 // (subcommand_negates_reqs, args_conflicts_with_subcommands).
 bool lifts_requirements(const TableView& table, const AgentCommand& command, std::uint32_t c);
 
+// True when `c`, a command of the chain above `command`, offers a call to it
+// only its global arguments: its others conflict with a subcommand
+// (args_conflicts_with_subcommands), so they cannot come with one.
+bool offers_only_globals(const TableView& table, const AgentCommand& command, std::uint32_t c);
+
 // True when the argument `row` is one a call may give: not a generated
 // entry (help, version, `--config`).
 bool callable_row(const TableView& table, const ArgRow& row);

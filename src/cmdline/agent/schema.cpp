@@ -433,7 +433,7 @@ Rules rules_of(const TableView& table, const AgentCommand& command, const Enviro
     }
     for (std::uint32_t c : command.chain) {
         // A command whose arguments conflict with its subcommand has none here.
-        if (c != command.command && table.command(c).args_conflicts_with_subcommands) continue;
+        if (offers_only_globals(table, command, c)) continue;
         for (const GroupRow& group : table.groups_of(c)) {
             if (group.multiple && !group.required) continue;
             const auto members = table.members_of(group);
